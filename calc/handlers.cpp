@@ -1,0 +1,7 @@
+#include "calc/handlers.h"
+
+namespace zel {
+
+void installHandlers(Form&) {}
+
+}  // namespace zel

@@ -1,0 +1,7 @@
+#include "calc/pass.h"
+
+namespace zel {
+
+void Timer1Timer(Form&) {}
+
+}  // namespace zel

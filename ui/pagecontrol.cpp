@@ -1,0 +1,88 @@
+#include "ui/pagecontrol.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace zel::ui {
+namespace {
+const QColor kSilver(192, 192, 192);
+const QColor kMoneyGreen(192, 220, 192);
+constexpr int kTabHeight = 20;
+constexpr int kCut = 6;  // size of the bevelled corner
+}  // namespace
+
+CutCornerTabBar::CutCornerTabBar(QWidget* parent) : QTabBar(parent) {
+    setMouseTracking(true);
+    setDrawBase(false);
+    setExpanding(false);
+    setStyleSheet(QStringLiteral("QToolButton { background: rgb(192,220,192); border: 1px solid "
+                                 "rgb(192,192,192); }"));
+}
+
+QSize CutCornerTabBar::tabSizeHint(int index) const {
+    const int textWidth = fontMetrics().horizontalAdvance(tabText(index));
+    return {textWidth + 2 * 8 + kCut, kTabHeight};
+}
+
+void CutCornerTabBar::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    for (int i = 0; i < count(); ++i) {
+        QRect r = tabRect(i).adjusted(0, 0, -1, 0);
+        const bool current = i == currentIndex();
+        if (!current) r.adjust(0, 2, 0, 0);
+        QPolygon shape;
+        shape << QPoint(r.left(), r.bottom()) << QPoint(r.left(), r.top())
+              << QPoint(r.right() - kCut, r.top()) << QPoint(r.right(), r.top() + kCut)
+              << QPoint(r.right(), r.bottom());
+        QColor fill = tabData(i).value<QColor>();
+        if (!fill.isValid()) fill = Qt::white;
+        if (i == hovered_ && !current) fill = kSilver;
+        p.setPen(kSilver);
+        p.setBrush(fill);
+        p.drawPolygon(shape);
+        if (current) {  // open into the page below
+            p.setPen(fill);
+            p.drawLine(r.left() + 1, r.bottom(), r.right() - 1, r.bottom());
+        }
+        p.setPen(palette().color(QPalette::WindowText));
+        p.drawText(r.adjusted(2, 0, -kCut, 0), Qt::AlignCenter, tabText(i));
+    }
+}
+
+void CutCornerTabBar::mouseMoveEvent(QMouseEvent* e) {
+    const int i = tabAt(e->position().toPoint());
+    if (i != hovered_) {
+        hovered_ = i;
+        update();
+    }
+    QTabBar::mouseMoveEvent(e);
+}
+
+void CutCornerTabBar::leaveEvent(QEvent* e) {
+    hovered_ = -1;
+    update();
+    QTabBar::leaveEvent(e);
+}
+
+PageControl::PageControl(QWidget* parent) : QTabWidget(parent) {
+    setTabBar(new CutCornerTabBar(this));
+    setDocumentMode(false);
+    setStyleSheet(QStringLiteral(
+        "QTabWidget::pane { border: 1px solid rgb(192,192,192); background: white; top: -1px; }"));
+}
+
+QWidget* PageControl::addPage(const QString& name, const QString& caption) {
+    auto* page = new QWidget;
+    page->setObjectName(name);
+    page->setAutoFillBackground(true);
+    QPalette pal = page->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    page->setPalette(pal);
+    const int index = addTab(page, caption);
+    tabBar()->setTabData(index, QColor(Qt::white));
+    return page;
+}
+
+}  // namespace zel::ui

@@ -1,0 +1,28 @@
+#pragma once
+// What the window needs of the desktop: the user's decimal separator, the
+// Tahoma font and the application title.
+
+#include <QFont>
+#include <QString>
+
+namespace zel::ui {
+
+// The decimal separator of the user's locale (LC_ALL / LC_NUMERIC / LANG, as
+// Qt reads them); "." when it cannot be read or is longer than one character.
+char16_t systemDecimalSeparator();
+char16_t separatorFrom(const QString& decimalPoint);
+
+// Loads Tahoma (regular and bold) from the Wine fonts folder when it is there;
+// returns the family to use, a sans-serif fallback otherwise.
+QString loadTahoma();
+
+// The window's font family (as loadTahoma() decided) at a pixel height:
+// 11 px is 8 pt, 13 px is 10 pt at 96 dpi.
+QFont tahoma(int pixelHeight, bool bold = false);
+
+// The application title: the executable's file name without its folder and
+// without everything from its first full stop, every character after the
+// first in lower case: "/opt/ZelCalc.Bin" -> "Zelcalc".
+QString applicationTitle(const QString& executablePath);
+
+}  // namespace zel::ui

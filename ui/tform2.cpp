@@ -1,0 +1,209 @@
+#include "ui/tform2.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QRadioButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QTimer>
+
+#include "calc/handlers.h"
+#include "calc/pass.h"
+#include "numrules/errors.h"
+#include "ui/layout.h"
+#include "ui/pagecontrol.h"
+#include "ui/platform.h"
+
+namespace zel::ui {
+namespace {
+
+void showCriticalBox(QWidget* parent, const QString& caption, const QString& text) {
+    QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+QPixmap picture(const QString& resource, QSize size, void (*placeholder)(QPixmap&)) {
+    QPixmap pm(resource);
+    if (pm.isNull()) {
+        pm = QPixmap(size);
+        pm.fill(Qt::white);
+        placeholder(pm);
+    }
+    return pm;
+}
+
+}  // namespace
+
+TForm2::TForm2(QWidget* parent)
+    : QWidget(parent), form_(systemDecimalSeparator()), errorBox_(showCriticalBox),
+      separatorSource_(systemDecimalSeparator) {
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(QString::fromUtf16(kCaption));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(788, 486);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+    setFont(tahoma(11));
+
+    installHandlers(form_);
+    registry_.add(QStringLiteral("TForm2"), this);
+    buildFrame();
+    for (const auto& table : layoutTables()) buildWidgets(table, registry_);
+    for (const auto& wire : layoutWirings()) wire(*this);
+    connectEdits();
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, &TForm2::Timer1Timer);
+    Timer1->start();
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.center() - QPoint(width() / 2, height() / 2));
+    }
+}
+
+void TForm2::buildFrame() {
+    buildWidgets(headerLayout(), registry_);
+
+    logo = registry_.get<QLabel>(QStringLiteral("logo"));
+    Image1 = registry_.get<QLabel>(QStringLiteral("Image1"));
+    GroupBox3 = registry_.get<QGroupBox>(QStringLiteral("GroupBox3"));
+    RzRadioButton1 = registry_.get<QRadioButton>(QStringLiteral("RzRadioButton1"));
+    RzRadioButton2 = registry_.get<QRadioButton>(QStringLiteral("RzRadioButton2"));
+    RzRadioButton3 = registry_.get<QRadioButton>(QStringLiteral("RzRadioButton3"));
+    RzRadioButton1->setChecked(true);
+
+    logo->setPixmap(picture(QStringLiteral(":/assets/logo.jpg"), {100, 111}, drawLogoPlaceholder));
+    Image1->setPixmap(picture(QStringLiteral(":/assets/arrow.png"), {49, 79}, drawArrowPlaceholder));
+
+    RzPageControl1 = new PageControl(this);
+    RzPageControl1->setObjectName(QStringLiteral("RzPageControl1"));
+    RzPageControl1->setGeometry(8, 161, 772, 312);
+    RzPageControl1->setFont(tahoma(11));
+    registry_.add(RzPageControl1->objectName(), RzPageControl1);
+    TabSheet5 = RzPageControl1->addPage(QStringLiteral("TabSheet5"), QStringLiteral("Вариант 1"));
+    TabSheet6 = RzPageControl1->addPage(QStringLiteral("TabSheet6"), QStringLiteral("Вариант 2"));
+    TabSheet7 =
+        RzPageControl1->addPage(QStringLiteral("TabSheet7"), QStringLiteral("Другие расчёты"));
+    TabSheet8 = RzPageControl1->addPage(QStringLiteral("TabSheet8"), QStringLiteral("Инфо"));
+    for (QWidget* page : {TabSheet5, TabSheet6, TabSheet7, TabSheet8})
+        registry_.add(page->objectName(), page);
+    RzPageControl1->setCurrentIndex(0);
+    // The page control comes after GroupBox3 and before the radio buttons in
+    // creation order, so the radio buttons stay on top of it.
+    RzPageControl1->stackUnder(RzRadioButton1);
+    connect(RzPageControl1, &QTabWidget::currentChanged, this, [this](int index) {
+        switch (index) {
+            case 0: TabSheet5Show(); break;
+            case 1: TabSheet6Show(); break;
+            case 2: TabSheet7Show(); break;
+            case 3: TabSheet8Show(); break;
+        }
+    });
+
+    // Tab order of the window's own controls.
+    QWidget* order[] = {edit(Edit1), edit(Edit2), edit(Edit3),   edit(Edit4),   edit(Edit5),
+                        GroupBox3,   RzPageControl1, RzRadioButton1, RzRadioButton2,
+                        RzRadioButton3};
+    for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
+    GroupBox3->setFocusPolicy(Qt::NoFocus);
+}
+
+void TForm2::connectEdits() {
+    form_.setObserver([this](Field f, const std::u16string& text) {
+        QLineEdit* e = edit(f);
+        if (!e) return;
+        const QString q = QString::fromStdU16String(text);
+        if (e->text() == q) return;  // the user's own edit: keep caret and undo
+        const QSignalBlocker block(e);
+        e->setText(q);
+    });
+    for (int f = 1; f < kFieldCount; ++f) {
+        QLineEdit* e = registry_.edit(f);
+        if (!e) continue;
+        std::u16string design = e->text().toStdU16String();
+        if (e->property("decimalInput").toBool()) design = designDecimal(design, form_.separator());
+        form_.setInitial(static_cast<Field>(f), design);
+        connect(e, &QLineEdit::textEdited, this, [this, f](const QString& text) {
+            guarded(Origin::User, [&] { form_.edited(static_cast<Field>(f), text.toStdU16String()); });
+        });
+    }
+}
+
+bool TForm2::guarded(Origin origin, const std::function<void()>& work) {
+    try {
+        form_.step = 0;
+        work();
+        if (origin == Origin::Tick) gate_.tickSucceeded();
+        return true;
+    } catch (const NumError& error) {
+        const std::u16string key =
+            origin == Origin::Tick ? tickFailureKey(error.message()) : error.message();
+        if (gate_.shouldReport(origin, key)) {
+            if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
+            gate_.boxOpened();
+            errorBox_(this, applicationTitle(QCoreApplication::applicationFilePath()),
+                      QString::fromStdU16String(errorBoxText(error.message())));
+            gate_.boxClosed();
+        }
+        return false;
+    }
+}
+
+std::u16string TForm2::tickFailureKey(const std::u16string& message) const {
+    std::u16string key = QString::number(form_.step).toStdU16String();
+    key += u'|';
+    key += message;
+    for (Field f : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit79, Edit80}) {
+        key += u'|';
+        key += form_.text(f);
+    }
+    return key;
+}
+
+void TForm2::setSeparatorSource(std::function<char16_t()> source) {
+    separatorSource_ = std::move(source);
+    form_.setSeparator(separatorSource_());
+}
+
+void TForm2::Timer1Timer() {
+    guarded(Origin::Tick, [this] { zel::Timer1Timer(form_); });
+}
+
+void TForm2::setHeadingVisible(bool visible) {
+    GroupBox3->setVisible(visible);
+    Image1->setVisible(visible);
+}
+
+void TForm2::TabSheet5Show() { setHeadingVisible(true); }
+void TForm2::TabSheet6Show() { setHeadingVisible(true); }
+void TForm2::TabSheet7Show() { setHeadingVisible(false); }
+void TForm2::TabSheet8Show() { setHeadingVisible(false); }
+
+void TForm2::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (shownOnce_ || e->spontaneous()) return;
+    shownOnce_ = true;
+    switch (RzPageControl1->currentIndex()) {
+        case 0: TabSheet5Show(); break;
+        case 1: TabSheet6Show(); break;
+        case 2: TabSheet7Show(); break;
+        case 3: TabSheet8Show(); break;
+    }
+    edit(Edit1)->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void TForm2::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::LocaleChange) form_.setSeparator(separatorSource_());
+    QWidget::changeEvent(e);
+}
+
+}  // namespace zel::ui

@@ -1,0 +1,92 @@
+#pragma once
+// The one main window. It builds its controls from the layout tables, keeps
+// the Form (texts, state, handlers) and carries texts between the two: user
+// edits go in through Form::edited, writes from code come back through the
+// Form's observer with the widget's signals blocked, so a change handler
+// runs exactly once per change and always inside calc/.
+//
+// Every event entry point runs its calc/ work through guarded(): a NumError
+// ends the handler chain there (nested writes included) and is reported in
+// an error box, subject to the ErrorGate; no exception reaches Qt.
+
+#include <QWidget>
+#include <functional>
+
+#include "calc/errorgate.h"
+#include "calc/form.h"
+#include "ui/widgettable.h"
+
+class QTimer;
+class QLineEdit;
+class QGroupBox;
+class QLabel;
+class QRadioButton;
+
+namespace zel::ui {
+
+class PageControl;
+
+class TForm2 : public QWidget {
+    Q_OBJECT
+public:
+    // Shows an error box: caption (the application title) and text.
+    using ErrorBox = std::function<void(QWidget* parent, const QString& caption, const QString& text)>;
+
+    explicit TForm2(QWidget* parent = nullptr);
+
+    Form& form() { return form_; }
+    const Registry& controls() const { return registry_; }
+    QLineEdit* edit(Field f) const { return registry_.edit(f); }
+
+    // Tests replace the modal box with a recorder.
+    void setErrorBox(ErrorBox box) { errorBox_ = std::move(box); }
+    ErrorGate& errorGate() { return gate_; }
+    // How the decimal separator is read (the user's locale by default).
+    void setSeparatorSource(std::function<char16_t()> source);
+
+    // Runs calc/ work for an event; reports a NumError and returns false.
+    bool guarded(Origin origin, const std::function<void()>& work);
+
+    // Controls named as in the design.
+    QTimer* Timer1 = nullptr;
+    PageControl* RzPageControl1 = nullptr;
+    QWidget* TabSheet5 = nullptr;
+    QWidget* TabSheet6 = nullptr;
+    QWidget* TabSheet7 = nullptr;
+    QWidget* TabSheet8 = nullptr;
+    QGroupBox* GroupBox3 = nullptr;
+    QLabel* Image1 = nullptr;
+    QLabel* logo = nullptr;
+    QRadioButton* RzRadioButton1 = nullptr;
+    QRadioButton* RzRadioButton2 = nullptr;
+    QRadioButton* RzRadioButton3 = nullptr;
+
+    // Event handlers.
+    void Timer1Timer();
+    void TabSheet5Show();
+    void TabSheet6Show();
+    void TabSheet7Show();
+    void TabSheet8Show();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void changeEvent(QEvent* e) override;
+
+private:
+    void buildFrame();
+    void connectEdits();
+    void setHeadingVisible(bool visible);
+    std::u16string tickFailureKey(const std::u16string& message) const;
+
+    Form form_;
+    ErrorGate gate_;
+    Registry registry_;
+    ErrorBox errorBox_;
+    std::function<char16_t()> separatorSource_;
+    bool shownOnce_ = false;
+};
+
+// The window's caption.
+inline constexpr char16_t kCaption[] = u"Калькулятор удобрений ZEL  ulvora beta  0.2 ";
+
+}  // namespace zel::ui

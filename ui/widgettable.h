@@ -1,0 +1,71 @@
+#pragma once
+// The window's fixed-position controls are described in tables and built in a
+// loop. Each row names the control, its parent (by name), its place and size
+// in pixels at 96 dpi, its kind, text and look. Handlers reach the built
+// controls by name through the registry, never by their visible text.
+//
+//   {"Edit1", "TForm2", 492, 9, 74, 21, Kind::Edit, u"100", Look::Input}
+
+#include <QHash>
+#include <QString>
+#include <span>
+
+class QWidget;
+class QLineEdit;
+
+namespace zel::ui {
+
+enum class Kind { Label, Edit, GroupBox, Picture, Radio };
+
+enum class Look {
+    Plain,        // labels, pictures, group boxes, radio buttons
+    Input,        // cream, centred, 2-px flat frame (calculator and header inputs)
+    Result,       // money green, centred, 2-px flat frame
+    Caption,      // grid caption: window colour, left, thin flat frame
+    DayHeader,    // window colour, centred, thin flat frame
+    Corner,       // money green, left, thin flat frame, disabled
+    Dosing,       // money green, centred, thin flat frame
+    Control,      // yellow, centred, thin flat frame
+    Empty,        // window colour, centred, thin flat frame
+    EmptyWhite,   // fixed white, centred, thin flat frame
+    SingleDose,   // money green, centred, double-width raised frame
+};
+
+struct WidgetSpec {
+    const char* name;
+    const char* parent;
+    int x, y, w, h;
+    Kind kind;
+    const char16_t* text = u"";
+    Look look = Look::Plain;
+    int fontPx = 11;  // 11 px = Tahoma 8 pt, 13 px = 10 pt
+    bool bold = false;
+    bool red = false;     // text colour red (255, 0, 0)
+    bool hidden = false;  // visible at start unless set
+    bool disabled = false;
+};
+
+// Name -> control, filled as the tables are built. Edit fields are also
+// reachable through their Field number.
+class Registry {
+public:
+    void add(const QString& name, QWidget* w) { widgets_.insert(name, w); }
+    QWidget* widget(const QString& name) const { return widgets_.value(name); }
+    template <class T>
+    T* get(const QString& name) const {
+        return qobject_cast<T*>(widgets_.value(name));
+    }
+    QLineEdit* edit(int field) const;
+
+private:
+    QHash<QString, QWidget*> widgets_;
+};
+
+// Creates the controls of `specs` in order (creation order decides what is
+// drawn on top) under parents already in the registry, and registers them.
+void buildWidgets(std::span<const WidgetSpec> specs, Registry& registry);
+
+// The style of an edit field of the given look.
+void applyLook(QLineEdit* edit, Look look);
+
+}  // namespace zel::ui
