@@ -20,7 +20,7 @@ namespace zel {
 enum class Origin { User, Tick };
 
 class ErrorGate {
-public:
+  public:
     // key: what identifies a repeated failure (step, message, input texts).
     bool shouldReport(Origin origin, const std::u16string& key);
     // A tick that ran to its end clears the memory of the last tick failure,
@@ -30,7 +30,7 @@ public:
     void boxClosed() { boxOpen_ = false; }
     bool boxOpen() const { return boxOpen_; }
 
-private:
+  private:
     bool boxOpen_ = false;
     std::optional<std::u16string> lastTickFailure_;
 };

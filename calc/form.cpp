@@ -18,7 +18,9 @@ void Form::setInitial(Field f, std::u16string_view text) {
     if (observer_) observer_(f, texts_[f]);
 }
 
-double Form::convert(Field f) const { return convertToDouble(texts_[f], separator_); }
+double Form::convert(Field f) const {
+    return convertToDouble(texts_[f], separator_);
+}
 
 void Form::show(double value, std::initializer_list<Field> cells) {
     const std::u16string text = display(value, separator_);

@@ -26,7 +26,7 @@
 namespace zel {
 
 class Form {
-public:
+  public:
     using Handler = void (*)(Form&);
     using Observer = std::function<void(Field, const std::u16string&)>;
 
@@ -63,7 +63,7 @@ public:
     void show(double value, std::initializer_list<Field> cells);
     void showText(std::u16string_view text, std::initializer_list<Field> cells);
 
-private:
+  private:
     char16_t separator_;
     std::array<std::u16string, kFieldCount> texts_{};
     std::array<Handler, kFieldCount> handlers_{};

@@ -21,19 +21,33 @@ Ext microRise(const State& s, int days, Ext content) {
 
 }  // namespace
 
-void computePmpono3(State& s) { assign(s.pmpono3, Ext(s.ndno3) / k265_8 * s.litr / 3, kHundredths); }
-void computePmpono32(State& s) { assign(s.pmpono32, Ext(s.ndno3) / k265_8 * s.litr / 6, kHundredths); }
-void computePmppo4(State& s) { assign(s.pmppo4, Ext(s.ndpo4) / k20_3 * s.litr / 3, kHundredths); }
-void computePmppo42(State& s) { assign(s.pmppo42, Ext(s.ndpo4) / k20_3 * s.litr / 6, kHundredths); }
-void computePmf(State& s) { assign(s.pmf, Ext(s.litr) * s.nkmf / 10 / 6 * 3, kHundredths); }
-void computePmf2(State& s) { assign(s.pmf2, Ext(s.litr) * s.nkmf / 10 / 6 * k1_5, kHundredths); }
+void computePmpono3(State& s) {
+    assign(s.pmpono3, Ext(s.ndno3) / k265_8 * s.litr / 3, kHundredths);
+}
+void computePmpono32(State& s) {
+    assign(s.pmpono32, Ext(s.ndno3) / k265_8 * s.litr / 6, kHundredths);
+}
+void computePmppo4(State& s) {
+    assign(s.pmppo4, Ext(s.ndpo4) / k20_3 * s.litr / 3, kHundredths);
+}
+void computePmppo42(State& s) {
+    assign(s.pmppo42, Ext(s.ndpo4) / k20_3 * s.litr / 6, kHundredths);
+}
+void computePmf(State& s) {
+    assign(s.pmf, Ext(s.litr) * s.nkmf / 10 / 6 * 3, kHundredths);
+}
+void computePmf2(State& s) {
+    assign(s.pmf2, Ext(s.litr) * s.nkmf / 10 / 6 * k1_5, kHundredths);
+}
 void computeZelmicropofe(State& s) {
     assign(s.zelmicropofe, Ext(s.zelmicro) / 2 * s.litr / 3, kHundredths);
 }
 void computeZelmicropofe2(State& s) {
     assign(s.zelmicropofe2, Ext(s.litr) * s.zelmicro / 2 / 2, kHundredths);
 }
-void computeAntistress(State& s) { assign(s.antistress, Ext(s.litr) / 10, 0); }
+void computeAntistress(State& s) {
+    assign(s.antistress, Ext(s.litr) / 10, 0);
+}
 
 void computePpmpono3(State& s) {
     assign(s.ppmpono3, Ext(s.litr) * s.ndno3 / k265_8 / 3 * k265_8 / s.litr, kThousandths);
@@ -53,20 +67,48 @@ void computePnkmf(State& s) {
 void computePnkmf2(State& s) {
     assign(s.pnkmf2, Ext(s.litr) * s.nkmf / 10 / 6 * 10 / s.litr * k1_5, kThousandths);
 }
-void computePzelmicro(State& s) { assign(s.pzelmicro, microRise(s, 3, 2), kTenThousandths); }
-void computePzelmicro2(State& s) { assign(s.pzelmicro2, microRise(s, 2, 2), kThousandths); }
-void computePzelmicromn(State& s) { assign(s.pzelmicromn, microRise(s, 3, k0_8), kTenThousandths); }
-void computePzelmicromn2(State& s) { assign(s.pzelmicromn2, microRise(s, 2, k0_8), kTenThousandths); }
-void computePzelmicrozn(State& s) { assign(s.pzelmicrozn, microRise(s, 3, k0_11), kTenThousandths); }
-void computePzelmicrozn2(State& s) { assign(s.pzelmicrozn2, microRise(s, 2, k0_11), kTenThousandths); }
-void computePzelmicrobm(State& s) { assign(s.pzelmicrobm, microRise(s, 3, k0_09), kTenThousandths); }
-void computePzelmicrobm2(State& s) { assign(s.pzelmicrobm2, microRise(s, 2, k0_09), kTenThousandths); }
-void computePzelmicrobb(State& s) { assign(s.pzelmicrobb, microRise(s, 3, k0_29), kTenThousandths); }
-void computePzelmicrobb2(State& s) { assign(s.pzelmicrobb2, microRise(s, 2, k0_29), kTenThousandths); }
-void computePzelmicrocu(State& s) { assign(s.pzelmicrocu, microRise(s, 3, k0_03), kTenThousandths); }
-void computePzelmicrocu2(State& s) { assign(s.pzelmicrocu2, microRise(s, 2, k0_03), kTenThousandths); }
-void computePzelmicromo(State& s) { assign(s.pzelmicromo, microRise(s, 3, k0_02), kTenThousandths); }
-void computePzelmicromo2(State& s) { assign(s.pzelmicromo2, microRise(s, 2, k0_02), kTenThousandths); }
+void computePzelmicro(State& s) {
+    assign(s.pzelmicro, microRise(s, 3, 2), kTenThousandths);
+}
+void computePzelmicro2(State& s) {
+    assign(s.pzelmicro2, microRise(s, 2, 2), kThousandths);
+}
+void computePzelmicromn(State& s) {
+    assign(s.pzelmicromn, microRise(s, 3, k0_8), kTenThousandths);
+}
+void computePzelmicromn2(State& s) {
+    assign(s.pzelmicromn2, microRise(s, 2, k0_8), kTenThousandths);
+}
+void computePzelmicrozn(State& s) {
+    assign(s.pzelmicrozn, microRise(s, 3, k0_11), kTenThousandths);
+}
+void computePzelmicrozn2(State& s) {
+    assign(s.pzelmicrozn2, microRise(s, 2, k0_11), kTenThousandths);
+}
+void computePzelmicrobm(State& s) {
+    assign(s.pzelmicrobm, microRise(s, 3, k0_09), kTenThousandths);
+}
+void computePzelmicrobm2(State& s) {
+    assign(s.pzelmicrobm2, microRise(s, 2, k0_09), kTenThousandths);
+}
+void computePzelmicrobb(State& s) {
+    assign(s.pzelmicrobb, microRise(s, 3, k0_29), kTenThousandths);
+}
+void computePzelmicrobb2(State& s) {
+    assign(s.pzelmicrobb2, microRise(s, 2, k0_29), kTenThousandths);
+}
+void computePzelmicrocu(State& s) {
+    assign(s.pzelmicrocu, microRise(s, 3, k0_03), kTenThousandths);
+}
+void computePzelmicrocu2(State& s) {
+    assign(s.pzelmicrocu2, microRise(s, 2, k0_03), kTenThousandths);
+}
+void computePzelmicromo(State& s) {
+    assign(s.pzelmicromo, microRise(s, 3, k0_02), kTenThousandths);
+}
+void computePzelmicromo2(State& s) {
+    assign(s.pzelmicromo2, microRise(s, 2, k0_02), kTenThousandths);
+}
 
 void computePo4rez(State& s) {
     assign(s.po4rez, (Ext(s.po4conc) - s.testpo4) * s.litrpo4 / k20_3, kHundredths);
@@ -81,7 +123,9 @@ void computeDopvnes(State& s) {
     assign(s.dopvnes, (wanted - brought) / k20_3 * 1000, kHundredths);
 }
 
-void computeKhrez(State& s) { assign(s.khrez, Ext(16) * s.kh / k3_5 * s.ob / 100, kHundredths); }
+void computeKhrez(State& s) {
+    assign(s.khrez, Ext(16) * s.kh / k3_5 * s.ob / 100, kHundredths);
+}
 
 std::span<const PlanQuantity> planQuantities() {
     static constexpr PlanQuantity kAll[] = {

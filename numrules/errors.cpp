@@ -20,7 +20,9 @@ void throwInvalidOperation() {
     throw NumError(ErrorKind::InvalidOperation, u"Invalid floating point operation");
 }
 
-void throwOverflow() { throw NumError(ErrorKind::Overflow, u"Floating point overflow"); }
+void throwOverflow() {
+    throw NumError(ErrorKind::Overflow, u"Floating point overflow");
+}
 
 std::u16string errorBoxText(std::u16string_view message) {
     std::u16string text(message);

@@ -11,13 +11,13 @@ namespace zel {
 enum class ErrorKind { Conversion, DivisionByZero, InvalidOperation, Overflow };
 
 class NumError : public std::exception {
-public:
+  public:
     NumError(ErrorKind kind, std::u16string message);
     ErrorKind kind() const noexcept { return kind_; }
     const std::u16string& message() const noexcept { return message_; }
     const char* what() const noexcept override { return utf8_.c_str(); }
 
-private:
+  private:
     ErrorKind kind_;
     std::u16string message_;
     std::string utf8_;
@@ -25,9 +25,9 @@ private:
 
 // conversionError(u"1,2,3") -> "'1,2,3' is not a valid floating point value"
 [[noreturn]] void throwConversionError(std::u16string_view text);
-[[noreturn]] void throwDivisionByZero();     // "Floating point division by zero"
-[[noreturn]] void throwInvalidOperation();   // "Invalid floating point operation"
-[[noreturn]] void throwOverflow();           // "Floating point overflow"
+[[noreturn]] void throwDivisionByZero();    // "Floating point division by zero"
+[[noreturn]] void throwInvalidOperation();  // "Invalid floating point operation"
+[[noreturn]] void throwOverflow();          // "Floating point overflow"
 
 // The text of the error box: a full stop is appended when the message's last
 // character has a code above that of the full stop itself (46).

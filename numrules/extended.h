@@ -23,7 +23,7 @@ static_assert(std::numeric_limits<long double>::digits == 64 &&
               "long double is a different format and would change the digits");
 
 class Ext {
-public:
+  public:
     using Raw = long double;
 
     constexpr Ext() = default;
@@ -46,7 +46,7 @@ public:
     friend bool operator==(Ext a, Ext b) { return a.v_ == b.v_; }
     friend bool operator<(Ext a, Ext b) { return a.v_ < b.v_; }
 
-private:
+  private:
     Raw v_ = 0;
 };
 

@@ -16,9 +16,13 @@ inline constexpr std::u16string_view kNoData = u"нет данных";
 inline constexpr std::u16string_view kNo = u"нет";
 
 // A text of length 0 is empty; one made of blanks is not.
-inline bool isEmpty(std::u16string_view text) { return text.empty(); }
+inline bool isEmpty(std::u16string_view text) {
+    return text.empty();
+}
 // Only the whole text "0" counts: "00", "0,0" and " 0" are not zero text.
-inline bool isZeroText(std::u16string_view text) { return text == u"0"; }
+inline bool isZeroText(std::u16string_view text) {
+    return text == u"0";
+}
 
 // Number conversion of a field's text with decimal separator `sep`.
 //   convert(u" 12 ", u',') -> 12      convert(u",5", u',') -> 0.5

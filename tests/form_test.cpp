@@ -1,11 +1,12 @@
 // The field model: writes run change handlers only on a real change, nested
 // in the writer, and an error ends the whole chain at the failing write.
 
+#include "calc/form.h"
+
 #include <QtTest>
 #include <vector>
 
 #include "calc/errorgate.h"
-#include "calc/form.h"
 #include "numrules/errors.h"
 
 using namespace zel;
@@ -16,7 +17,7 @@ std::vector<int> calls;
 
 class FormTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void init() { calls.clear(); }
 
     void writeRunsHandlerOnlyOnChange() {

@@ -1,8 +1,9 @@
 // The dose formulas against the worked examples of the dosing tables.
 
+#include "calc/formulas.h"
+
 #include <QtTest>
 
-#include "calc/formulas.h"
 #include "numrules/errors.h"
 #include "numrules/numbers.h"
 
@@ -39,22 +40,40 @@ QString shown(const State& s, const char* name) {
 
 class FormulasTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void defaultExample_data() {
         QTest::addColumn<QString>("quantity");
         QTest::addColumn<QString>("text");
         const std::pair<const char*, const char*> rows[] = {
-            {"pmpono3", "1"},         {"pmpono32", "0,5"},       {"ppmpono3", "2,667"},
-            {"ppmpono32", "1,333"},   {"pmppo4", "0,99"},        {"pmppo42", "0,49"},
-            {"ppmppo4", "0,2"},       {"ppmppo42", "0,1"},       {"pmf", "0,5"},
-            {"pmf2", "0,25"},         {"pnkmf", "0,05"},         {"pnkmf2", "0,025"},
-            {"antistress", "10"},     {"zelmicropofe", "1,67"},  {"zelmicropofe2", "2,5"},
-            {"pzelmicro", "0,0333"},  {"pzelmicro2", "0,05"},    {"pzelmicromn", "0,0133"},
-            {"pzelmicromn2", "0,02"}, {"pzelmicrozn", "0,0018"}, {"pzelmicrozn2", "0,0028"},
+            {"pmpono3", "1"},
+            {"pmpono32", "0,5"},
+            {"ppmpono3", "2,667"},
+            {"ppmpono32", "1,333"},
+            {"pmppo4", "0,99"},
+            {"pmppo42", "0,49"},
+            {"ppmppo4", "0,2"},
+            {"ppmppo42", "0,1"},
+            {"pmf", "0,5"},
+            {"pmf2", "0,25"},
+            {"pnkmf", "0,05"},
+            {"pnkmf2", "0,025"},
+            {"antistress", "10"},
+            {"zelmicropofe", "1,67"},
+            {"zelmicropofe2", "2,5"},
+            {"pzelmicro", "0,0333"},
+            {"pzelmicro2", "0,05"},
+            {"pzelmicromn", "0,0133"},
+            {"pzelmicromn2", "0,02"},
+            {"pzelmicrozn", "0,0018"},
+            {"pzelmicrozn2", "0,0028"},
             {"pzelmicrobm", "0,0015"},
             // Just above a half-way point: only extended intermediates give ...23 and ...73.
-            {"pzelmicrobm2", "0,0023"}, {"pzelmicrobb", "0,0048"}, {"pzelmicrobb2", "0,0073"},
-            {"pzelmicrocu", "0,0005"},  {"pzelmicrocu2", "0,0008"}, {"pzelmicromo", "0,0003"},
+            {"pzelmicrobm2", "0,0023"},
+            {"pzelmicrobb", "0,0048"},
+            {"pzelmicrobb2", "0,0073"},
+            {"pzelmicrocu", "0,0005"},
+            {"pzelmicrocu2", "0,0008"},
+            {"pzelmicromo", "0,0003"},
             {"pzelmicromo2", "0,0005"},
         };
         for (auto [name, text] : rows) QTest::newRow(name) << name << text;
@@ -73,19 +92,84 @@ private slots:
         QTest::addColumn<QString>("micro");
         QTest::addColumn<QString>("quantity");
         QTest::addColumn<QString>("text");
-        QTest::newRow("PO4 1: Variant 1 rise to ten-thousandths") << "100" << "8" << "1" << "0,1" << "ppmppo4" << "0,3333";
-        QTest::newRow("PO4 1: Variant 2 rise to thousandths") << "100" << "8" << "1" << "0,1" << "ppmppo42" << "0,167";
-        QTest::newRow("Micro 1: Variant 1 dose") << "100" << "8" << "0,6" << "1" << "zelmicropofe" << "16,67";
-        QTest::newRow("Micro 1: Variant 2 dose") << "100" << "8" << "0,6" << "1" << "zelmicropofe2" << "25";
-        QTest::newRow("Micro 1: Variant 1 Mn") << "100" << "8" << "0,6" << "1" << "pzelmicromn" << "0,1333";
-        QTest::newRow("Micro 1: Variant 2 Mn") << "100" << "8" << "0,6" << "1" << "pzelmicromn2" << "0,2";
-        QTest::newRow("37 l: Variant 1 NO3 dose") << "37" << "8" << "0,6" << "0,1" << "pmpono3" << "0,37";
-        QTest::newRow("37 l: Variant 2 NO3 dose") << "37" << "8" << "0,6" << "0,1" << "pmpono32" << "0,19";
-        QTest::newRow("37 l: Variant 1 NO3 rise") << "37" << "8" << "0,6" << "0,1" << "ppmpono3" << "2,667";
-        QTest::newRow("37 l: Variant 2 NO3 rise") << "37" << "8" << "0,6" << "0,1" << "ppmpono32" << "1,333";
-        QTest::newRow("37 l: Antistress never rounded") << "37" << "8" << "0,6" << "0,1" << "antistress" << "3,7";
-        QTest::newRow("target 0: dose") << "100" << "0" << "0,6" << "0,1" << "pmpono3" << "0";
-        QTest::newRow("target 0: rise") << "100" << "0" << "0,6" << "0,1" << "ppmpono32" << "0";
+        QTest::newRow("PO4 1: Variant 1 rise to ten-thousandths") << "100"
+                                                                  << "8"
+                                                                  << "1"
+                                                                  << "0,1"
+                                                                  << "ppmppo4"
+                                                                  << "0,3333";
+        QTest::newRow("PO4 1: Variant 2 rise to thousandths") << "100"
+                                                              << "8"
+                                                              << "1"
+                                                              << "0,1"
+                                                              << "ppmppo42"
+                                                              << "0,167";
+        QTest::newRow("Micro 1: Variant 1 dose") << "100"
+                                                 << "8"
+                                                 << "0,6"
+                                                 << "1"
+                                                 << "zelmicropofe"
+                                                 << "16,67";
+        QTest::newRow("Micro 1: Variant 2 dose") << "100"
+                                                 << "8"
+                                                 << "0,6"
+                                                 << "1"
+                                                 << "zelmicropofe2"
+                                                 << "25";
+        QTest::newRow("Micro 1: Variant 1 Mn") << "100"
+                                               << "8"
+                                               << "0,6"
+                                               << "1"
+                                               << "pzelmicromn"
+                                               << "0,1333";
+        QTest::newRow("Micro 1: Variant 2 Mn") << "100"
+                                               << "8"
+                                               << "0,6"
+                                               << "1"
+                                               << "pzelmicromn2"
+                                               << "0,2";
+        QTest::newRow("37 l: Variant 1 NO3 dose") << "37"
+                                                  << "8"
+                                                  << "0,6"
+                                                  << "0,1"
+                                                  << "pmpono3"
+                                                  << "0,37";
+        QTest::newRow("37 l: Variant 2 NO3 dose") << "37"
+                                                  << "8"
+                                                  << "0,6"
+                                                  << "0,1"
+                                                  << "pmpono32"
+                                                  << "0,19";
+        QTest::newRow("37 l: Variant 1 NO3 rise") << "37"
+                                                  << "8"
+                                                  << "0,6"
+                                                  << "0,1"
+                                                  << "ppmpono3"
+                                                  << "2,667";
+        QTest::newRow("37 l: Variant 2 NO3 rise") << "37"
+                                                  << "8"
+                                                  << "0,6"
+                                                  << "0,1"
+                                                  << "ppmpono32"
+                                                  << "1,333";
+        QTest::newRow("37 l: Antistress never rounded") << "37"
+                                                        << "8"
+                                                        << "0,6"
+                                                        << "0,1"
+                                                        << "antistress"
+                                                        << "3,7";
+        QTest::newRow("target 0: dose") << "100"
+                                        << "0"
+                                        << "0,6"
+                                        << "0,1"
+                                        << "pmpono3"
+                                        << "0";
+        QTest::newRow("target 0: rise") << "100"
+                                        << "0"
+                                        << "0,6"
+                                        << "0,1"
+                                        << "ppmpono32"
+                                        << "0";
     }
     void otherExamples() {
         QFETCH(QString, volume);

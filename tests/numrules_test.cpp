@@ -10,13 +10,17 @@
 using namespace zel;
 
 namespace {
-QString q(const std::u16string& s) { return QString::fromStdU16String(s); }
-std::u16string u(const QString& s) { return s.toStdU16String(); }
+QString q(const std::u16string& s) {
+    return QString::fromStdU16String(s);
+}
+std::u16string u(const QString& s) {
+    return s.toStdU16String();
+}
 }  // namespace
 
 class NumrulesTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void textTests() {
         QVERIFY(isEmpty(u""));
         QVERIFY(!isEmpty(u" "));
@@ -193,10 +197,14 @@ private slots:
                                     << "'1,2,3' is not a valid floating point value.";
         QTest::newRow("division") << "Floating point division by zero"
                                   << "Floating point division by zero.";
-        QTest::newRow("ends in full stop") << "Done." << "Done.";
-        QTest::newRow("ends in comma (code 44)") << "a," << "a,";
-        QTest::newRow("ends in slash (code 47)") << "a/" << "a/.";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("ends in full stop") << "Done."
+                                           << "Done.";
+        QTest::newRow("ends in comma (code 44)") << "a,"
+                                                 << "a,";
+        QTest::newRow("ends in slash (code 47)") << "a/"
+                                                 << "a/.";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void errorMessages() {
         QFETCH(QString, message);

@@ -17,12 +17,13 @@ using namespace zel::ui;
 
 class WindowTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void frame() {
         TForm2 w;
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QCOMPARE(w.windowTitle(), QString::fromUtf16(u"Калькулятор удобрений ZEL  ulvora beta  0.2 "));
+        QCOMPARE(w.windowTitle(),
+                 QString::fromUtf16(u"Калькулятор удобрений ZEL  ulvora beta  0.2 "));
         QCOMPARE(w.size(), QSize(788, 486));
         QCOMPARE(w.minimumSize(), w.maximumSize());
         QCOMPARE(w.Timer1->interval(), 1000);
@@ -117,9 +118,12 @@ private slots:
     void applicationTitle_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("title");
-        QTest::newRow("plain") << "/usr/bin/zelcalc" << "zelcalc";
-        QTest::newRow("cut at first dot, lower after first") << "/opt/ZelCalc.Bin.x" << "Zelcalc";
-        QTest::newRow("Project1_zel.exe") << "C:/x/Project1_zel.exe" << "Project1_zel";
+        QTest::newRow("plain") << "/usr/bin/zelcalc"
+                               << "zelcalc";
+        QTest::newRow("cut at first dot, lower after first") << "/opt/ZelCalc.Bin.x"
+                                                             << "Zelcalc";
+        QTest::newRow("Project1_zel.exe") << "C:/x/Project1_zel.exe"
+                                          << "Project1_zel";
     }
     void applicationTitle() {
         QFETCH(QString, path);

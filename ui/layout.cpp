@@ -4,9 +4,13 @@
 
 namespace zel::ui {
 
-std::vector<std::span<const WidgetSpec>> layoutTables() { return {}; }
+std::vector<std::span<const WidgetSpec>> layoutTables() {
+    return {};
+}
 
-std::vector<std::function<void(TForm2&)>> layoutWirings() { return {}; }
+std::vector<std::function<void(TForm2&)>> layoutWirings() {
+    return {};
+}
 
 void drawLogoPlaceholder(QPixmap& pm) {
     QPainter p(&pm);

@@ -16,8 +16,9 @@ CutCornerTabBar::CutCornerTabBar(QWidget* parent) : QTabBar(parent) {
     setMouseTracking(true);
     setDrawBase(false);
     setExpanding(false);
-    setStyleSheet(QStringLiteral("QToolButton { background: rgb(192,220,192); border: 1px solid "
-                                 "rgb(192,192,192); }"));
+    setStyleSheet(
+        QStringLiteral("QToolButton { background: rgb(192,220,192); border: 1px solid "
+                       "rgb(192,192,192); }"));
 }
 
 QSize CutCornerTabBar::tabSizeHint(int index) const {

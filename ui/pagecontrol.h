@@ -10,22 +10,22 @@ namespace zel::ui {
 
 class CutCornerTabBar : public QTabBar {
     Q_OBJECT
-public:
+  public:
     explicit CutCornerTabBar(QWidget* parent = nullptr);
 
-protected:
+  protected:
     QSize tabSizeHint(int index) const override;
     void paintEvent(QPaintEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;
     void leaveEvent(QEvent*) override;
 
-private:
+  private:
     int hovered_ = -1;
 };
 
 class PageControl : public QTabWidget {
     Q_OBJECT
-public:
+  public:
     explicit PageControl(QWidget* parent = nullptr);
     // A page with a white background under the given tab caption.
     QWidget* addPage(const QString& name, const QString& caption);

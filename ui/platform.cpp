@@ -18,7 +18,9 @@ char16_t separatorFrom(const QString& decimalPoint) {
     return decimalPoint.at(0).unicode();
 }
 
-char16_t systemDecimalSeparator() { return separatorFrom(QLocale::system().decimalPoint()); }
+char16_t systemDecimalSeparator() {
+    return separatorFrom(QLocale::system().decimalPoint());
+}
 
 QString loadTahoma() {
     QString family;

@@ -38,7 +38,9 @@ QPixmap picture(const QString& resource, QSize size, void (*placeholder)(QPixmap
 }  // namespace
 
 TForm2::TForm2(QWidget* parent)
-    : QWidget(parent), form_(systemDecimalSeparator()), errorBox_(showCriticalBox),
+    : QWidget(parent),
+      form_(systemDecimalSeparator()),
+      errorBox_(showCriticalBox),
       separatorSource_(systemDecimalSeparator) {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QString::fromUtf16(kCaption));
@@ -82,7 +84,8 @@ void TForm2::buildFrame() {
     RzRadioButton1->setChecked(true);
 
     logo->setPixmap(picture(QStringLiteral(":/assets/logo.jpg"), {100, 111}, drawLogoPlaceholder));
-    Image1->setPixmap(picture(QStringLiteral(":/assets/arrow.png"), {49, 79}, drawArrowPlaceholder));
+    Image1->setPixmap(
+        picture(QStringLiteral(":/assets/arrow.png"), {49, 79}, drawArrowPlaceholder));
 
     RzPageControl1 = new PageControl(this);
     RzPageControl1->setObjectName(QStringLiteral("RzPageControl1"));
@@ -102,17 +105,25 @@ void TForm2::buildFrame() {
     RzPageControl1->stackUnder(RzRadioButton1);
     connect(RzPageControl1, &QTabWidget::currentChanged, this, [this](int index) {
         switch (index) {
-            case 0: TabSheet5Show(); break;
-            case 1: TabSheet6Show(); break;
-            case 2: TabSheet7Show(); break;
-            case 3: TabSheet8Show(); break;
+            case 0:
+                TabSheet5Show();
+                break;
+            case 1:
+                TabSheet6Show();
+                break;
+            case 2:
+                TabSheet7Show();
+                break;
+            case 3:
+                TabSheet8Show();
+                break;
         }
     });
 
     // Tab order of the window's own controls.
-    QWidget* order[] = {edit(Edit1), edit(Edit2), edit(Edit3),   edit(Edit4),   edit(Edit5),
-                        GroupBox3,   RzPageControl1, RzRadioButton1, RzRadioButton2,
-                        RzRadioButton3};
+    QWidget* order[] = {edit(Edit1),    edit(Edit2),   edit(Edit3),    edit(Edit4),
+                        edit(Edit5),    GroupBox3,     RzPageControl1, RzRadioButton1,
+                        RzRadioButton2, RzRadioButton3};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
     GroupBox3->setFocusPolicy(Qt::NoFocus);
 }
@@ -133,7 +144,8 @@ void TForm2::connectEdits() {
         if (e->property("decimalInput").toBool()) design = designDecimal(design, form_.separator());
         form_.setInitial(static_cast<Field>(f), design);
         connect(e, &QLineEdit::textEdited, this, [this, f](const QString& text) {
-            guarded(Origin::User, [&] { form_.edited(static_cast<Field>(f), text.toStdU16String()); });
+            guarded(Origin::User,
+                    [&] { form_.edited(static_cast<Field>(f), text.toStdU16String()); });
         });
     }
 }
@@ -183,20 +195,36 @@ void TForm2::setHeadingVisible(bool visible) {
     Image1->setVisible(visible);
 }
 
-void TForm2::TabSheet5Show() { setHeadingVisible(true); }
-void TForm2::TabSheet6Show() { setHeadingVisible(true); }
-void TForm2::TabSheet7Show() { setHeadingVisible(false); }
-void TForm2::TabSheet8Show() { setHeadingVisible(false); }
+void TForm2::TabSheet5Show() {
+    setHeadingVisible(true);
+}
+void TForm2::TabSheet6Show() {
+    setHeadingVisible(true);
+}
+void TForm2::TabSheet7Show() {
+    setHeadingVisible(false);
+}
+void TForm2::TabSheet8Show() {
+    setHeadingVisible(false);
+}
 
 void TForm2::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     if (shownOnce_ || e->spontaneous()) return;
     shownOnce_ = true;
     switch (RzPageControl1->currentIndex()) {
-        case 0: TabSheet5Show(); break;
-        case 1: TabSheet6Show(); break;
-        case 2: TabSheet7Show(); break;
-        case 3: TabSheet8Show(); break;
+        case 0:
+            TabSheet5Show();
+            break;
+        case 1:
+            TabSheet6Show();
+            break;
+        case 2:
+            TabSheet7Show();
+            break;
+        case 3:
+            TabSheet8Show();
+            break;
     }
     edit(Edit1)->setFocus(Qt::ActiveWindowFocusReason);
 }

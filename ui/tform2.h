@@ -28,9 +28,10 @@ class PageControl;
 
 class TForm2 : public QWidget {
     Q_OBJECT
-public:
+  public:
     // Shows an error box: caption (the application title) and text.
-    using ErrorBox = std::function<void(QWidget* parent, const QString& caption, const QString& text)>;
+    using ErrorBox =
+        std::function<void(QWidget* parent, const QString& caption, const QString& text)>;
 
     explicit TForm2(QWidget* parent = nullptr);
 
@@ -68,11 +69,11 @@ public:
     void TabSheet7Show();
     void TabSheet8Show();
 
-protected:
+  protected:
     void showEvent(QShowEvent* e) override;
     void changeEvent(QEvent* e) override;
 
-private:
+  private:
     void buildFrame();
     void connectEdits();
     void setHeadingVisible(bool visible);

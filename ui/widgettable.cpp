@@ -17,11 +17,12 @@ constexpr const char* kYellow = "rgb(255,255,0)";
 constexpr const char* kFrame = "rgb(100,100,100)";
 
 QString sheet(const char* background, int frameWidth, bool raised = false) {
-    const QString border = raised ? QStringLiteral("border: %1px outset rgb(220,220,220);")
-                                        .arg(frameWidth)
-                                  : QStringLiteral("border: %1px solid %2;").arg(frameWidth).arg(kFrame);
-    return QStringLiteral("QLineEdit { background: %1; color: black; %2 padding: 0px; }"
-                          "QLineEdit:disabled { background: %1; color: black; }")
+    const QString border =
+        raised ? QStringLiteral("border: %1px outset rgb(220,220,220);").arg(frameWidth)
+               : QStringLiteral("border: %1px solid %2;").arg(frameWidth).arg(kFrame);
+    return QStringLiteral(
+               "QLineEdit { background: %1; color: black; %2 padding: 0px; }"
+               "QLineEdit:disabled { background: %1; color: black; }")
         .arg(background ? background : "palette(base)")
         .arg(border);
 }
@@ -35,8 +36,12 @@ QLineEdit* Registry::edit(int field) const {
 void applyLook(QLineEdit* e, Look look) {
     Qt::Alignment align = Qt::AlignHCenter;
     switch (look) {
-        case Look::Input: e->setStyleSheet(sheet(kCream, 2)); break;
-        case Look::Result: e->setStyleSheet(sheet(kMoneyGreen, 2)); break;
+        case Look::Input:
+            e->setStyleSheet(sheet(kCream, 2));
+            break;
+        case Look::Result:
+            e->setStyleSheet(sheet(kMoneyGreen, 2));
+            break;
         case Look::Caption:
             align = Qt::AlignLeft;
             e->setStyleSheet(sheet(nullptr, 1));
@@ -47,11 +52,21 @@ void applyLook(QLineEdit* e, Look look) {
             break;
         case Look::DayHeader:
         case Look::Empty:
-        case Look::Plain: e->setStyleSheet(sheet(nullptr, 1)); break;
-        case Look::EmptyWhite: e->setStyleSheet(sheet("rgb(255,255,255)", 1)); break;
-        case Look::Dosing: e->setStyleSheet(sheet(kMoneyGreen, 1)); break;
-        case Look::Control: e->setStyleSheet(sheet(kYellow, 1)); break;
-        case Look::SingleDose: e->setStyleSheet(sheet(kMoneyGreen, 2, true)); break;
+        case Look::Plain:
+            e->setStyleSheet(sheet(nullptr, 1));
+            break;
+        case Look::EmptyWhite:
+            e->setStyleSheet(sheet("rgb(255,255,255)", 1));
+            break;
+        case Look::Dosing:
+            e->setStyleSheet(sheet(kMoneyGreen, 1));
+            break;
+        case Look::Control:
+            e->setStyleSheet(sheet(kYellow, 1));
+            break;
+        case Look::SingleDose:
+            e->setStyleSheet(sheet(kMoneyGreen, 2, true));
+            break;
     }
     e->setAlignment(align | Qt::AlignVCenter);
 }
@@ -95,7 +110,9 @@ void buildWidgets(std::span<const WidgetSpec> specs, Registry& registry) {
                 w = picture;
                 break;
             }
-            case Kind::Radio: w = new QRadioButton(parent); break;
+            case Kind::Radio:
+                w = new QRadioButton(parent);
+                break;
         }
         w->setObjectName(QString::fromLatin1(s.name));
         w->setGeometry(s.x, s.y, s.w, s.h);
@@ -103,7 +120,8 @@ void buildWidgets(std::span<const WidgetSpec> specs, Registry& registry) {
         w->setFont(font);
         if (s.red) {
             if (auto* edit = qobject_cast<QLineEdit*>(w))
-                edit->setStyleSheet(edit->styleSheet().replace("color: black", "color: rgb(255,0,0)"));
+                edit->setStyleSheet(
+                    edit->styleSheet().replace("color: black", "color: rgb(255,0,0)"));
             else
                 w->setStyleSheet(QStringLiteral("color: rgb(255,0,0);"));
         }

@@ -18,17 +18,17 @@ namespace zel::ui {
 enum class Kind { Label, Edit, GroupBox, Picture, Radio };
 
 enum class Look {
-    Plain,        // labels, pictures, group boxes, radio buttons
-    Input,        // cream, centred, 2-px flat frame (calculator and header inputs)
-    Result,       // money green, centred, 2-px flat frame
-    Caption,      // grid caption: window colour, left, thin flat frame
-    DayHeader,    // window colour, centred, thin flat frame
-    Corner,       // money green, left, thin flat frame, disabled
-    Dosing,       // money green, centred, thin flat frame
-    Control,      // yellow, centred, thin flat frame
-    Empty,        // window colour, centred, thin flat frame
-    EmptyWhite,   // fixed white, centred, thin flat frame
-    SingleDose,   // money green, centred, double-width raised frame
+    Plain,       // labels, pictures, group boxes, radio buttons
+    Input,       // cream, centred, 2-px flat frame (calculator and header inputs)
+    Result,      // money green, centred, 2-px flat frame
+    Caption,     // grid caption: window colour, left, thin flat frame
+    DayHeader,   // window colour, centred, thin flat frame
+    Corner,      // money green, left, thin flat frame, disabled
+    Dosing,      // money green, centred, thin flat frame
+    Control,     // yellow, centred, thin flat frame
+    Empty,       // window colour, centred, thin flat frame
+    EmptyWhite,  // fixed white, centred, thin flat frame
+    SingleDose,  // money green, centred, double-width raised frame
 };
 
 struct WidgetSpec {
@@ -48,7 +48,7 @@ struct WidgetSpec {
 // Name -> control, filled as the tables are built. Edit fields are also
 // reachable through their Field number.
 class Registry {
-public:
+  public:
     void add(const QString& name, QWidget* w) { widgets_.insert(name, w); }
     QWidget* widget(const QString& name) const { return widgets_.value(name); }
     template <class T>
@@ -57,7 +57,7 @@ public:
     }
     QLineEdit* edit(int field) const;
 
-private:
+  private:
     QHash<QString, QWidget*> widgets_;
 };
 
