@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "calc/formulas.h"
+#include "calc/plan.h"
 #include "numrules/errors.h"
 #include "numrules/numbers.h"
 
@@ -234,20 +235,14 @@ std::u16string renderCorrect(const Quantities& q) {
     return renderLabelled(q, {u"Необходимо внести фосфата, мл", u"Необходимо внести нитрата, мл"});
 }
 
-// The change-handler rule: no amount when an input is empty or exactly the
-// text "0" (tested before any conversion), nor when the proportion converts
-// to 0 ("0,", ",", "0,0"), which would otherwise divide by zero. A volume of
-// value 0 that is not the text "0" ("0,0") gives the amount 0.
+// The calculator's own change handler decides, as in the window: "нет
+// данных" when an input is empty or the text "0", or when the proportion is 0
+// in value ("0,", ",", "0,0"); otherwise the amount. A volume of value 0
+// that is not the text "0" ("0,0") gives the amount 0.
 Quantities computePhosphate(Form& f) {
-    const Quantities none = {{"dopvnes", std::nullopt}};
-    if (f.empty(Edit79) || f.empty(Edit80) || isZeroText(f.text(Edit79)) ||
-        isZeroText(f.text(Edit80)))
-        return none;
-    f.s.obZELM = f.convert(Edit79);
-    f.s.propFN = f.convert(Edit80);
-    if (f.s.propFN == 0) return none;
-    computeDopvnes(f.s);
-    return {{"dopvnes", display(f.s.dopvnes, f.separator())}};
+    Edit79Change(f);
+    const std::u16string& shown = f.text(Edit81);
+    return {{"dopvnes", shown == kNoData ? Text() : Text(shown)}};
 }
 
 std::u16string renderPhosphate(const Quantities& q) {
