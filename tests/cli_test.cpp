@@ -73,9 +73,9 @@ QJsonObject defaultPlan(QChar sep) {
 }
 
 // {"a":"1","b":null} from "a=1 b=null"; texts hold no blanks.
-QJsonObject pairs(const QString& spec) {
+QJsonObject pairs(const QString& list) {
     QJsonObject o;
-    for (const QString& pair : spec.split(' ', Qt::SkipEmptyParts)) {
+    for (const QString& pair : list.split(' ', Qt::SkipEmptyParts)) {
         const QString name = pair.section('=', 0, 0), text = pair.section('=', 1);
         o[name] = text == "null" ? QJsonValue() : QJsonValue(text);
     }
