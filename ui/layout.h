@@ -2,7 +2,6 @@
 // The layout tables of the window, one per area, and the wiring each area
 // needs once its controls exist.
 
-#include <QPixmap>
 #include <functional>
 #include <span>
 #include <vector>
@@ -21,9 +20,5 @@ std::span<const WidgetSpec> headerLayout();
 std::vector<std::span<const WidgetSpec>> layoutTables();
 // Per-area wiring (signals, initial visibility), run after all tables exist.
 std::vector<std::function<void(TForm2&)>> layoutWirings();
-
-// Stand-ins drawn when a picture resource is missing.
-void drawLogoPlaceholder(QPixmap& pm);
-void drawArrowPlaceholder(QPixmap& pm);
 
 }  // namespace zel::ui
