@@ -21,4 +21,8 @@ std::vector<std::span<const WidgetSpec>> layoutTables();
 // Per-area wiring (signals, initial visibility), run after all tables exist.
 std::vector<std::function<void(TForm2&)>> layoutWirings();
 
+// --- Info tab (ui/layout_info.cpp) ---
+std::span<const WidgetSpec> infoLayout();
+void wireInfo(TForm2& window);
+
 }  // namespace zel::ui
