@@ -328,22 +328,31 @@ class InfoTest : public QObject {
     }
 
     // The info tab hides the single-dose heading; a plan tab shows it again.
+    // Tabs are clicked with the mouse in turn; after each click the box and
+    // the arrow are both shown or both hidden.
+    void headingFollowsTabs_data() {
+        QTest::addColumn<QList<int>>("tabs");
+        QTest::addColumn<QList<bool>>("shown");
+        QTest::newRow("Инфо hides, Вариант 2 shows again")
+            << QList<int>{3, 1} << QList<bool>{false, true};
+        QTest::newRow("Инфо hides, Вариант 1 shows again")
+            << QList<int>{3, 0} << QList<bool>{false, true};
+        QTest::newRow("Другие расчёты -> Инфо stays hidden")
+            << QList<int>{2, 3, 0} << QList<bool>{false, false, true};
+    }
     void headingFollowsTabs() {
+        QFETCH(QList<int>, tabs);
+        QFETCH(QList<bool>, shown);
         TForm2 w;
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QTabBar* bar = w.RzPageControl1->tabBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(3).center());
-        QCOMPARE(w.RzPageControl1->currentWidget(), w.TabSheet8);
-        QVERIFY(!w.GroupBox3->isVisible());
-        QVERIFY(!w.Image1->isVisible());
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
-        QVERIFY(w.GroupBox3->isVisible());
-        QVERIFY(w.Image1->isVisible());
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(3).center());
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(0).center());
-        QVERIFY(w.GroupBox3->isVisible());
-        QVERIFY(w.Image1->isVisible());
+        for (qsizetype i = 0; i < tabs.size(); ++i) {
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tabs[i]).center());
+            QCOMPARE(w.RzPageControl1->currentIndex(), tabs[i]);
+            QCOMPARE(w.GroupBox3->isVisible(), shown[i]);
+            QCOMPARE(w.Image1->isVisible(), shown[i]);
+        }
     }
 
     // A click opens a page and nothing else: no field changes.

@@ -59,6 +59,16 @@ bool save(const QImage& image, const QString& path, int quality = -1, bool progr
     return true;
 }
 
+// A picture of `size` on `background`, painted by `paint` with antialiasing.
+QImage draw(QSize size, QImage::Format format, QColor background, void (*paint)(QPainter&)) {
+    QImage img(size, format);
+    img.fill(background);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    paint(p);
+    return img;
+}
+
 // A leaf with its base at the origin pointing up (-y), `length` long.
 QPainterPath leaf(qreal length, qreal width) {
     QPainterPath p;
@@ -68,12 +78,7 @@ QPainterPath leaf(qreal length, qreal width) {
     return p;
 }
 
-QImage drawLogo() {
-    QImage img(100, 111, QImage::Format_RGB32);
-    img.fill(Qt::white);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-
+void paintLogo(QPainter& p) {
     const QPointF centre(50, 35);
     QRadialGradient disc(centre - QPointF(10, 12), 40);
     disc.setColorAt(0, QColor(118, 196, 72));
@@ -109,19 +114,13 @@ QImage drawLogo() {
     p.setFont(font(8, false));
     p.drawText(QRectF(0, 98, 100, 12), Qt::AlignHCenter | Qt::AlignVCenter,
                QStringLiteral("www.zelvanta.example"));
-    return img;
 }
 
-QImage drawArrow() {
-    QImage img(49, 79, QImage::Format_RGB32);  // written as 24-bit RGB
-    img.fill(Qt::white);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
+void paintArrow(QPainter& p) {
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::black);
     const QPolygonF arrow({{16, 0}, {32, 0}, {32, 44}, {47, 44}, {24, 78}, {1, 44}, {16, 44}});
     p.drawPolygon(arrow);
-    return img;
 }
 
 // A fish facing right, centred on the origin.
@@ -146,12 +145,7 @@ void drawFish(QPainter& p, qreal length, qreal height) {
     p.drawEllipse(QPointF(length * 0.3, -height * 0.12), 0.9, 0.9);
 }
 
-QImage drawBulb() {
-    QImage img(80, 82, QImage::Format_RGB32);
-    img.fill(Qt::white);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-
+void paintBulb(QPainter& p) {
     QPainterPath glass;
     glass.moveTo(29, 60);
     glass.cubicTo(29, 51, 13, 45, 13, 30);
@@ -209,21 +203,15 @@ QImage drawBulb() {
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(60, 60, 66));
     p.drawRoundedRect(QRectF(34, 75, 12, 6), 3, 3);
-    return img;
 }
 
-QImage drawEmblem() {
-    QImage img(100, 77, QImage::Format_RGB32);
-    img.fill(QColor(14, 14, 18));
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-
+void paintEmblem(QPainter& p) {
     QRadialGradient light(QPointF(50, 86), 74);
     light.setColorAt(0, QColor(255, 222, 80));
     light.setColorAt(0.3, QColor(214, 150, 24));
     light.setColorAt(0.65, QColor(70, 46, 10));
     light.setColorAt(1, QColor(14, 14, 18));
-    p.fillRect(img.rect(), light);
+    p.fillRect(p.window(), light);
 
     const auto silver = [](QPointF from, QPointF to) {
         QLinearGradient g(from, to);
@@ -281,15 +269,9 @@ QImage drawEmblem() {
     beak.lineTo(55, 20);
     beak.closeSubpath();
     p.drawPath(beak);
-    return img;
 }
 
-QImage drawIcon() {
-    QImage img(128, 128, QImage::Format_ARGB32);
-    img.fill(Qt::transparent);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-
+void paintIcon(QPainter& p) {
     const QRectF body(22, 5, 84, 116);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0, 0, 0, 60));
@@ -335,7 +317,6 @@ QImage drawIcon() {
     p.drawLine(QPointF(cx - 3, rowY(2) + 3), QPointF(cx + 3, rowY(2) - 3));
     p.drawLine(QPointF(cx - 3.5, rowY(3) - 2), QPointF(cx + 3.5, rowY(3) - 2));
     p.drawLine(QPointF(cx - 3.5, rowY(3) + 2), QPointF(cx + 3.5, rowY(3) + 2));
-    return img;
 }
 
 }  // namespace
@@ -349,10 +330,14 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "draw_assets: cannot create %s\n", qPrintable(out.path()));
         return 1;
     }
-    const bool ok = save(drawLogo(), out.filePath("logo.jpg"), 92) &&
-                    save(drawArrow(), out.filePath("arrow.png")) &&
-                    save(drawBulb(), out.filePath("bulb.jpg"), 92) &&
-                    save(drawEmblem(), out.filePath("emblem.jpg"), 92, true) &&
-                    save(drawIcon(), out.filePath("zelcalc.png"));
+    const auto rgb = QImage::Format_RGB32;  // written without alpha: 24-bit PNG, JPEG
+    const bool ok =
+        save(draw({100, 111}, rgb, Qt::white, paintLogo), out.filePath("logo.jpg"), 92) &&
+        save(draw({49, 79}, rgb, Qt::white, paintArrow), out.filePath("arrow.png")) &&
+        save(draw({80, 82}, rgb, Qt::white, paintBulb), out.filePath("bulb.jpg"), 92) &&
+        save(draw({100, 77}, rgb, QColor(14, 14, 18), paintEmblem), out.filePath("emblem.jpg"), 92,
+             true) &&
+        save(draw({128, 128}, QImage::Format_ARGB32, Qt::transparent, paintIcon),
+             out.filePath("zelcalc.png"));
     return ok ? 0 : 1;
 }
