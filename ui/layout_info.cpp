@@ -100,10 +100,10 @@ void wireInfo(TForm2& window) {
 
     // Labels size themselves to their captions (so a link reacts over its
     // text only); the height stays one 13-pixel row per line.
-    for (const WidgetSpec& spec : infoLayout()) {
-        if (spec.kind != Kind::Label) continue;
-        QLabel* l = label(spec.name);
-        l->resize(l->sizeHint().width(), spec.h);
+    for (const WidgetSpec& row : infoLayout()) {
+        if (row.kind != Kind::Label) continue;
+        QLabel* l = label(row.name);
+        l->resize(l->sizeHint().width(), row.h);
     }
 
     for (const auto& link : kLinkLabels) {
