@@ -3,6 +3,7 @@
 // which creates no application object and no window.
 
 #include <QApplication>
+#include <QIcon>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -18,6 +19,10 @@ int main(int argc, char* argv[]) {
     }
     QApplication app(argc, argv);
     zel::ui::loadTahoma();
+    // The icon of the window and task bar; the desktop entry zelcalc.desktop
+    // names the same icon for menus and launchers.
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/zelcalc.png")));
+    QGuiApplication::setDesktopFileName(QStringLiteral("zelcalc"));
     zel::ui::TForm2 form2;
     form2.show();
     return app.exec();

@@ -2,7 +2,6 @@
 // The layout tables of the window, one per area, and the wiring each area
 // needs once its controls exist.
 
-#include <QPixmap>
 #include <functional>
 #include <span>
 #include <vector>
@@ -22,8 +21,8 @@ std::vector<std::span<const WidgetSpec>> layoutTables();
 // Per-area wiring (signals, initial visibility), run after all tables exist.
 std::vector<std::function<void(TForm2&)>> layoutWirings();
 
-// Stand-ins drawn when a picture resource is missing.
-void drawLogoPlaceholder(QPixmap& pm);
-void drawArrowPlaceholder(QPixmap& pm);
+// --- Info tab (ui/layout_info.cpp) ---
+std::span<const WidgetSpec> infoLayout();
+void wireInfo(TForm2& window);
 
 }  // namespace zel::ui

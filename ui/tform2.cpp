@@ -26,16 +26,6 @@ void showCriticalBox(QWidget* parent, const QString& caption, const QString& tex
     box.exec();
 }
 
-QPixmap picture(const QString& resource, QSize size, void (*placeholder)(QPixmap&)) {
-    QPixmap pm(resource);
-    if (pm.isNull()) {
-        pm = QPixmap(size);
-        pm.fill(Qt::white);
-        placeholder(pm);
-    }
-    return pm;
-}
-
 }  // namespace
 
 TForm2::TForm2(QWidget* parent)
@@ -88,9 +78,8 @@ void TForm2::buildFrame() {
     RzRadioButton3 = registry_.get<QRadioButton>(QStringLiteral("RzRadioButton3"));
     RzRadioButton1->setChecked(true);
 
-    logo->setPixmap(picture(QStringLiteral(":/assets/logo.jpg"), {100, 111}, drawLogoPlaceholder));
-    Image1->setPixmap(
-        picture(QStringLiteral(":/assets/arrow.png"), {49, 79}, drawArrowPlaceholder));
+    logo->setPixmap(QPixmap(QStringLiteral(":/assets/logo.jpg")));
+    Image1->setPixmap(QPixmap(QStringLiteral(":/assets/arrow.png")));
 
     RzPageControl1 = new PageControl(this);
     RzPageControl1->setObjectName(QStringLiteral("RzPageControl1"));

@@ -15,6 +15,8 @@
 #include "calc/errorgate.h"
 #include "calc/form.h"
 #include "ui/widgettable.h"
+// --- Info tab links ---
+#include "ui/links.h"
 
 class QTimer;
 class QLineEdit;
@@ -69,6 +71,17 @@ class TForm2 : public QWidget {
     void TabSheet7Show();
     void TabSheet8Show();
 
+    // --- Info tab links (ui/links.cpp) ---
+    // Each asks the desktop to open its page; tests replace the opener with a
+    // recorder.
+    void setUrlOpener(UrlOpener opener);
+    void Label8Click();  // Label8 and Label44
+    void Label37Click();
+    void Label38Click();
+    void Label39Click();
+    void Label41Click();
+    void Label42Click();
+
   protected:
     void showEvent(QShowEvent* e) override;
     void changeEvent(QEvent* e) override;
@@ -85,6 +98,8 @@ class TForm2 : public QWidget {
     ErrorBox errorBox_;
     std::function<char16_t()> separatorSource_;
     bool shownOnce_ = false;
+    // --- Info tab links ---
+    UrlOpener urlOpener_ = openInBrowser;
 };
 
 // The window's caption.

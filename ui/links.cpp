@@ -1,0 +1,88 @@
+#include "ui/links.h"
+
+#include <QDesktopServices>
+#include <QLabel>
+#include <QMouseEvent>
+
+#include "ui/tform2.h"
+
+namespace zel::ui {
+namespace {
+
+QUrl url(const char* address) {
+    return QUrl(QString::fromLatin1(address), QUrl::StrictMode);
+}
+
+// A label's click: the left button pressed over it and released over it.
+// A double click counts as a second press, so it opens the page twice.
+class LinkClick : public QObject {
+  public:
+    LinkClick(QLabel* label, std::function<void()> click)
+        : QObject(label), label_(label), click_(std::move(click)) {}
+
+  protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        switch (e->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonDblClick:
+                if (static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) pressed_ = true;
+                return false;
+            case QEvent::MouseButtonRelease: {
+                const auto* me = static_cast<QMouseEvent*>(e);
+                if (me->button() != Qt::LeftButton || !pressed_) return false;
+                pressed_ = false;
+                if (label_->rect().contains(me->position().toPoint())) click_();
+                return true;
+            }
+            default:
+                return false;
+        }
+    }
+
+  private:
+    QLabel* label_;
+    std::function<void()> click_;
+    bool pressed_ = false;
+};
+
+}  // namespace
+
+QString hostCaption(const char* address) {
+    return url(address).host();
+}
+
+void openInBrowser(const QUrl& address) {
+    QDesktopServices::openUrl(address);
+}
+
+void makeLink(QLabel* label, std::function<void()> click) {
+    label->setCursor(Qt::PointingHandCursor);
+    label->setFocusPolicy(Qt::NoFocus);
+    label->installEventFilter(new LinkClick(label, std::move(click)));
+}
+
+void TForm2::setUrlOpener(UrlOpener opener) {
+    urlOpener_ = std::move(opener);
+}
+
+// Label8 ("Мини FAQ по калькулятору") and Label44 ("Обсуждение калькулятора").
+void TForm2::Label8Click() {
+    urlOpener_(url(kLinks.discussionThread));
+}
+void TForm2::Label37Click() {
+    urlOpener_(url(kLinks.authorProfile));
+}
+void TForm2::Label38Click() {
+    urlOpener_(url(kLinks.lineSite));
+}
+void TForm2::Label39Click() {
+    urlOpener_(url(kLinks.authorProfile));
+}
+void TForm2::Label41Click() {
+    urlOpener_(url(kLinks.firstForum));
+}
+void TForm2::Label42Click() {
+    urlOpener_(url(kLinks.secondForumProfile));
+}
+
+}  // namespace zel::ui
