@@ -42,7 +42,10 @@ QFont tahoma(int pixelHeight, bool bold) {
     QFont font(fontFamily());
     font.setPixelSize(pixelHeight);
     font.setBold(bold);
-    font.setStyleStrategy(QFont::PreferDefault);
+    // Tahoma carries hand-tuned bitmaps at 11 and 13 px (its bold face only
+    // there); unsmoothed, unshaped glyphs select them, as on the desktop the
+    // design was made for.
+    font.setStyleStrategy(QFont::NoAntialias);
     return font;
 }
 
