@@ -5,11 +5,19 @@
 namespace zel::ui {
 
 std::vector<std::span<const WidgetSpec>> layoutTables() {
-    return {};
+    std::vector<std::span<const WidgetSpec>> tables;
+    // --- Weekly plan grids, phosphate-dose calculator ---
+    tables.push_back(planLayout());
+    tables.push_back(phosphateLayout());
+    return tables;
 }
 
 std::vector<std::function<void(TForm2&)>> layoutWirings() {
-    return {};
+    std::vector<std::function<void(TForm2&)>> wirings;
+    // --- Weekly plan grids, dosing modes ---
+    wirings.push_back(wirePlanFocus);
+    wirings.push_back(wireDosingModes);
+    return wirings;
 }
 
 void drawLogoPlaceholder(QPixmap& pm) {

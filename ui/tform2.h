@@ -69,6 +69,13 @@ class TForm2 : public QWidget {
     void TabSheet7Show();
     void TabSheet8Show();
 
+    // --- Dosing modes (ui/tform2_modes.cpp) ---
+    // Each runs when its button becomes selected, never at start and never
+    // on a click of the button already selected.
+    void RzRadioButton1Click();  // nitrate mode
+    void RzRadioButton2Click();  // phosphate mode
+    void RzRadioButton3Click();  // separate Macro mode
+
   protected:
     void showEvent(QShowEvent* e) override;
     void changeEvent(QEvent* e) override;
