@@ -50,9 +50,12 @@ struct Window {
         edit(f)->selectAll();
         edit(f)->paste();
     }
-    // Both weekly targets enabled; the mode changes no computation.
-    void separateMacroMode() {
+    // The default example in every cell, both weekly targets enabled (the
+    // separate Macro mode; the mode changes no computation).
+    void exampleFilled() {
         QTest::mouseClick(w.RzRadioButton3, Qt::LeftButton, {}, w.RzRadioButton3->rect().center());
+        tick();
+        tick();
     }
     // The texts of every edit field, by number.
     QMap<int, QString> texts() const {
@@ -76,6 +79,19 @@ QMap<int, QString> cellTexts(const QStringList& pairs) {
         m[p.left(eq).toInt()] = p.mid(eq + 1);
     }
     return m;
+}
+
+// Types a probe text into each listed cell, runs one tick and checks which
+// cells it wrote ("cell=text") and which it left alone.
+void checkNextTick(Window& x, const QStringList& rewritten, const QList<int>& untouched) {
+    const QMap<int, QString> rewrites = cellTexts(rewritten);
+    for (int f : rewrites.keys() + untouched) x.type(f, kProbe);
+    x.tick();
+    for (const auto& [f, text] : rewrites.asKeyValueRange())
+        QVERIFY2(x.text(f) == local(text, x),
+                 qPrintable(QStringLiteral("Edit%1: '%2'").arg(f).arg(x.text(f))));
+    for (int f : untouched)
+        QVERIFY2(x.text(f) == kProbe, qPrintable(QStringLiteral("Edit%1 was written").arg(f)));
 }
 
 QStringList same(const QString& text, std::initializer_list<int> cells) {
@@ -273,9 +289,7 @@ class PlansPassTest : public QObject {
         QFETCH(QStringList, rewritten);
         QFETCH(QList<int>, untouched);
         Window x;
-        x.separateMacroMode();
-        x.tick();
-        x.tick();
+        x.exampleFilled();
         const QMap<int, QString> setupTexts = cellTexts(setup);
         for (const auto& [f, text] : setupTexts.asKeyValueRange()) x.type(f, local(text, x));
 
@@ -297,13 +311,8 @@ class PlansPassTest : public QObject {
                                     .arg(it.key())
                                     .arg(after[it.key()], it.value())));
 
-        const QMap<int, QString> rewrites = cellTexts(rewritten);
-        for (int f : rewrites.keys() + untouched) x.type(f, kProbe);
-        x.tick();
-        for (const auto& [f, text] : rewrites.asKeyValueRange())
-            QVERIFY2(x.text(f) == local(text, x),
-                     qPrintable(QStringLiteral("Edit%1: '%2'").arg(f).arg(x.text(f))));
-        for (int f : untouched) QVERIFY2(x.text(f) == kProbe, qPrintable(QString::number(f)));
+        checkNextTick(x, rewritten, untouched);
+        if (QTest::currentTestFailed()) return;
         QCOMPARE(x.boxes, QStringList{});
     }
 
@@ -410,22 +419,15 @@ class PlansPassTest : public QObject {
         QFETCH(QStringList, rewritten);
         QFETCH(QList<int>, untouched);
         Window x;
-        x.separateMacroMode();
-        x.tick();
-        x.tick();
+        x.exampleFilled();
         const QString message = QStringLiteral("'1a' is not a valid floating point value.");
         x.paste(field, "1a");
         QCOMPARE(x.text(field), QString("1a"));
         QCOMPARE(x.boxes, QStringList{message});  // from the field's own handler
 
-        const QMap<int, QString> rewrites = cellTexts(rewritten);
-        for (int f : rewrites.keys() + untouched) x.type(f, kProbe);
-        x.tick();
-        QCOMPARE(x.boxes, QStringList(2, message));
-        for (const auto& [f, text] : rewrites.asKeyValueRange())
-            QVERIFY2(x.text(f) == local(text, x),
-                     qPrintable(QStringLiteral("Edit%1: '%2'").arg(f).arg(x.text(f))));
-        for (int f : untouched) QVERIFY2(x.text(f) == kProbe, qPrintable(QString::number(f)));
+        checkNextTick(x, rewritten, untouched);
+        if (QTest::currentTestFailed()) return;
+        QCOMPARE(x.boxes, QStringList(2, message));  // the tick's failure reported
         x.tick();
         x.tick();
         QCOMPARE(x.boxes.size(), 2);  // the same failure again: no further box
