@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # Set-up, build and run on Debian 12.
 #   ./dev.sh run    install what is missing, build, start the calculator
-#   ./dev.sh test   install what is missing, build, run every test
+#   ./dev.sh test   install what is missing, build, run every test: the
+#                   suite, the suite again under AddressSanitizer and
+#                   UndefinedBehaviorSanitizer, and the number-rule fuzzers
+#                   for about a minute each
+#   ./dev.sh quick  the suite only, in build/
 set -euo pipefail
 cd "$(dirname "$0")"
 
 PACKAGES=(cmake g++ ninja-build qt6-base-dev qt6-qpa-plugins libgl-dev fonts-wine
-          fonts-dejavu-core locales)
+          fonts-dejavu-core locales clang libclang-rt-14-dev)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -29,23 +33,35 @@ install_missing() {
 }
 
 build() {
-    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
-    cmake --build build --parallel "$(nproc)"
+    local dir=$1
+    shift
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+    cmake --build "$dir" --parallel "$(nproc)"
+}
+
+suite() {
+    build "$@"
+    ctest --test-dir "$1" --output-on-failure --parallel "$(nproc)"
 }
 
 case "${1:-}" in
     run)
         install_missing
-        build -DBUILD_TESTING=OFF
+        build build -DBUILD_TESTING=OFF
         exec ./build/app/zelcalc
+        ;;
+    quick)
+        install_missing
+        suite build -DBUILD_TESTING=ON
         ;;
     test)
         install_missing
-        build -DBUILD_TESTING=ON
-        ctest --test-dir build --output-on-failure --parallel "$(nproc)"
+        suite build -DBUILD_TESTING=ON
+        suite build-san -DBUILD_TESTING=ON -DZEL_SANITIZE=ON
+        tools/fuzz-check.sh "${ZEL_FUZZ_SECONDS:-60}"
         ;;
     *)
-        echo "usage: $0 run|test" >&2
+        echo "usage: $0 run|test|quick" >&2
         exit 2
         ;;
 esac

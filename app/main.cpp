@@ -1,11 +1,21 @@
-// zelcalc: the program entry. Creates the one main window and runs it.
+// zelcalc: the program entry. Without arguments it creates the one main
+// window and runs it; with arguments it is the command line (app/cli.h),
+// which creates no application object and no window.
 
 #include <QApplication>
+#include <iostream>
+#include <string>
+#include <vector>
 
+#include "app/cli.h"
 #include "ui/platform.h"
 #include "ui/tform2.h"
 
 int main(int argc, char* argv[]) {
+    if (argc > 1) {
+        const std::vector<std::string> args(argv + 1, argv + argc);
+        return zel::cli::run(args, zel::ui::systemDecimalSeparator(), std::cout, std::cerr);
+    }
     QApplication app(argc, argv);
     zel::ui::loadTahoma();
     zel::ui::TForm2 form2;

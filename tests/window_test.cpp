@@ -59,6 +59,12 @@ class WindowTest : public QObject {
         TForm2 w;
         QWidget* c = w.controls().widget(name);
         QVERIFY2(c, qPrintable(name));
+        if (name.startsWith("Label")) {  // labels may widen to fit their text
+            QCOMPARE(c->pos(), rect.topLeft());
+            QCOMPARE(c->height(), rect.height());
+            QVERIFY(c->width() >= rect.width() && c->width() <= rect.width() + 8);
+            return;
+        }
         QCOMPARE(c->geometry(), rect);
     }
 

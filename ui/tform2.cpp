@@ -13,6 +13,7 @@
 #include "calc/handlers.h"
 #include "calc/pass.h"
 #include "numrules/errors.h"
+#include "ui/accessibility.h"
 #include "ui/layout.h"
 #include "ui/pagecontrol.h"
 #include "ui/platform.h"
@@ -59,6 +60,10 @@ TForm2::TForm2(QWidget* parent)
     for (const auto& table : layoutTables()) buildWidgets(table, registry_);
     for (const auto& wire : layoutWirings()) wire(*this);
     connectEdits();
+    nameFieldsForAccessibility(*this);
+    // A dosing mode renames the Macro rows, and with them their cells.
+    for (QRadioButton* r : {RzRadioButton1, RzRadioButton2, RzRadioButton3})
+        connect(r, &QRadioButton::toggled, this, [this] { nameFieldsForAccessibility(*this); });
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <algorithm>
 
 #include "ui/platform.h"
 
@@ -115,9 +116,17 @@ void buildWidgets(std::span<const WidgetSpec> specs, Registry& registry) {
                 break;
         }
         w->setObjectName(QString::fromLatin1(s.name));
-        w->setGeometry(s.x, s.y, s.w, s.h);
-        QFont font = tahoma(s.fontPx, s.bold);
-        w->setFont(font);
+        w->setFont(tahoma(s.fontPx, s.bold));
+        int width = s.w;
+        // Labels size themselves to their text: never clip it when the font
+        // on this machine runs a few pixels wider than the design's.
+        // Trailing tabs only widen a label; they never count here.
+        if (s.kind == Kind::Label) {
+            QString shown = text;
+            while (shown.endsWith(u'\t')) shown.chop(1);
+            width = std::max(width, w->fontMetrics().horizontalAdvance(shown) + 1);
+        }
+        w->setGeometry(s.x, s.y, width, s.h);
         if (s.red) {
             if (auto* edit = qobject_cast<QLineEdit*>(w))
                 edit->setStyleSheet(

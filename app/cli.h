@@ -1,0 +1,24 @@
+#pragma once
+// The command line: `zelcalc COMMAND [options]` prints a plan or a
+// calculator's result instead of opening the window. No Qt in here; the
+// caller passes the locale's decimal separator in.
+//
+//   zelcalc remineral --water 10 --hardness 4   ->  "Необходимое количества реактива: 1,83"
+//   zelcalc phosphate --json                    ->  {"dopvnes":"1,55"}
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace zel::cli {
+
+// Exit statuses.
+inline constexpr int kOk = 0;
+inline constexpr int kNumberError = 1;  // the error box's text went to `err`
+inline constexpr int kUsageError = 2;   // the problem and the usage went to `err`
+
+// args: the arguments after the program name (at least one), UTF-8.
+int run(const std::vector<std::string>& args, char16_t localeSeparator, std::ostream& out,
+        std::ostream& err);
+
+}  // namespace zel::cli

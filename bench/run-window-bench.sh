@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Median start-up time (process start to window shown) and peak memory of the
+# calculator and of a bare Qt window with as many fields, then the medians of
+# the pass and the handlers.   bench/run-window-bench.sh [build-dir] [runs]
+set -euo pipefail
+build=${1:-build}
+runs=${2:-21}
+export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
+bench="$build/bench/window_bench"
+median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+for kind in zel bare; do
+    : > "/tmp/zel-bench-$kind"
+    for _ in $(seq "$runs"); do "$bench" "startup-$kind" 2>/dev/null >> "/tmp/zel-bench-$kind"; done
+done
+zs=$(cut -d' ' -f1 /tmp/zel-bench-zel | median); bs=$(cut -d' ' -f1 /tmp/zel-bench-bare | median)
+zm=$(cut -d' ' -f2 /tmp/zel-bench-zel | median); bm=$(cut -d' ' -f2 /tmp/zel-bench-bare | median)
+echo "startup_us   zelcalc $zs   bare $bs   ratio $(awk "BEGIN{printf \"%.3f\", $zs/$bs}")"
+echo "peak_rss_kib zelcalc $zm   bare $bm   ratio $(awk "BEGIN{printf \"%.3f\", $zm/$bm}")"
+"$bench" handlers 2>/dev/null

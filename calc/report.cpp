@@ -1,0 +1,355 @@
+#include "calc/report.h"
+
+#include <array>
+#include <stdexcept>
+
+#include "calc/formulas.h"
+#include "calc/plan.h"
+#include "numrules/errors.h"
+#include "numrules/numbers.h"
+
+namespace zel {
+namespace {
+
+using Text = std::optional<std::u16string>;
+
+const Text* lookup(const Quantities& quantities, std::string_view name) {
+    for (const Quantity& q : quantities)
+        if (q.name == name) return &q.text;
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Weekly plans
+
+// One row of a plan grid as the window lays it out. `days` has one character
+// per day Пн..Вс: 'D' a dosing day (the row's dose), 'K' the control day that
+// reads "Контроль", '.' a cell that stays blank. The trace-element rows have
+// no day cells (empty `days`) and no dose, only a rise; the Antistress row has
+// no rise.
+struct GridVariant {
+    std::string_view dose;
+    std::u16string_view days;
+    std::string_view rise;
+};
+struct GridRow {
+    std::u16string_view caption;
+    // The weekly target the row's quantities need besides the volume; the
+    // Antistress dose needs only the volume.
+    std::optional<Field> target;
+    GridVariant variant[2];
+};
+
+constexpr std::u16string_view kDays[7] = {u"Пн", u"Вт", u"Ср", u"Чт", u"Пт", u"Сб", u"Вс"};
+constexpr std::u16string_view kRiseHeading = u"Повышение, мг/л";
+constexpr std::u16string_view kVariantTitle[2] = {u"Вариант 1", u"Вариант 2"};
+constexpr std::u16string_view kControl = u"Контроль";
+
+// Both Macro rows are listed: the command line has no dosing mode, so it shows
+// the nitrate and the phosphate row as the separate-Macro mode does, with the
+// captions the window starts with. "Micro по В < kH4" has a Cyrillic В.
+const GridRow kGrid[] = {
+    {u"ZEL Macro, по NO3, ml",
+     Edit2,
+     {{"pmpono3", u".D.D.KD", "ppmpono3"}, {"pmpono32", u"DDDDDKD", "ppmpono32"}}},
+    {u"ZEL Macro, по PO4 ml",
+     Edit3,
+     {{"pmppo4", u".D.D.KD", "ppmppo4"}, {"pmppo42", u"DDDDDKD", "ppmppo42"}}},
+    {u"ZEL Fe+Mn, по Fe", Edit5, {{"pmf", u"..D...D", "pnkmf"}, {"pmf2", u"DD.DD..", "pnkmf2"}}},
+    {u"ZEL Antistress",
+     std::nullopt,
+     {{"antistress", u"......D", ""}, {"antistress", u"......D", ""}}},
+    {u"ZEL Micro по Fe",
+     Edit4,
+     {{"zelmicropofe", u"D.D.D..", "pzelmicro"}, {"zelmicropofe2", u"..D...D", "pzelmicro2"}}},
+    {u"Micro по Mn", Edit4, {{"", u"", "pzelmicromn"}, {"", u"", "pzelmicromn2"}}},
+    {u"Micro по Zn", Edit4, {{"", u"", "pzelmicrozn"}, {"", u"", "pzelmicrozn2"}}},
+    {u"Micro по В < kH4", Edit4, {{"", u"", "pzelmicrobm"}, {"", u"", "pzelmicrobm2"}}},
+    {u"Micro по B > kH4", Edit4, {{"", u"", "pzelmicrobb"}, {"", u"", "pzelmicrobb2"}}},
+    {u"Micro по Cu", Edit4, {{"", u"", "pzelmicrocu"}, {"", u"", "pzelmicrocu2"}}},
+    {u"Micro по Mo", Edit4, {{"", u"", "pzelmicromo"}, {"", u"", "pzelmicromo2"}}},
+};
+
+struct Needs {
+    std::optional<Field> target;
+    bool rise = false;
+};
+
+Needs needsOf(std::string_view name) {
+    for (const GridRow& row : kGrid)
+        for (const GridVariant& v : row.variant) {
+            if (v.dose == name) return {row.target, false};
+            if (v.rise == name) return {row.target, true};
+        }
+    throw std::logic_error("plan quantity without a grid row");
+}
+
+// The plan computed from the header texts Edit1..Edit5:
+//  1. Every non-empty input is converted, in field order (volume, NO3, PO4,
+//     Micro Fe, Fe+Mn Fe), before any formula runs. A text that does not
+//     convert ends the report with its error even where an empty volume
+//     leaves nothing to compute, so a typo never passes as "no value".
+//  2. A quantity has no value when the volume or its row's weekly target is
+//     empty; the Antistress dose needs only the volume.
+//  3. A rise divides by the volume: when the converted volume is 0 ("0",
+//     "00", "0,0") the rises have no value instead of the 0/0 error, while
+//     the doses come out as 0.
+//  4. The quantities are computed in the order of planQuantities() (doses,
+//     then rises); the first error ends the report.
+Quantities computePlan(Form& f) {
+    State& s = f.s;
+    const std::pair<Field, double State::*> inputs[] = {
+        {Edit1, &State::litr},     {Edit2, &State::ndno3}, {Edit3, &State::ndpo4},
+        {Edit4, &State::zelmicro}, {Edit5, &State::nkmf},
+    };
+    for (auto [field, var] : inputs)
+        if (!f.empty(field)) s.*var = f.convert(field);
+
+    Quantities out;
+    for (const PlanQuantity& q : planQuantities()) {
+        const Needs needs = needsOf(q.name);
+        const bool hasValue = !f.empty(Edit1) && !(needs.target && f.empty(*needs.target)) &&
+                              !(needs.rise && s.litr == 0);
+        if (!hasValue) {
+            out.push_back({q.name, std::nullopt});
+            continue;
+        }
+        q.compute(s);
+        out.push_back({q.name, display(s.*q.var, f.separator())});
+    }
+    return out;
+}
+
+std::u16string shownInCell(const Quantities& quantities, std::string_view name) {
+    const Text* text = lookup(quantities, name);
+    return text && *text ? **text : std::u16string(kNo);
+}
+
+constexpr std::size_t kColumns = 9;  // caption, seven days, rise
+using GridLine = std::array<std::u16string, kColumns>;
+
+// Columns left-aligned, two blanks apart, the same widths for both variants
+// so the two grids line up; no trailing blanks.
+std::u16string renderPlan(const Quantities& quantities) {
+    std::vector<std::vector<GridLine>> grids;
+    for (int v = 0; v < 2; ++v) {
+        std::vector<GridLine> grid;
+        GridLine heading;
+        for (int d = 0; d < 7; ++d) heading[1 + d] = kDays[d];
+        heading[8] = kRiseHeading;
+        grid.push_back(heading);
+        for (const GridRow& row : kGrid) {
+            const GridVariant& gv = row.variant[v];
+            GridLine line;
+            line[0] = row.caption;
+            for (std::size_t d = 0; d < gv.days.size(); ++d) {
+                if (gv.days[d] == u'D') line[1 + d] = shownInCell(quantities, gv.dose);
+                if (gv.days[d] == u'K') line[1 + d] = kControl;
+            }
+            if (!gv.rise.empty()) line[8] = shownInCell(quantities, gv.rise);
+            grid.push_back(line);
+        }
+        grids.push_back(std::move(grid));
+    }
+
+    std::array<std::size_t, kColumns> width{};
+    for (const auto& grid : grids)
+        for (const GridLine& line : grid)
+            for (std::size_t c = 0; c < kColumns; ++c)
+                width[c] = std::max(width[c], displayWidth(line[c]));
+
+    std::u16string out;
+    for (std::size_t v = 0; v < grids.size(); ++v) {
+        if (v > 0) out += u'\n';
+        out += kVariantTitle[v];
+        out += u'\n';
+        for (const GridLine& line : grids[v]) {
+            std::u16string text;
+            for (std::size_t c = 0; c < kColumns; ++c) {
+                if (c > 0) text.append(2, u' ');
+                text += line[c];
+                text.append(width[c] - displayWidth(line[c]), u' ');
+            }
+            text.erase(text.find_last_not_of(u' ') + 1);
+            out += text;
+            out += u'\n';
+        }
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------------------
+// Calculators
+
+// One labelled line per result, labels padded to one width so the values
+// line up; "нет данных" where a result has no value.
+std::u16string renderLabelled(const Quantities& quantities,
+                              std::initializer_list<std::u16string_view> labels) {
+    std::size_t width = 0;
+    for (std::u16string_view label : labels) width = std::max(width, displayWidth(label) + 1);
+    std::u16string out;
+    auto label = labels.begin();
+    for (const Quantity& q : quantities) {
+        std::u16string line(*label++);
+        line += u':';
+        line.append(width - displayWidth(line) + 1, u' ');
+        line += q.text ? *q.text : std::u16string(kNoData);
+        out += line;
+        out += u'\n';
+    }
+    return out;
+}
+
+// A corrective-dose column: "нет данных" when one of its three inputs is
+// empty; otherwise the inputs are converted in order (required, test, volume)
+// and the amount computed. A volume of 0 simply gives 0.
+struct Column {
+    Field required, test, volume;
+    double State::*requiredVar;
+    double State::*testVar;
+    double State::*volumeVar;
+    void (*compute)(State&);
+    double State::*result;
+};
+
+Text correctiveColumn(Form& f, const Column& c) {
+    if (f.empty(c.required) || f.empty(c.test) || f.empty(c.volume)) return std::nullopt;
+    f.s.*c.requiredVar = f.convert(c.required);
+    f.s.*c.testVar = f.convert(c.test);
+    f.s.*c.volumeVar = f.convert(c.volume);
+    c.compute(f.s);
+    return display(f.s.*c.result, f.separator());
+}
+
+// Phosphate column first, then nitrate, as the window chains them; the first
+// error ends the report.
+Quantities computeCorrect(Form& f) {
+    const Text po4 = correctiveColumn(f, {Edit71, Edit73, Edit76, &State::po4conc, &State::testpo4,
+                                          &State::litrpo4, computePo4rez, &State::po4rez});
+    const Text no3 = correctiveColumn(f, {Edit72, Edit74, Edit77, &State::no3conc, &State::testno3,
+                                          &State::litrno3, computeNo3rez, &State::no3rez});
+    return {{"po4rez", po4}, {"no3rez", no3}};
+}
+
+std::u16string renderCorrect(const Quantities& q) {
+    return renderLabelled(q, {u"Необходимо внести фосфата, мл", u"Необходимо внести нитрата, мл"});
+}
+
+// The calculator's own change handler decides, as in the window: "нет
+// данных" when an input is empty or the text "0", or when the proportion is 0
+// in value ("0,", ",", "0,0"); otherwise the amount. A volume of value 0
+// that is not the text "0" ("0,0") gives the amount 0.
+Quantities computePhosphate(Form& f) {
+    Edit79Change(f);
+    const std::u16string& shown = f.text(Edit81);
+    return {{"dopvnes", shown == kNoData ? Text() : Text(shown)}};
+}
+
+std::u16string renderPhosphate(const Quantities& q) {
+    return renderLabelled(q, {u"Дополнительно внести фосфата, мл"});
+}
+
+// Only emptiness is tested: a volume or hardness of 0 gives 0.
+Quantities computeRemineral(Form& f) {
+    if (f.empty(Edit82) || f.empty(Edit83)) return {{"khrez", std::nullopt}};
+    f.s.ob = f.convert(Edit82);
+    f.s.kh = f.convert(Edit83);
+    computeKhrez(f.s);
+    return {{"khrez", display(f.s.khrez, f.separator())}};
+}
+
+std::u16string renderRemineral(const Quantities& q) {
+    return renderLabelled(q, {u"Необходимое количества реактива"});
+}
+
+// ---------------------------------------------------------------------------
+// The reports, their inputs and the window's design texts for them.
+
+const ReportInput kPlanInputs[] = {
+    {"volume", Edit1, u"100", "tank volume, l"},
+    {"no3", Edit2, u"8", "weekly NO3 target, mg/l"},
+    {"po4", Edit3, u"0,6", "weekly PO4 target, mg/l"},
+    {"micro-fe", Edit4, u"0,1", "weekly Fe target through ZEL Micro, mg/l"},
+    {"femn-fe", Edit5, u"0,1", "weekly Fe target through ZEL Fe+Mn, mg/l"},
+};
+const ReportInput kCorrectInputs[] = {
+    {"po4-required", Edit71, u"1", "required PO4, mg/l"},
+    {"po4-test", Edit73, u"0", "PO4 found by the water test, mg/l"},
+    {"po4-volume", Edit76, u"100", "tank volume for the PO4 column, l"},
+    {"no3-required", Edit72, u"13,3", "required NO3, mg/l"},
+    {"no3-test", Edit74, u"0", "NO3 found by the water test, mg/l"},
+    {"no3-volume", Edit77, u"100", "tank volume for the NO3 column, l"},
+};
+const ReportInput kPhosphateInputs[] = {
+    {"macro-ml", Edit79, u"5", "ZEL Macro added, ml"},
+    {"proportion", Edit80, u"10", "x of the wanted PO4:NO3 proportion 1:x"},
+};
+const ReportInput kRemineralInputs[] = {
+    {"water", Edit82, u"4,5", "volume of water changed"},
+    {"hardness", Edit83, u"6", "required hardness"},
+};
+
+const Report kReports[] = {
+    {"plan", "both weekly dosing plans", kPlanInputs, computePlan, renderPlan},
+    {"correct", "corrective PO4 and NO3 doses", kCorrectInputs, computeCorrect, renderCorrect},
+    {"phosphate", "extra phosphate for a corrected proportion", kPhosphateInputs, computePhosphate,
+     renderPhosphate},
+    {"remineral", "remineralization reagent", kRemineralInputs, computeRemineral, renderRemineral},
+};
+
+}  // namespace
+
+std::span<const Report> reports() {
+    return kReports;
+}
+
+const Report* findReport(std::string_view command) {
+    for (const Report& r : kReports)
+        if (r.command == command) return &r;
+    return nullptr;
+}
+
+void setDesignTexts(Form& form, const Report& report) {
+    for (const ReportInput& in : report.inputs)
+        form.setInitial(in.field, designDecimal(in.design, form.separator()));
+}
+
+std::string renderJson(const Quantities& quantities) {
+    std::u16string out = u"{";
+    for (const Quantity& q : quantities) {
+        if (out.size() > 1) out += u',';
+        out += u'"';
+        out.append(q.name.begin(), q.name.end());
+        out += u"\":";
+        if (!q.text) {
+            out += u"null";
+            continue;
+        }
+        out += u'"';
+        for (char16_t c : *q.text) {
+            if (c == u'"' || c == u'\\') {
+                out += u'\\';
+                out += c;
+            } else if (c < 0x20) {
+                constexpr char16_t kHex[] = u"0123456789abcdef";
+                out += u"\\u00";
+                out += kHex[c >> 4];
+                out += kHex[c & 0xF];
+            } else {
+                out += c;
+            }
+        }
+        out += u'"';
+    }
+    out += u'}';
+    return toUtf8(out);
+}
+
+std::size_t displayWidth(std::u16string_view text) {
+    std::size_t n = 0;
+    for (char16_t c : text)
+        if (c < 0xDC00 || c > 0xDFFF) ++n;  // the low half of a pair adds nothing
+    return n;
+}
+
+}  // namespace zel

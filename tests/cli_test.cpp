@@ -1,0 +1,466 @@
+// The command line, run as the built zelcalc executable: the plans and the
+// calculators in text and JSON, the separator, empty inputs, errors and exit
+// statuses, and that without arguments the window still opens.
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QtTest>
+
+namespace {
+
+constexpr char kRu[] = "ru_RU.UTF-8";  // decimal comma
+constexpr char kC[] = "C.UTF-8";       // decimal full stop
+
+struct Run {
+    int status = -1;
+    QString out, err;
+};
+
+Run zelcalc(const QStringList& args, const QString& locale) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LC_ALL", locale);
+    env.insert("LANG", locale);
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    p.setProcessEnvironment(env);
+    p.start(ZELCALC_PATH, args);
+    Run r;
+    if (!p.waitForFinished(10000) || p.exitStatus() != QProcess::NormalExit) return r;
+    r.status = p.exitCode();
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+// name=text pairs of the default example of both plans, comma separator.
+const char* const kDefaultPlan[][2] = {
+    {"pmpono3", "1"},
+    {"pmpono32", "0,5"},
+    {"pmppo4", "0,99"},
+    {"pmppo42", "0,49"},
+    {"pmf", "0,5"},
+    {"pmf2", "0,25"},
+    {"zelmicropofe", "1,67"},
+    {"zelmicropofe2", "2,5"},
+    {"antistress", "10"},
+    {"ppmpono3", "2,667"},
+    {"ppmpono32", "1,333"},
+    {"ppmppo4", "0,2"},
+    {"ppmppo42", "0,1"},
+    {"pnkmf", "0,05"},
+    {"pnkmf2", "0,025"},
+    {"pzelmicro", "0,0333"},
+    {"pzelmicro2", "0,05"},
+    {"pzelmicromn", "0,0133"},
+    {"pzelmicromn2", "0,02"},
+    {"pzelmicrozn", "0,0018"},
+    {"pzelmicrozn2", "0,0028"},
+    {"pzelmicrobm", "0,0015"},
+    {"pzelmicrobm2", "0,0023"},
+    {"pzelmicrobb", "0,0048"},
+    {"pzelmicrobb2", "0,0073"},
+    {"pzelmicrocu", "0,0005"},
+    {"pzelmicrocu2", "0,0008"},
+    {"pzelmicromo", "0,0003"},
+    {"pzelmicromo2", "0,0005"},
+};
+
+QJsonObject defaultPlan(QChar sep) {
+    QJsonObject o;
+    for (const auto& [name, text] : kDefaultPlan) o[name] = QString(text).replace(',', sep);
+    return o;
+}
+
+// {"a":"1","b":null} from "a=1 b=null"; texts hold no blanks.
+QJsonObject pairs(const QString& list) {
+    QJsonObject o;
+    for (const QString& pair : list.split(' ', Qt::SkipEmptyParts)) {
+        const QString name = pair.section('=', 0, 0), text = pair.section('=', 1);
+        o[name] = text == "null" ? QJsonValue() : QJsonValue(text);
+    }
+    return o;
+}
+
+const char kDefaultPlanText[] = R"(Вариант 1
+                       Пн    Вт    Ср    Чт    Пт    Сб        Вс    Повышение, мг/л
+ZEL Macro, по NO3, ml        1           1           Контроль  1     2,667
+ZEL Macro, по PO4 ml         0,99        0,99        Контроль  0,99  0,2
+ZEL Fe+Mn, по Fe                   0,5                         0,5   0,05
+ZEL Antistress                                                 10
+ZEL Micro по Fe        1,67        1,67        1,67                  0,0333
+Micro по Mn                                                          0,0133
+Micro по Zn                                                          0,0018
+Micro по В < kH4                                                     0,0015
+Micro по B > kH4                                                     0,0048
+Micro по Cu                                                          0,0005
+Micro по Mo                                                          0,0003
+
+Вариант 2
+                       Пн    Вт    Ср    Чт    Пт    Сб        Вс    Повышение, мг/л
+ZEL Macro, по NO3, ml  0,5   0,5   0,5   0,5   0,5   Контроль  0,5   1,333
+ZEL Macro, по PO4 ml   0,49  0,49  0,49  0,49  0,49  Контроль  0,49  0,1
+ZEL Fe+Mn, по Fe       0,25  0,25        0,25  0,25                  0,025
+ZEL Antistress                                                 10
+ZEL Micro по Fe                    2,5                         2,5   0,05
+Micro по Mn                                                          0,02
+Micro по Zn                                                          0,0028
+Micro по В < kH4                                                     0,0023
+Micro по B > kH4                                                     0,0073
+Micro по Cu                                                          0,0008
+Micro по Mo                                                          0,0005
+)";
+
+// Volume 0 and no NO3 target: the NO3 row shows "нет", the other doses 0,
+// every rise "нет" (a rise for no volume has no value).
+const char kZeroVolumePlanText[] = R"(Вариант 1
+                       Пн   Вт   Ср   Чт   Пт   Сб        Вс   Повышение, мг/л
+ZEL Macro, по NO3, ml       нет       нет       Контроль  нет  нет
+ZEL Macro, по PO4 ml        0         0         Контроль  0    нет
+ZEL Fe+Mn, по Fe                 0                        0    нет
+ZEL Antistress                                            0
+ZEL Micro по Fe        0         0         0                   нет
+Micro по Mn                                                    нет
+Micro по Zn                                                    нет
+Micro по В < kH4                                               нет
+Micro по B > kH4                                               нет
+Micro по Cu                                                    нет
+Micro по Mo                                                    нет
+
+Вариант 2
+                       Пн   Вт   Ср   Чт   Пт   Сб        Вс   Повышение, мг/л
+ZEL Macro, по NO3, ml  нет  нет  нет  нет  нет  Контроль  нет  нет
+ZEL Macro, по PO4 ml   0    0    0    0    0    Контроль  0    нет
+ZEL Fe+Mn, по Fe       0    0         0    0                   нет
+ZEL Antistress                                            0
+ZEL Micro по Fe                  0                        0    нет
+Micro по Mn                                                    нет
+Micro по Zn                                                    нет
+Micro по В < kH4                                               нет
+Micro по B > kH4                                               нет
+Micro по Cu                                                    нет
+Micro по Mo                                                    нет
+)";
+
+}  // namespace
+
+class CliTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void json_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QJsonObject>("expected");
+        QTest::addColumn<bool>("whole");  // the output has exactly these names
+
+        QTest::newRow("default plan, comma locale")
+            << QStringList{"plan", "--json"} << kRu << defaultPlan(',') << true;
+        QTest::newRow("default plan, full-stop locale")
+            << QStringList{"plan", "--json"} << kC << defaultPlan('.') << true;
+        QTest::newRow("design texts given explicitly = default plan")
+            << QStringList{"plan",  "--json", "--volume",   "100", "--no3",        "8",
+                           "--po4", "0,6",    "--micro-fe", "0,1", "--femn-fe=0,1"}
+            << kRu << defaultPlan(',') << true;
+
+        QTest::newRow("custom plan 37 l")
+            << QStringList{"plan", "--json", "--volume", "37"} << kRu
+            << pairs("pmpono3=0,37 pmpono32=0,19 ppmpono3=2,667 ppmpono32=1,333 antistress=3,7")
+            << false;
+        QTest::newRow("custom plan PO4 1, Micro Fe 1")
+            << QStringList{"plan", "--json", "--po4", "1", "--micro-fe", "1"} << kRu
+            << pairs(
+                   "ppmppo4=0,3333 ppmppo42=0,167 zelmicropofe=16,67 zelmicropofe2=25 "
+                   "pzelmicromn=0,1333 pzelmicromn2=0,2 pmpono3=1")
+            << false;
+        QTest::newRow("custom plan, full-stop locale")
+            << QStringList{"plan", "--json", "--po4", "1", "--micro-fe", "1"} << kC
+            << pairs("ppmppo4=0.3333 ppmppo42=0.167 zelmicropofe=16.67") << false;
+        QTest::newRow("target 0 gives 0 doses and rises")
+            << QStringList{"plan", "--json", "--no3", "0"} << kRu
+            << pairs("pmpono3=0 pmpono32=0 ppmpono3=0 ppmpono32=0") << false;
+
+        QTest::newRow("empty NO3: its row has no value, the others do")
+            << QStringList{"plan", "--json", "--no3", ""} << kRu
+            << pairs(
+                   "pmpono3=null pmpono32=null ppmpono3=null ppmpono32=null pmppo4=0,99 "
+                   "antistress=10 pzelmicro=0,0333")
+            << false;
+        QTest::newRow("empty PO4")
+            << QStringList{"plan", "--json", "--po4", ""} << kRu
+            << pairs("pmppo4=null pmppo42=null ppmppo4=null ppmppo42=null pmpono3=1") << false;
+        QTest::newRow("empty Micro Fe: Micro and trace rows")
+            << QStringList{"plan", "--json", "--micro-fe", ""} << kRu
+            << pairs(
+                   "zelmicropofe=null zelmicropofe2=null pzelmicro2=null pzelmicrobb=null "
+                   "pzelmicromo2=null pnkmf=0,05")
+            << false;
+        QTest::newRow("empty Fe+Mn Fe")
+            << QStringList{"plan", "--json", "--femn-fe", ""} << kRu
+            << pairs("pmf=null pmf2=null pnkmf=null pnkmf2=null antistress=10") << false;
+        QTest::newRow("empty volume: nothing, not even Antistress")
+            << QStringList{"plan", "--json", "--volume", ""} << kRu
+            << pairs(
+                   "pmpono3=null pmppo42=null pmf=null zelmicropofe2=null antistress=null "
+                   "ppmpono3=null pzelmicromo2=null")
+            << false;
+        QTest::newRow("volume 0: doses 0, rises no value")
+            << QStringList{"plan", "--json", "--volume", "0"} << kRu
+            << pairs("pmpono3=0 pmf2=0 antistress=0 ppmpono3=null pnkmf2=null pzelmicrobm=null")
+            << false;
+        QTest::newRow("volume 00 is a zero volume too")
+            << QStringList{"plan", "--json", "--volume", "00"} << kRu
+            << pairs("zelmicropofe=0 ppmppo4=null pzelmicromo2=null") << false;
+
+        QTest::newRow("separator . under a comma locale")
+            << QStringList{"plan", "--json", "--separator", "."} << kRu << defaultPlan('.') << true;
+        QTest::newRow("separator , under a full-stop locale")
+            << QStringList{"plan", "--json", "--separator=,"} << kC << defaultPlan(',') << true;
+        QTest::newRow("separator reads the inputs too")
+            << QStringList{"remineral", "--json", "--separator", ";",
+                           "--water",   "10;0",   "--hardness",  "4"}
+            << kC << pairs("khrez=1;83") << true;
+        QTest::newRow("a quote as separator stays valid JSON")
+            << QStringList{"plan", "--json", "--separator", "\"", "--volume", "37"} << kC
+            << pairs("antistress=3\"7 pmpono3=0\"37") << false;
+
+        QTest::newRow("correct: defaults 4,93 and 5")
+            << QStringList{"correct", "--json"} << kRu << pairs("po4rez=4,93 no3rez=5") << true;
+        QTest::newRow("correct: test above the target is negative")
+            << QStringList{"correct", "--json", "--po4-test", "1,5"} << kRu
+            << pairs("po4rez=-2,46 no3rez=5") << true;
+        QTest::newRow("correct: NO3 in 37 l")
+            << QStringList{"correct", "--json", "--no3-volume", "37"} << kRu
+            << pairs("po4rez=4,93 no3rez=1,85") << true;
+        QTest::newRow("correct: empty PO4 volume leaves NO3 alone")
+            << QStringList{"correct", "--json", "--po4-volume", ""} << kRu
+            << pairs("po4rez=null no3rez=5") << true;
+        QTest::newRow("correct: empty NO3 test")
+            << QStringList{"correct", "--json", "--no3-test", ""} << kRu
+            << pairs("po4rez=4,93 no3rez=null") << true;
+        QTest::newRow("correct: volume 0 gives 0")
+            << QStringList{"correct", "--json", "--po4-volume", "0"} << kRu
+            << pairs("po4rez=0 no3rez=5") << true;
+
+        QTest::newRow("phosphate: defaults 1,55")
+            << QStringList{"phosphate", "--json"} << kRu << pairs("dopvnes=1,55") << true;
+        QTest::newRow("phosphate: 1:13 -> 0,04")
+            << QStringList{"phosphate", "--json", "--proportion", "13"} << kRu
+            << pairs("dopvnes=0,04") << true;
+        QTest::newRow("phosphate: 1:13,1 -> 0 without minus")
+            << QStringList{"phosphate", "--json", "--proportion", "13,1"} << kRu
+            << pairs("dopvnes=0") << true;
+        QTest::newRow("phosphate: 1:20 -> -1,73")
+            << QStringList{"phosphate", "--json", "--proportion", "20"} << kRu
+            << pairs("dopvnes=-1,73") << true;
+        QTest::newRow("phosphate: 1:1 -> 60,47")
+            << QStringList{"phosphate", "--json", "--proportion", "1"} << kRu
+            << pairs("dopvnes=60,47") << true;
+        QTest::newRow("phosphate: 1:0,5 -> 125,94")
+            << QStringList{"phosphate", "--json", "--proportion", "0,5"} << kRu
+            << pairs("dopvnes=125,94") << true;
+        QTest::newRow("phosphate: full stop 1:13.1")
+            << QStringList{"phosphate", "--json", "--proportion", "13.1"} << kC
+            << pairs("dopvnes=0") << true;
+        QTest::newRow("phosphate: proportion text 0")
+            << QStringList{"phosphate", "--json", "--proportion", "0"} << kRu
+            << pairs("dopvnes=null") << true;
+        QTest::newRow("phosphate: volume text 0")
+            << QStringList{"phosphate", "--json", "--macro-ml", "0"} << kRu << pairs("dopvnes=null")
+            << true;
+        QTest::newRow("phosphate: proportion 0, is no amount, no error")
+            << QStringList{"phosphate", "--json", "--proportion", "0,"} << kRu
+            << pairs("dopvnes=null") << true;
+        QTest::newRow("phosphate: proportion 0,0 is no amount")
+            << QStringList{"phosphate", "--json", "--proportion", "0,0"} << kRu
+            << pairs("dopvnes=null") << true;
+        QTest::newRow("phosphate: volume 0,0 gives 0")
+            << QStringList{"phosphate", "--json", "--macro-ml", "0,0"} << kRu << pairs("dopvnes=0")
+            << true;
+        QTest::newRow("phosphate: empty proportion")
+            << QStringList{"phosphate", "--json", "--proportion", ""} << kRu
+            << pairs("dopvnes=null") << true;
+        QTest::newRow("phosphate: text 0 wins over a bad volume")
+            << QStringList{"phosphate", "--json", "--macro-ml", "abc", "--proportion", "0"} << kRu
+            << pairs("dopvnes=null") << true;
+
+        QTest::newRow("remineral: defaults 1,23")
+            << QStringList{"remineral", "--json"} << kRu << pairs("khrez=1,23") << true;
+        QTest::newRow("remineral: defaults, full stop 1.23")
+            << QStringList{"remineral", "--json"} << kC << pairs("khrez=1.23") << true;
+        QTest::newRow("remineral: 10 at 4 -> 1,83")
+            << QStringList{"remineral", "--json", "--water", "10", "--hardness", "4"} << kRu
+            << pairs("khrez=1,83") << true;
+        QTest::newRow("remineral: hardness 0 -> 0")
+            << QStringList{"remineral", "--json", "--hardness", "0"} << kRu << pairs("khrez=0")
+            << true;
+        QTest::newRow("remineral: empty water") << QStringList{"remineral", "--json", "--water", ""}
+                                                << kRu << pairs("khrez=null") << true;
+    }
+    void json() {
+        QFETCH(QStringList, args);
+        QFETCH(QString, locale);
+        QFETCH(QJsonObject, expected);
+        QFETCH(bool, whole);
+        const Run r = zelcalc(args, locale);
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.err, QString());
+        // One object on one line, nothing else.
+        QVERIFY2(r.out.endsWith("}\n") && r.out.count('\n') == 1, qPrintable(r.out));
+        QJsonParseError error;
+        const QJsonDocument doc = QJsonDocument::fromJson(r.out.toUtf8(), &error);
+        QVERIFY2(doc.isObject(), qPrintable(error.errorString()));
+        const QJsonObject got = doc.object();
+        if (whole) QCOMPARE(got.keys(), expected.keys());
+        for (auto it = expected.begin(); it != expected.end(); ++it) {
+            QVERIFY2(got.contains(it.key()), qPrintable(it.key()));
+            QCOMPARE(got[it.key()], it.value());
+        }
+    }
+
+    void text_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("default plan grid")
+            << QStringList{"plan"} << kRu << QString::fromUtf8(kDefaultPlanText);
+        QTest::newRow("default plan grid, full stop")
+            << QStringList{"plan"} << kC
+            << QString::fromUtf8(kDefaultPlanText)
+                   .replace(QRegularExpression("(\\d),(\\d)"), "\\1.\\2");
+        QTest::newRow("zero volume, empty NO3: нет cells")
+            << QStringList{"plan", "--volume", "0", "--no3", ""} << kRu
+            << QString::fromUtf8(kZeroVolumePlanText);
+        QTest::newRow("correct defaults") << QStringList{"correct"} << kRu
+                                          << QString::fromUtf8(
+                                                 "Необходимо внести фосфата, мл: 4,93\n"
+                                                 "Необходимо внести нитрата, мл: 5\n");
+        QTest::newRow("correct, empty PO4 required")
+            << QStringList{"correct", "--po4-required", ""} << kRu
+            << QString::fromUtf8(
+                   "Необходимо внести фосфата, мл: нет данных\n"
+                   "Необходимо внести нитрата, мл: 5\n");
+        QTest::newRow("phosphate defaults")
+            << QStringList{"phosphate"} << kRu
+            << QString::fromUtf8("Дополнительно внести фосфата, мл: 1,55\n");
+        QTest::newRow("phosphate, proportion 0")
+            << QStringList{"phosphate", "--proportion", "0"} << kRu
+            << QString::fromUtf8("Дополнительно внести фосфата, мл: нет данных\n");
+        QTest::newRow("remineral defaults, full stop")
+            << QStringList{"remineral"} << kC
+            << QString::fromUtf8("Необходимое количества реактива: 1.23\n");
+        QTest::newRow("remineral, empty hardness")
+            << QStringList{"remineral", "--hardness", ""} << kRu
+            << QString::fromUtf8("Необходимое количества реактива: нет данных\n");
+        QTest::newRow("version from the project")
+            << QStringList{"--version"} << kC << QString("zelcalc 1.0.0\n");
+    }
+    void text() {
+        QFETCH(QStringList, args);
+        QFETCH(QString, locale);
+        QFETCH(QString, expected);
+        const Run r = zelcalc(args, locale);
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.err, QString());
+        QCOMPARE(r.out, expected);
+    }
+
+    // Exit 1: exactly the error box's text on stderr. Exit 2: the problem,
+    // then the usage. Nothing on stdout either way.
+    void errors_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("err");  // whole text for 1, first line for 2
+
+        QTest::newRow("bad volume text") << QStringList{"plan", "--volume", "abc"} << kRu << 1
+                                         << "'abc' is not a valid floating point value.\n";
+        QTest::newRow("bad text in JSON mode")
+            << QStringList{"plan", "--json", "--micro-fe", "1,2,3"} << kRu << 1
+            << "'1,2,3' is not a valid floating point value.\n";
+        QTest::newRow("comma text under a full-stop locale")
+            << QStringList{"plan", "--po4", "0,6"} << kC << 1
+            << "'0,6' is not a valid floating point value.\n";
+        QTest::newRow("comma text under --separator .")
+            << QStringList{"plan", "--separator", ".", "--po4", "0,6"} << kRu << 1
+            << "'0,6' is not a valid floating point value.\n";
+        QTest::newRow("a blank is not empty") << QStringList{"remineral", "--water", " "} << kRu
+                                              << 1 << "' ' is not a valid floating point value.\n";
+        QTest::newRow("a typo counts even with an empty volume")
+            << QStringList{"plan", "--volume", "", "--no3", "8x"} << kRu << 1
+            << "'8x' is not a valid floating point value.\n";
+        QTest::newRow("bad phosphate proportion")
+            << QStringList{"phosphate", "--proportion", "1 000"} << kRu << 1
+            << "'1 000' is not a valid floating point value.\n";
+        QTest::newRow("bad corrective test, Cyrillic quoted")
+            << QStringList{"correct", "--no3-test", "пять"} << kRu << 1
+            << QString::fromUtf8("'пять' is not a valid floating point value.\n");
+        QTest::newRow("volume beyond double: overflow")
+            << QStringList{"plan", "--volume", "1e400"} << kRu << 1 << "Floating point overflow.\n";
+        QTest::newRow("amount beyond the rounding range")
+            << QStringList{"remineral", "--water", "1e300"} << kRu << 1
+            << "Invalid floating point operation.\n";
+
+        QTest::newRow("unknown command")
+            << QStringList{"dose"} << kRu << 2 << "zelcalc: unknown command 'dose'";
+        QTest::newRow("option of another command")
+            << QStringList{"plan", "--water", "5"} << kRu << 2
+            << "zelcalc: unknown option '--water' for 'plan'";
+        QTest::newRow("missing value") << QStringList{"plan", "--volume"} << kRu << 2
+                                       << "zelcalc: option '--volume' needs a value";
+        QTest::newRow("separator of two characters")
+            << QStringList{"plan", "--separator", ".."} << kRu << 2
+            << "zelcalc: option '--separator' takes a single character";
+        QTest::newRow("empty separator")
+            << QStringList{"plan", "--separator", ""} << kRu << 2
+            << "zelcalc: option '--separator' takes a single character";
+        QTest::newRow("flag with a value") << QStringList{"plan", "--json=yes"} << kRu << 2
+                                           << "zelcalc: option '--json' takes no value";
+        QTest::newRow("stray argument")
+            << QStringList{"plan", "100"} << kRu << 2 << "zelcalc: unexpected argument '100'";
+        QTest::newRow("options without a command")
+            << QStringList{"--json"} << kRu << 2 << "zelcalc: no command given";
+    }
+    void errors() {
+        QFETCH(QStringList, args);
+        QFETCH(QString, locale);
+        QFETCH(int, status);
+        QFETCH(QString, err);
+        const Run r = zelcalc(args, locale);
+        QCOMPARE(r.status, status);
+        QCOMPARE(r.out, QString());
+        if (status == 1) {
+            QCOMPARE(r.err, err);
+        } else {
+            QCOMPARE(r.err.section('\n', 0, 0), err);
+            QVERIFY2(r.err.contains("Usage: zelcalc") && r.err.contains("--separator C"),
+                     qPrintable(r.err));
+        }
+    }
+
+    void help() {
+        const Run r = zelcalc({"plan", "--help"}, kRu);
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.err, QString());
+        QVERIFY(r.out.startsWith("Usage: zelcalc"));
+        // Design texts listed with the separator in force.
+        QVERIFY2(r.out.contains("(0,6)") && r.out.contains("--femn-fe T"), qPrintable(r.out));
+    }
+
+    void withoutArgumentsTheWindowOpens() {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("LC_ALL", kRu);
+        p.setProcessEnvironment(env);
+        p.start(ZELCALC_PATH, QStringList{});
+        QVERIFY(p.waitForStarted());
+        QVERIFY2(!p.waitForFinished(1500), p.readAllStandardError().constData());
+        QCOMPARE(p.state(), QProcess::Running);
+        QCOMPARE(p.readAllStandardOutput(), QByteArray());
+        p.kill();
+        p.waitForFinished();
+    }
+};
+
+QTEST_GUILESS_MAIN(CliTest)
+#include "cli_test.moc"

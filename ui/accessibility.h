@@ -1,0 +1,16 @@
+#pragma once
+// Accessible names for every input and result field, taken from what a
+// sighted user reads beside it, so a screen reader can find each one:
+//   Edit1   -> "Объем воды в аквариуме, л."
+//   Edit26  -> "Вариант 1, ZEL Macro, по NO3, ml, Вт"
+//   Edit144 -> "Вариант 2, Micro по Mn, повышение концентрации после разовой дозы, мг/л"
+
+namespace zel::ui {
+
+class TForm2;
+
+// Names every field from the labels, grid captions and day headers as they
+// read now; the window calls it again when a dosing mode renames a row.
+void nameFieldsForAccessibility(TForm2& window);
+
+}  // namespace zel::ui
