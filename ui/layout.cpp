@@ -4,13 +4,17 @@ namespace zel::ui {
 
 std::vector<std::span<const WidgetSpec>> layoutTables() {
     return {
-        infoLayout(),  // --- Info tab ---
+        planLayout(),       // weekly plan grids
+        phosphateLayout(),  // phosphate-dose calculator
+        infoLayout(),       // info tab
     };
 }
 
 std::vector<std::function<void(TForm2&)>> layoutWirings() {
     return {
-        wireInfo,  // --- Info tab ---
+        wirePlanFocus,
+        wireDosingModes,
+        wireInfo,
     };
 }
 

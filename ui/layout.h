@@ -25,4 +25,14 @@ std::vector<std::function<void(TForm2&)>> layoutWirings();
 std::span<const WidgetSpec> infoLayout();
 void wireInfo(TForm2& window);
 
+// --- Weekly plan grids, phosphate-dose calculator, dosing modes ---
+// The grids of "Вариант 1" and "Вариант 2" with their single-dose columns.
+std::span<const WidgetSpec> planLayout();
+// Keyboard focus order inside both grids.
+void wirePlanFocus(TForm2& w);
+// GroupBox5 on TabSheet7: the phosphate dose for a corrected proportion.
+std::span<const WidgetSpec> phosphateLayout();
+// The dosing-mode radio buttons run their click handlers on selection.
+void wireDosingModes(TForm2& w);
+
 }  // namespace zel::ui

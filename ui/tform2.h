@@ -81,6 +81,12 @@ class TForm2 : public QWidget {
     void Label39Click();
     void Label41Click();
     void Label42Click();
+    // --- Dosing modes (ui/tform2_modes.cpp) ---
+    // Each runs when its button becomes selected, never at start and never
+    // on a click of the button already selected.
+    void RzRadioButton1Click();  // nitrate mode
+    void RzRadioButton2Click();  // phosphate mode
+    void RzRadioButton3Click();  // separate Macro mode
 
   protected:
     void showEvent(QShowEvent* e) override;
