@@ -6,6 +6,8 @@
 #                   UndefinedBehaviorSanitizer, and the number-rule fuzzers
 #                   for about a minute each
 #   ./dev.sh quick  the suite only, in build/
+#   ./dev.sh soak   the long soak through the window (100,000 events)
+#   ./dev.sh bench  the window benchmark (start-up, memory, handler times)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -60,8 +62,18 @@ case "${1:-}" in
         suite build-san -DBUILD_TESTING=ON -DZEL_SANITIZE=ON
         tools/fuzz-check.sh "${ZEL_FUZZ_SECONDS:-60}"
         ;;
+    soak)
+        install_missing
+        build build -DBUILD_TESTING=ON
+        ZEL_SOAK_EVENTS=${ZEL_SOAK_EVENTS:-100000} QT_QPA_PLATFORM=offscreen ./build/tests/soak_test
+        ;;
+    bench)
+        install_missing
+        build build -DBUILD_TESTING=ON
+        bench/run-window-bench.sh build 21
+        ;;
     *)
-        echo "usage: $0 run|test|quick" >&2
+        echo "usage: $0 run|test|quick|soak|bench" >&2
         exit 2
         ;;
 esac
