@@ -35,9 +35,10 @@ void nameGrid(const Registry& r, const char* boxName, const char* sheetName, int
               int firstCaption, int lastCaption, int firstHeader) {
     auto* box = r.get<QGroupBox>(QString::fromLatin1(boxName));
     QWidget* sheet = r.widget(QString::fromLatin1(sheetName));
-    const QLineEdit* cornerCell = r.edit(corner);
+    QLineEdit* cornerCell = r.edit(corner);
     if (!box || !sheet || !cornerCell) return;
     const QString variant = cornerCell->text();
+    cornerCell->setAccessibleName(variant);
     QList<QLineEdit*> captions, headers;
     for (int f = firstCaption; f <= lastCaption; ++f)
         if (QLineEdit* e = r.edit(f)) captions << e;
