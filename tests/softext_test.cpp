@@ -4,9 +4,9 @@
 // overflowing results, subnormal doubles, special values). Built only where
 // Ext itself runs on the hardware, which is the reference.
 //
-// ZEL_SOFTEXT_SAMPLES sets the operands per row (default 100000, about
-// 6 million operations in all); a failure names the row, the sample and the
-// operands in hex.
+// ZEL_SOFTEXT_SAMPLES sets the operands per row (default 200000, about
+// 12 million compared results in all); a failure names the row, the sample
+// and the operands in hex.
 
 #include "numrules/softext.h"
 
@@ -178,6 +178,16 @@ std::pair<long double, long double> operands(Rng& rng, Op op, Kind kind) {
                 return {std::ldexp(na ? -a : a, shift),
                         std::ldexp(nb ? -b : b, uniform(rng, -300, 300))};
             }
+            if (coin(rng)) {
+                // a power of two minus a little: the difference drops below the
+                // binade, and the bits shifted out of the window decide the rounding.
+                const int e = uniform(rng, 70, 0x7FFE);
+                const u64 sig = coin(rng) ? SoftExt::kIntegerBit | (u64{1} << uniform(rng, 0, 62))
+                                          : rng() | SoftExt::kIntegerBit;
+                const bool bNegative = (op == Op::Add) != na;  // magnitudes subtract
+                return {ld(na, e, SoftExt::kIntegerBit),
+                        ld(bNegative, e - uniform(rng, 62, 67), sig)};
+            }
             // b is half a unit in the last place of a, or a small odd multiple of that.
             const int e = uniform(rng, 70, 0x7FFE);
             const long double a = withExponent(rng, e, na);
@@ -220,7 +230,7 @@ std::pair<long double, long double> operands(Rng& rng, Op op, Kind kind) {
 
 int samples() {
     const QByteArray env = qgetenv("ZEL_SOFTEXT_SAMPLES");
-    return env.isEmpty() ? 100000 : env.toInt();
+    return env.isEmpty() ? 200000 : env.toInt();
 }
 
 // The same operands on every run, different for every row.
