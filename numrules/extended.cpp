@@ -23,11 +23,15 @@ bool isInf(Raw r) {
 double toDouble(Raw r) {
     return static_cast<double>(r);
 }
-Raw nearbyInt(Raw r) {
-    return std::nearbyint(r);
-}  // current mode: nearest, ties to even
 std::int64_t toInt64(Raw r) {
     return static_cast<std::int64_t>(r);
+}
+// The current mode, never changed: nearest, ties to even. rint gives the same
+// value as nearbyint, which also saves and restores the whole floating-point
+// environment only to keep the inexact flag that nothing here reads, at about
+// a hundred times the cost.
+Raw nearbyInt(Raw r) {
+    return std::rint(r);
 }
 constexpr Raw kTwoTo63 = 9223372036854775808.0L;
 
