@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# The ARM64 cross check: builds the Qt-free libraries (numrules, calc) and the
-# plain C++ worked examples for aarch64 with Debian's cross compiler and runs
-# them under qemu-user-static. ARM64's long double is a 128-bit format, so Ext
-# computes with the software extended type there; the digits must not change.
+# The ARM64 cross check: builds the Qt-free libraries (numrules, calc) and
+# their plain C++ checks (the worked examples, the digest of a million
+# operands' results that the x87 unit gives) for aarch64 with Debian's cross
+# compiler and runs them under qemu-user-static. ARM64's long double is a
+# 128-bit format, so Ext computes with the software extended type there; the
+# digits must not change.
 #   tools/arm64-check.sh [build-dir]      (default build-arm64)
 set -euo pipefail
 cd "$(dirname "$0")/.."
