@@ -237,20 +237,25 @@ void plans() {
         std::string_view quantity;
         std::u16string_view text;
     };
+    // The default inputs with one of them changed.
+    const Inputs po4One{u"100", u"8", u"1", u"0,1", u"0,1"};
+    const Inputs microOne{u"100", u"8", u"0,6", u"1", u"0,1"};
+    const Inputs volume37{u"37", u"8", u"0,6", u"0,1", u"0,1"};
+    const Inputs no3Zero{u"100", u"0", u"0,6", u"0,1", u"0,1"};
     const Row rows[] = {
-        {"PO4 1: Variant 1 rise", {u"100", u"8", u"1", u"0,1", u"0,1"}, "ppmppo4", u"0,3333"},
-        {"PO4 1: Variant 2 rise", {u"100", u"8", u"1", u"0,1", u"0,1"}, "ppmppo42", u"0,167"},
-        {"Micro 1: Variant 1 dose", {u"100", u"8", u"0,6", u"1", u"0,1"}, "zelmicropofe", u"16,67"},
-        {"Micro 1: Variant 2 dose", {u"100", u"8", u"0,6", u"1", u"0,1"}, "zelmicropofe2", u"25"},
-        {"Micro 1: Variant 1 Mn", {u"100", u"8", u"0,6", u"1", u"0,1"}, "pzelmicromn", u"0,1333"},
-        {"Micro 1: Variant 2 Mn", {u"100", u"8", u"0,6", u"1", u"0,1"}, "pzelmicromn2", u"0,2"},
-        {"37 l: Variant 1 NO3 dose", {u"37", u"8", u"0,6", u"0,1", u"0,1"}, "pmpono3", u"0,37"},
-        {"37 l: Variant 2 NO3 dose", {u"37", u"8", u"0,6", u"0,1", u"0,1"}, "pmpono32", u"0,19"},
-        {"37 l: Variant 1 NO3 rise", {u"37", u"8", u"0,6", u"0,1", u"0,1"}, "ppmpono3", u"2,667"},
-        {"37 l: Variant 2 NO3 rise", {u"37", u"8", u"0,6", u"0,1", u"0,1"}, "ppmpono32", u"1,333"},
-        {"37 l: Antistress", {u"37", u"8", u"0,6", u"0,1", u"0,1"}, "antistress", u"3,7"},
-        {"target 0: dose", {u"100", u"0", u"0,6", u"0,1", u"0,1"}, "pmpono3", u"0"},
-        {"target 0: rise", {u"100", u"0", u"0,6", u"0,1", u"0,1"}, "ppmpono32", u"0"},
+        {"PO4 1: Variant 1 rise", po4One, "ppmppo4", u"0,3333"},
+        {"PO4 1: Variant 2 rise", po4One, "ppmppo42", u"0,167"},
+        {"Micro 1: Variant 1 dose", microOne, "zelmicropofe", u"16,67"},
+        {"Micro 1: Variant 2 dose", microOne, "zelmicropofe2", u"25"},
+        {"Micro 1: Variant 1 Mn", microOne, "pzelmicromn", u"0,1333"},
+        {"Micro 1: Variant 2 Mn", microOne, "pzelmicromn2", u"0,2"},
+        {"37 l: Variant 1 NO3 dose", volume37, "pmpono3", u"0,37"},
+        {"37 l: Variant 2 NO3 dose", volume37, "pmpono32", u"0,19"},
+        {"37 l: Variant 1 NO3 rise", volume37, "ppmpono3", u"2,667"},
+        {"37 l: Variant 2 NO3 rise", volume37, "ppmpono32", u"1,333"},
+        {"37 l: Antistress", volume37, "antistress", u"3,7"},
+        {"target 0: dose", no3Zero, "pmpono3", u"0"},
+        {"target 0: rise", no3Zero, "ppmpono32", u"0"},
     };
     for (const Row& r : rows) {
         const std::u16string got = shown(plan(r.in), r.quantity);
@@ -267,52 +272,51 @@ void plans() {
           "zero volume: rise is 0/0 and assigns nothing", e.message);
 }
 
+// A stand-alone calculator: its input variables, its formula, its result.
+struct Calculator {
+    double State::*inputs[3];
+    void (*compute)(State&);
+    double State::*result;
+};
+constexpr Calculator kPo4{
+    {&State::po4conc, &State::testpo4, &State::litrpo4}, computePo4rez, &State::po4rez};
+constexpr Calculator kNo3{
+    {&State::no3conc, &State::testno3, &State::litrno3}, computeNo3rez, &State::no3rez};
+constexpr Calculator kPhosphate{
+    {&State::obZELM, &State::propFN, nullptr}, computeDopvnes, &State::dopvnes};
+constexpr Calculator kRemineral{{&State::ob, &State::kh, nullptr}, computeKhrez, &State::khrez};
+
+double run(const Calculator& c, double a, double b, double d = 0) {
+    State s;
+    const double values[] = {a, b, d};
+    for (int i = 0; i < 3; ++i)
+        if (c.inputs[i]) s.*c.inputs[i] = values[i];
+    c.compute(s);
+    return s.*c.result;
+}
+
 void calculators() {
-    struct Row {
+    const struct {
         const char* name;
-        void (*compute)(State&);
-        double State::*a;
-        double State::*b;
-        double State::*c;
-        double State::*result;
-        double va, vb, vc;
+        double result;
         std::u16string_view text;
+    } rows[] = {
+        {"phosphate correction 4,93", run(kPo4, 1, 0, 100), u"4,93"},
+        {"phosphate over target", run(kPo4, 1, 1.5, 100), u"-2,46"},
+        {"nitrate correction 5", run(kNo3, 13.3, 0, 100), u"5"},
+        {"nitrate 37 l", run(kNo3, 13.3, 0, 37), u"1,85"},
+        {"phosphate dose 1:10", run(kPhosphate, 5, 10), u"1,55"},
+        {"phosphate dose 1:13", run(kPhosphate, 5, 13), u"0,04"},
+        {"phosphate dose 1:13,1", run(kPhosphate, 5, 13.1), u"0"},
+        {"phosphate dose 1:20", run(kPhosphate, 5, 20), u"-1,73"},
+        {"phosphate dose 1:1", run(kPhosphate, 5, 1), u"60,47"},
+        {"phosphate dose 1:0,5", run(kPhosphate, 5, 0.5), u"125,94"},
+        {"remineral default", run(kRemineral, 4.5, 6), u"1,23"},
+        {"remineral 10 at 4", run(kRemineral, 10, 4), u"1,83"},
+        {"remineral hardness 0", run(kRemineral, 10, 0), u"0"},
     };
-    const Row rows[] = {
-        {"phosphate correction 4,93", computePo4rez, &State::po4conc, &State::testpo4,
-         &State::litrpo4, &State::po4rez, 1, 0, 100, u"4,93"},
-        {"phosphate over target", computePo4rez, &State::po4conc, &State::testpo4, &State::litrpo4,
-         &State::po4rez, 1, 1.5, 100, u"-2,46"},
-        {"nitrate correction 5", computeNo3rez, &State::no3conc, &State::testno3, &State::litrno3,
-         &State::no3rez, 13.3, 0, 100, u"5"},
-        {"nitrate 37 l", computeNo3rez, &State::no3conc, &State::testno3, &State::litrno3,
-         &State::no3rez, 13.3, 0, 37, u"1,85"},
-        {"phosphate dose 1:10", computeDopvnes, &State::obZELM, &State::propFN, &State::ob,
-         &State::dopvnes, 5, 10, 0, u"1,55"},
-        {"phosphate dose 1:13", computeDopvnes, &State::obZELM, &State::propFN, &State::ob,
-         &State::dopvnes, 5, 13, 0, u"0,04"},
-        {"phosphate dose 1:13,1", computeDopvnes, &State::obZELM, &State::propFN, &State::ob,
-         &State::dopvnes, 5, 13.1, 0, u"0"},
-        {"phosphate dose 1:20", computeDopvnes, &State::obZELM, &State::propFN, &State::ob,
-         &State::dopvnes, 5, 20, 0, u"-1,73"},
-        {"phosphate dose 1:1", computeDopvnes, &State::obZELM, &State::propFN, &State::ob,
-         &State::dopvnes, 5, 1, 0, u"60,47"},
-        {"phosphate dose 1:0,5", computeDopvnes, &State::obZELM, &State::propFN, &State::ob,
-         &State::dopvnes, 5, 0.5, 0, u"125,94"},
-        {"remineral default", computeKhrez, &State::ob, &State::kh, &State::litr, &State::khrez,
-         4.5, 6, 0, u"1,23"},
-        {"remineral 10 at 4", computeKhrez, &State::ob, &State::kh, &State::litr, &State::khrez, 10,
-         4, 0, u"1,83"},
-        {"remineral hardness 0", computeKhrez, &State::ob, &State::kh, &State::litr, &State::khrez,
-         10, 0, 0, u"0"},
-    };
-    for (const Row& r : rows) {
-        State s;
-        s.*r.a = r.va;
-        s.*r.b = r.vb;
-        s.*r.c = r.vc;
-        r.compute(s);
-        const std::u16string got = display(s.*r.result, u',');
+    for (const auto& r : rows) {
+        const std::u16string got = display(r.result, u',');
         check(got == r.text, r.name, got);
     }
 }
