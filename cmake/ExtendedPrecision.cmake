@@ -1,20 +1,34 @@
 # The calculator's digits are those of the x87 80-bit extended format
-# (64-bit significand, 15-bit exponent). Where `long double` is anything else
-# the results would silently differ, so the configure step refuses to go on.
-function(zel_require_x87_extended)
+# (64-bit significand, 15-bit exponent). Where the compiler's `long double`
+# is that format (x86 with GCC or Clang) Ext computes with it; anywhere else,
+# or with -DZEL_SOFT_EXTENDED=ON, Ext uses the software type of
+# numrules/softext.h, which gives the same bits.
+#
+# zel_choose_extended() sets ZEL_EXTENDED_SOFT (ON or OFF) in the caller's
+# scope; numrules passes it on to every user as ZEL_SOFT_EXTENDED=1 or 0.
+function(zel_choose_extended)
   include(CheckCXXSourceCompiles)
   set(CMAKE_REQUIRED_FLAGS "-std=c++20")
   check_cxx_source_compiles([[
     #include <limits>
     static_assert(std::numeric_limits<long double>::digits == 64, "significand");
     static_assert(std::numeric_limits<long double>::max_exponent == 16384, "exponent");
+    #if !defined(__GNUC__)
+    #error "x87 long double arithmetic is relied on only with GCC or Clang"
+    #endif
     int main() { return 0; }
   ]] ZEL_LONG_DOUBLE_IS_X87)
-  if(NOT ZEL_LONG_DOUBLE_IS_X87)
-    message(FATAL_ERROR
-      "zelcalc needs `long double` to be the x87 80-bit extended format "
-      "(64-bit significand, 15-bit exponent), as on x86-64 with GCC or Clang. "
-      "This compiler/target (${CMAKE_CXX_COMPILER_ID} on ${CMAKE_SYSTEM_PROCESSOR}) "
-      "has a different `long double`, which would change the calculated digits.")
+  if(ZEL_SOFT_EXTENDED OR NOT ZEL_LONG_DOUBLE_IS_X87)
+    set(soft ON)
+    if(ZEL_LONG_DOUBLE_IS_X87)
+      set(why "forced by ZEL_SOFT_EXTENDED")
+    else()
+      set(why "long double is not the x87 format here")
+    endif()
+    message(STATUS "Extended precision: software 80-bit type (${why})")
+  else()
+    set(soft OFF)
+    message(STATUS "Extended precision: x87 long double")
   endif()
+  set(ZEL_EXTENDED_SOFT ${soft} PARENT_SCOPE)
 endfunction()

@@ -19,11 +19,11 @@ Ext convert(std::u16string_view text, char16_t sep) {
         negative = text[i] == u'-';
         ++i;
     }
-    Ext::Raw mantissa = 0;
+    Ext mantissa = 0;
     bool readSomething = false;
     int fractionDigits = 0;
     while (isDigit(i)) {
-        mantissa = mantissa * 10 + (text[i] - u'0');
+        mantissa = mantissa.timesTenPlus(text[i] - u'0');
         readSomething = true;
         ++i;
     }
@@ -31,7 +31,7 @@ Ext convert(std::u16string_view text, char16_t sep) {
         readSomething = true;
         ++i;
         while (isDigit(i)) {
-            mantissa = mantissa * 10 + (text[i] - u'0');
+            mantissa = mantissa.timesTenPlus(text[i] - u'0');
             ++fractionDigits;
             ++i;
         }
@@ -55,9 +55,9 @@ Ext convert(std::u16string_view text, char16_t sep) {
     while (i < n && text[i] == u' ') ++i;
     if (i != n) throwConversionError(text);
 
-    Ext::Raw value = scaleByPowerOfTen(Ext::fromRaw(mantissa), exponent - fractionDigits).raw();
-    if (std::isinf(value) || std::isnan(value)) throwConversionError(text);
-    return Ext::fromRaw(negative ? -value : value);
+    const Ext value = scaleByPowerOfTen(mantissa, exponent - fractionDigits);
+    if (!value.isFinite()) throwConversionError(text);
+    return negative ? -value : value;
 }
 
 double roundDecimal(double x, int places) {
