@@ -3,8 +3,10 @@
 #   ./dev.sh run    install what is missing, build, start the calculator
 #   ./dev.sh test   install what is missing, build, run every test: the
 #                   suite, the suite again under AddressSanitizer and
-#                   UndefinedBehaviorSanitizer, and the number-rule fuzzers
-#                   for about a minute each
+#                   UndefinedBehaviorSanitizer, again with the software
+#                   extended type forced, the Qt-free checks cross-built for
+#                   ARM64 under qemu, and the number-rule fuzzers for about a
+#                   minute each
 #   ./dev.sh quick  the suite only, in build/
 #   ./dev.sh soak   the long soak through the window (100,000 events)
 #   ./dev.sh bench  the window benchmark (start-up, memory, handler times)
@@ -12,7 +14,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 PACKAGES=(cmake g++ ninja-build qt6-base-dev qt6-qpa-plugins libgl-dev fonts-wine
-          fonts-dejavu-core locales clang libclang-rt-14-dev)
+          fonts-dejavu-core locales clang libclang-rt-14-dev g++-aarch64-linux-gnu
+          qemu-user-static)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -60,6 +63,8 @@ case "${1:-}" in
         install_missing
         suite build -DBUILD_TESTING=ON
         suite build-san -DBUILD_TESTING=ON -DZEL_SANITIZE=ON
+        tools/soft-extended-check.sh build-soft
+        tools/arm64-check.sh build-arm64
         tools/fuzz-check.sh "${ZEL_FUZZ_SECONDS:-60}"
         ;;
     soak)
