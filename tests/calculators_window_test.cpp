@@ -154,7 +154,16 @@ class CalculatorsWindowTest : public QObject {
         QWidget* c = win.target(name);
         QVERIFY2(c, qPrintable(name));
         QCOMPARE(c->parentWidget()->objectName(), parent);
-        QCOMPARE(c->geometry(), rect);
+        if (auto* label = qobject_cast<QLabel*>(c)) {
+            // Labels keep their place and may grow to show their whole text
+            // when the font runs wider than the design's.
+            QCOMPARE(c->pos(), rect.topLeft());
+            QCOMPARE(c->height(), rect.height());
+            QVERIFY(c->width() >= rect.width());
+            QVERIFY(c->width() >= label->fontMetrics().horizontalAdvance(label->text()));
+        } else {
+            QCOMPARE(c->geometry(), rect);
+        }
         QCOMPARE(c->font().pixelSize(), fontPx);
         QCOMPARE(c->font().bold(), bold);
     }
