@@ -516,8 +516,9 @@ class CalculatorsWindowTest : public QObject {
         QCOMPARE(e->text(), before);
     }
 
-    // Ctrl+C, Ctrl+V, Ctrl+X and Ctrl+Z type control characters, which the
-    // filters refuse; an unfiltered result field handles them as usual.
+    // Ctrl+letter types a control character: the filters refuse those of
+    // Ctrl+C, Ctrl+V, Ctrl+X and Ctrl+Z, and Ctrl+H is Backspace. An
+    // unfiltered result field handles the shortcuts as usual.
     void clipboardShortcuts_data() {
         QTest::addColumn<int>("field");
         QTest::addColumn<int>("key");
@@ -531,6 +532,11 @@ class CalculatorsWindowTest : public QObject {
                                                << "15";
         QTest::newRow("Ctrl+Z undoes nothing") << int(Edit71) << int(Qt::Key_Z) << "77"
                                                << "15";
+        QTest::newRow("Ctrl+Backspace deletes nothing")
+            << int(Edit71) << int(Qt::Key_Backspace) << "77"
+            << "15";
+        QTest::newRow("Ctrl+H types Backspace") << int(Edit71) << int(Qt::Key_H) << "77"
+                                                << "1";
         QTest::newRow("Ctrl+V in Edit1 pastes nothing") << int(Edit1) << int(Qt::Key_V) << "77"
                                                         << "1005";
         QTest::newRow("result field: Ctrl+X cuts") << int(Edit84) << int(Qt::Key_X) << "5"
@@ -546,7 +552,7 @@ class CalculatorsWindowTest : public QObject {
         QTest::keyClick(e, Qt::Key_End);
         QTest::keyClick(e, Qt::Key_5);  // something to undo
         QGuiApplication::clipboard()->setText("77");
-        if (key != Qt::Key_V && key != Qt::Key_Z) e->selectAll();
+        if (key == Qt::Key_C || key == Qt::Key_X) e->selectAll();
         QTest::keyClick(e, static_cast<Qt::Key>(key), Qt::ControlModifier);
         QCOMPARE(QGuiApplication::clipboard()->text(), clipboardAfter);
         QCOMPARE(e->text(), textAfter);

@@ -32,17 +32,24 @@
 namespace zel::ui {
 namespace {
 
+// Ctrl held without Alt (Ctrl+Alt is AltGr, which types the character of its
+// text).
+bool isCtrlCombination(const QKeyEvent& e) {
+    return (e.modifiers() & Qt::ControlModifier) && !(e.modifiers() & Qt::AltModifier);
+}
+
 // The character a key press types into a field, as a standard edit field
 // receives it: the event's text, except that Ctrl+letter types its control
-// character whatever text the platform attached (Ctrl+C -> 3, Ctrl+V -> 22).
-// Keys that type nothing give nothing.
+// character whatever text the platform attached (Ctrl+C -> 3, Ctrl+V -> 22),
+// and Ctrl+Backspace and Ctrl+Enter type 127 and 10. Keys that type nothing
+// give nothing.
 std::optional<char16_t> typedCharacter(const QKeyEvent& e) {
     const int key = e.key();
     if (key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Delete) return {};
-    const Qt::KeyboardModifiers mods = e.modifiers();
-    // Ctrl+Alt is AltGr: it types the character of its text.
-    if ((mods & Qt::ControlModifier) && !(mods & Qt::AltModifier)) {
+    if (isCtrlCombination(e)) {
         if (key >= Qt::Key_A && key <= Qt::Key_Z) return static_cast<char16_t>(key - Qt::Key_A + 1);
+        if (key == Qt::Key_Backspace) return char16_t{127};
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) return char16_t{10};
         return {};
     }
     const QString text = e.text();
@@ -52,8 +59,7 @@ std::optional<char16_t> typedCharacter(const QKeyEvent& e) {
 
 // Whether the event, passed on unchanged, inserts exactly `key`.
 bool typesExactly(const QKeyEvent& e, char16_t key) {
-    const bool ctrl = (e.modifiers() & Qt::ControlModifier) && !(e.modifiers() & Qt::AltModifier);
-    return !ctrl && e.text().size() == 1 && e.text().at(0).unicode() == key;
+    return !isCtrlCombination(e) && e.text().size() == 1 && e.text().at(0).unicode() == key;
 }
 
 // A plain key press that types `key`: digits, the separator, Backspace, Enter.
@@ -94,9 +100,10 @@ struct PressId {
     bool operator==(const PressId&) const = default;
 };
 
-class InputHandlers : public QObject {
+// Sits on each filtered field and sees its key presses first.
+class KeyFilters : public QObject {
   public:
-    explicit InputHandlers(TForm2& form) : QObject(&form), form_(form) {
+    explicit KeyFilters(TForm2& form) : QObject(&form), form_(form) {
         for (const FilteredField& f : kFiltered) {
             QLineEdit* e = form.edit(f.field);
             if (!e) continue;
@@ -106,37 +113,46 @@ class InputHandlers : public QObject {
             e->installEventFilter(this);
             handlers_.insert(e, f.handler);
         }
-        qApp->installEventFilter(this);
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::MouseButtonPress) {
-            mousePress(watched, static_cast<QMouseEvent*>(event));
-            return false;
-        }
-        if (event->type() == QEvent::KeyPress && !replaying_) {
-            const auto it = handlers_.constFind(watched);
-            if (it != handlers_.cend())
-                return keyPress(watched, *it, static_cast<QKeyEvent*>(event));
-        }
-        return false;
-    }
-
-  private:
-    bool keyPress(QObject* edit, KeyPressHandler handler, QKeyEvent* e) {
+        if (event->type() != QEvent::KeyPress || replaying_) return false;
+        const auto it = handlers_.constFind(watched);
+        if (it == handlers_.cend()) return false;
+        auto* e = static_cast<QKeyEvent*>(event);
         const std::optional<char16_t> typed = typedCharacter(*e);
         if (!typed) return false;
         char16_t key = *typed;
-        (form_.*handler)(key);
+        (form_.*(*it))(key);
         if (key == 0) return true;
         if (typesExactly(*e, key)) return false;
         QKeyEvent replacement = keyPressFor(key);
         replaying_ = true;
-        QCoreApplication::sendEvent(edit, &replacement);
+        QCoreApplication::sendEvent(watched, &replacement);
         replaying_ = false;
         return true;
     }
 
+  private:
+    TForm2& form_;
+    QHash<QObject*, KeyPressHandler> handlers_;
+    bool replaying_ = false;
+};
+
+// Sits on the application and sees every mouse press before anything else.
+class PressWatch : public QObject {
+  public:
+    explicit PressWatch(TForm2& form) : QObject(&form), form_(form) {
+        qApp->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonPress)
+            mousePress(watched, static_cast<QMouseEvent*>(event));
+        return false;
+    }
+
+  private:
     void mousePress(QObject* watched, const QMouseEvent* e) {
         // Only the first delivery of a press counts: the window's own, or,
         // for a press sent straight to a widget, the widget's spontaneous one.
@@ -160,9 +176,7 @@ class InputHandlers : public QObject {
     }
 
     TForm2& form_;
-    QHash<QObject*, KeyPressHandler> handlers_;
     std::optional<PressId> lastPress_;
-    bool replaying_ = false;
 };
 
 // The leading-zero rule empties the field as an ordinary change (its change
@@ -178,7 +192,8 @@ void filterTypedKey(TForm2& form, Field field, char16_t& key) {
 }  // namespace
 
 void wireInputHandlers(TForm2& form) {
-    new InputHandlers(form);
+    new KeyFilters(form);
+    new PressWatch(form);
 }
 
 void TForm2::Edit1KeyPress(char16_t& Key) {
