@@ -92,10 +92,11 @@ class FocusWatch : public QObject {
     QLineEdit* edit_;
 };
 
+// The texts a field's change handler saw, in order.
+Field recordedField = Edit1;
 QStringList handlerSaw;
-template <Field F>
 void recordText(Form& form) {
-    handlerSaw << QString::fromStdU16String(form.text(F));
+    handlerSaw << QString::fromStdU16String(form.text(recordedField));
 }
 
 }  // namespace
@@ -422,6 +423,12 @@ class CalculatorsWindowTest : public QObject {
         QTest::newRow("Edit83 digits pass") << int(Edit83) << "6"
                                             << "12"
                                             << "612";
+        QTest::newRow("Edit80 '10' full stop -> separator") << int(Edit80) << "10"
+                                                            << "."
+                                                            << "10,";
+        QTest::newRow("Edit79 '5' letters refused") << int(Edit79) << "5"
+                                                    << "x-"
+                                                    << "5";
         QTest::newRow("Edit77 lone separator typed") << int(Edit77) << ""
                                                      << "."
                                                      << ",";
@@ -453,6 +460,7 @@ class CalculatorsWindowTest : public QObject {
         QTest::newRow("Edit2 caret at the start") << int(Edit2) << true;
         QTest::newRow("Edit1 caret at the end") << int(Edit1) << false;
         QTest::newRow("Edit5 caret at the start") << int(Edit5) << true;
+        QTest::newRow("Edit79 caret at the end") << int(Edit79) << false;
     }
     void leadingZeroPassesThroughEmpty() {
         QFETCH(int, field);
@@ -461,17 +469,8 @@ class CalculatorsWindowTest : public QObject {
         const Field f = static_cast<Field>(field);
         win.preset(f, "0");
         handlerSaw.clear();
-        switch (f) {
-            case Edit1:
-                win.w.form().setChangeHandler(f, recordText<Edit1>);
-                break;
-            case Edit2:
-                win.w.form().setChangeHandler(f, recordText<Edit2>);
-                break;
-            default:
-                win.w.form().setChangeHandler(f, recordText<Edit5>);
-                break;
-        }
+        recordedField = f;
+        win.w.form().setChangeHandler(f, recordText);
         QTest::keyClick(win.edit(f), caretAtStart ? Qt::Key_Home : Qt::Key_End);
         QTest::keyClick(win.edit(f), Qt::Key_0);
         QCOMPARE(win.text(f), "0");
