@@ -118,7 +118,6 @@ int main(int argc, char* argv[]) {
         form.setInitial(zel::Edit73, (flip % 2) ? u"1" : u"0");
         w.RzPageControl1MouseActivate();
     });
-    std::printf("pass_us %.2f\nheader_edit_us %.2f\npage_refresh_us %.2f\n", pass, header,
-                refresh);
+    std::printf("pass_us %.2f\nheader_edit_us %.2f\npage_refresh_us %.2f\n", pass, header, refresh);
     return 0;
 }
