@@ -111,6 +111,13 @@ int main(int argc, char* argv[]) {
     const double header = medianMicros(runs, [&] {
         w.guarded(zel::Origin::User, [&] { form.edited(zel::Edit2, (++flip % 2) ? u"9" : u"8"); });
     });
-    std::printf("pass_us %.2f\nheader_edit_us %.2f\n", pass, header);
+    // The refresh of a press over the page control, with a reagent input
+    // that changes between presses so every result is written again.
+    const double refresh = medianMicros(runs, [&] {
+        form.setInitial(zel::Edit83, (++flip % 2) ? u"7" : u"6");
+        form.setInitial(zel::Edit73, (flip % 2) ? u"1" : u"0");
+        w.RzPageControl1MouseActivate();
+    });
+    std::printf("pass_us %.2f\nheader_edit_us %.2f\npage_refresh_us %.2f\n", pass, header, refresh);
     return 0;
 }

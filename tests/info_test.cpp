@@ -355,11 +355,15 @@ class InfoTest : public QObject {
         }
     }
 
-    // A click opens a page and nothing else: no field changes.
+    // A click opens a page and nothing else: no field changes. Every press
+    // over the page control also refreshes the corrective doses and the
+    // reagent amount; one press on the page first lets that refresh fill
+    // them, and it writes the same texts again at each click.
     void clickTouchesNoField() {
         InfoTab tab;
         QVERIFY(QTest::qWaitForWindowExposed(&tab.w));
         tab.w.Timer1->stop();
+        QTest::mouseClick(tab.w.TabSheet8, Qt::LeftButton);
         const auto texts = [&] {
             QStringList all;
             for (int f = 1; f < zel::kFieldCount; ++f)

@@ -4,9 +4,10 @@ namespace zel::ui {
 
 std::vector<std::span<const WidgetSpec>> layoutTables() {
     return {
-        planLayout(),       // weekly plan grids
-        phosphateLayout(),  // phosphate-dose calculator
-        infoLayout(),       // info tab
+        planLayout(),         // weekly plan grids
+        phosphateLayout(),    // phosphate-dose calculator
+        calculatorsLayout(),  // corrective doses and remineralization
+        infoLayout(),         // info tab
     };
 }
 
@@ -15,6 +16,8 @@ std::vector<std::function<void(TForm2&)>> layoutWirings() {
         wirePlanFocus,
         wireDosingModes,
         wireInfo,
+        wireCalculators,
+        wireInputHandlers,
     };
 }
 

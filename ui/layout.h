@@ -35,4 +35,12 @@ std::span<const WidgetSpec> phosphateLayout();
 // The dosing-mode radio buttons run their click handlers on selection.
 void wireDosingModes(TForm2& w);
 
+// --- Other calculations tab (ui/layout_calculators.cpp) ---
+// GroupBox2 (corrective doses) and GroupBox4 (remineralization) on TabSheet7.
+std::span<const WidgetSpec> calculatorsLayout();
+// Tab order across the tab's three calculators.
+void wireCalculators(TForm2& window);
+// --- Keystroke filters and page-activation refresh (ui/tform2_input.cpp) ---
+void wireInputHandlers(TForm2& window);
+
 }  // namespace zel::ui

@@ -88,6 +88,28 @@ class TForm2 : public QWidget {
     void RzRadioButton2Click();  // phosphate mode
     void RzRadioButton3Click();  // separate Macro mode
 
+    // --- Keystroke filters and the page-activation refresh (ui/tform2_input.cpp) ---
+    // A filter sees each character typed into its field before the field
+    // inserts it and may keep it, replace it or discard it (Key = 0).
+    void Edit1KeyPress(char16_t& Key);
+    void Edit2KeyPress(char16_t& Key);
+    void Edit3KeyPress(char16_t& Key);
+    void Edit4KeyPress(char16_t& Key);
+    void Edit5KeyPress(char16_t& Key);
+    void Edit71KeyPress(char16_t& Key);
+    void Edit72KeyPress(char16_t& Key);
+    void Edit73KeyPress(char16_t& Key);
+    void Edit74KeyPress(char16_t& Key);
+    void Edit76KeyPress(char16_t& Key);
+    void Edit77KeyPress(char16_t& Key);
+    void Edit79KeyPress(char16_t& Key);
+    void Edit80KeyPress(char16_t& Key);
+    void Edit82KeyPress(char16_t& Key);
+    void Edit83KeyPress(char16_t& Key);
+    // Every mouse press over RzPageControl1, before the press does anything
+    // else: the reagent amount and both corrective-dose columns.
+    void RzPageControl1MouseActivate();
+
   protected:
     void showEvent(QShowEvent* e) override;
     void changeEvent(QEvent* e) override;
