@@ -306,7 +306,12 @@ class SoakTest : public QObject {
             "KiB",
             events, planChecks, boxes, warm, peak);
         QVERIFY(planChecks > events / 100);  // the sequence keeps reaching usable inputs
+#if defined(__SANITIZE_ADDRESS__)
+        // AddressSanitizer keeps freed memory in quarantine: RSS says nothing here.
+        Q_UNUSED(warm);
+#else
         QVERIFY2(peak - warm < 4096, "memory grows after warm-up");
+#endif
     }
 };
 
