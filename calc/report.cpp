@@ -3,6 +3,7 @@
 #include <array>
 #include <stdexcept>
 
+#include "calc/calculators.h"
 #include "calc/formulas.h"
 #include "calc/plan.h"
 #include "numrules/errors.h"
@@ -200,35 +201,20 @@ std::u16string renderLabelled(const Quantities& quantities,
     return out;
 }
 
-// A corrective-dose column: "нет данных" when one of its three inputs is
-// empty; otherwise the inputs are converted in order (required, test, volume)
-// and the amount computed. A volume of 0 simply gives 0.
-struct Column {
-    Field required, test, volume;
-    double State::*requiredVar;
-    double State::*testVar;
-    double State::*volumeVar;
-    void (*compute)(State&);
-    double State::*result;
-};
-
-Text correctiveColumn(Form& f, const Column& c) {
-    if (f.empty(c.required) || f.empty(c.test) || f.empty(c.volume)) return std::nullopt;
-    f.s.*c.requiredVar = f.convert(c.required);
-    f.s.*c.testVar = f.convert(c.test);
-    f.s.*c.volumeVar = f.convert(c.volume);
-    c.compute(f.s);
-    return display(f.s.*c.result, f.separator());
+// A calculator's result as its own change handler leaves it in the window:
+// no value where the handler wrote "нет данных".
+Text resultOf(const Form& f, Field result) {
+    const std::u16string& shown = f.text(result);
+    return shown == kNoData ? Text() : Text(shown);
 }
 
-// Phosphate column first, then nitrate, as the window chains them; the first
-// error ends the report.
+// Phosphate column first, then nitrate, through the calculator's own
+// handlers: "нет данных" when one of a column's inputs is empty, otherwise
+// the amount (a volume of 0 simply gives 0). The first error ends the report.
 Quantities computeCorrect(Form& f) {
-    const Text po4 = correctiveColumn(f, {Edit71, Edit73, Edit76, &State::po4conc, &State::testpo4,
-                                          &State::litrpo4, computePo4rez, &State::po4rez});
-    const Text no3 = correctiveColumn(f, {Edit72, Edit74, Edit77, &State::no3conc, &State::testno3,
-                                          &State::litrno3, computeNo3rez, &State::no3rez});
-    return {{"po4rez", po4}, {"no3rez", no3}};
+    Edit71Change(f);
+    Edit72Change(f);
+    return {{"po4rez", resultOf(f, Edit75)}, {"no3rez", resultOf(f, Edit78)}};
 }
 
 std::u16string renderCorrect(const Quantities& q) {
@@ -241,8 +227,7 @@ std::u16string renderCorrect(const Quantities& q) {
 // that is not the text "0" ("0,0") gives the amount 0.
 Quantities computePhosphate(Form& f) {
     Edit79Change(f);
-    const std::u16string& shown = f.text(Edit81);
-    return {{"dopvnes", shown == kNoData ? Text() : Text(shown)}};
+    return {{"dopvnes", resultOf(f, Edit81)}};
 }
 
 std::u16string renderPhosphate(const Quantities& q) {
@@ -251,11 +236,8 @@ std::u16string renderPhosphate(const Quantities& q) {
 
 // Only emptiness is tested: a volume or hardness of 0 gives 0.
 Quantities computeRemineral(Form& f) {
-    if (f.empty(Edit82) || f.empty(Edit83)) return {{"khrez", std::nullopt}};
-    f.s.ob = f.convert(Edit82);
-    f.s.kh = f.convert(Edit83);
-    computeKhrez(f.s);
-    return {{"khrez", display(f.s.khrez, f.separator())}};
+    Edit82Change(f);
+    return {{"khrez", resultOf(f, Edit84)}};
 }
 
 std::u16string renderRemineral(const Quantities& q) {
