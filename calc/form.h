@@ -42,6 +42,8 @@ class Form {
 
     const std::u16string& text(Field f) const { return texts_[f]; }
     bool empty(Field f) const { return texts_[f].empty(); }
+    // Both fields hold some text.
+    bool filled(Field a, Field b) const { return !empty(a) && !empty(b); }
 
     // A write from code: no effect when the text is the same; otherwise the
     // observer sees the new text and the field's change handler runs.

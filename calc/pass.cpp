@@ -5,14 +5,6 @@
 #include "numrules/numbers.h"
 
 namespace zel {
-namespace {
-
-bool filled(const Form& f, Field a, Field b) {
-    return !f.empty(a) && !f.empty(b);
-}
-
-}  // namespace
-
 // Steps 1 to 9, in order. A step whose fields are empty is skipped; a stop
 // ends the whole pass (what was written stays). Steps 2, 4 and 5 use the last
 // converted ndpo4, nkmf and zelmicro on purpose: Edit3 and Edit5 are
@@ -21,14 +13,14 @@ void Timer1Timer(Form& f) {
     State& s = f.s;
 
     f.step = 1;  // Micro, Variant 1
-    if (filled(f, Edit1, Edit4)) {
+    if (f.filled(Edit1, Edit4)) {
         s.litr = f.convert(Edit1);
         s.zelmicro = f.convert(Edit4);
         computeZelmicropofe(s);
         f.show(s.zelmicropofe, {Edit53, Edit55, Edit57});
     }
 
-    const bool no3 = filled(f, Edit1, Edit2);
+    const bool no3 = f.filled(Edit1, Edit2);
     f.step = 2;  // NO3, Antistress and the Variant 2 doses
     if (no3) {
         s.litr = f.convert(Edit1);
@@ -59,7 +51,7 @@ void Timer1Timer(Form& f) {
     // Steps 4 to 6 divide by the volume: skipped while it is 0, their cells
     // keep their text.
     f.step = 4;  // PO4 rises
-    if (filled(f, Edit1, Edit3) && s.litr != 0) {
+    if (f.filled(Edit1, Edit3) && s.litr != 0) {
         computePpmppo4(s);
         f.show(s.ppmppo4, {Edit61});
         computePpmppo42(s);
@@ -67,7 +59,7 @@ void Timer1Timer(Form& f) {
     }
 
     f.step = 5;  // Fe+Mn rises
-    if (filled(f, Edit1, Edit5) && s.litr != 0) {
+    if (f.filled(Edit1, Edit5) && s.litr != 0) {
         computePnkmf(s);
         f.show(s.pnkmf, {Edit62});
         computePnkmf2(s);
@@ -75,7 +67,7 @@ void Timer1Timer(Form& f) {
     }
 
     f.step = 6;  // Micro and trace-element rises
-    if (filled(f, Edit1, Edit4) && s.litr != 0) {
+    if (f.filled(Edit1, Edit4) && s.litr != 0) {
         computePzelmicro(s);
         f.show(s.pzelmicro, {Edit64});
         computePzelmicro2(s);
@@ -110,7 +102,7 @@ void Timer1Timer(Form& f) {
     if (!phosphateDoseStep(f)) return;
 
     f.step = 8;  // PO4 doses, Variant 1
-    if (filled(f, Edit1, Edit3)) {
+    if (f.filled(Edit1, Edit3)) {
         s.litr = f.convert(Edit1);
         s.ndpo4 = f.convert(Edit3);
         computePmppo4(s);
@@ -120,7 +112,7 @@ void Timer1Timer(Form& f) {
     }
 
     f.step = 9;  // Fe+Mn doses, Variant 1
-    if (filled(f, Edit1, Edit5)) {
+    if (f.filled(Edit1, Edit5)) {
         s.litr = f.convert(Edit1);
         s.nkmf = f.convert(Edit5);
         computePmf(s);

@@ -4,17 +4,9 @@
 #include "numrules/numbers.h"
 
 namespace zel {
-namespace {
-
-bool filled(const Form& f, Field a, Field b) {
-    return !f.empty(a) && !f.empty(b);
-}
-
-}  // namespace
-
 void Edit1Change(Form& f) {
     // a: Micro and Antistress; an empty field writes markers and goes on.
-    if (!filled(f, Edit1, Edit4)) {
+    if (!f.filled(Edit1, Edit4)) {
         f.showText(kNo,
                    {Edit53,  Edit55,  Edit57,  Edit26,  Edit28,  Edit31,  Edit52,  Edit130, Edit60,
                     Edit61,  Edit62,  Edit64,  Edit65,  Edit66,  Edit67,  Edit68,  Edit69,  Edit70,
@@ -29,7 +21,7 @@ void Edit1Change(Form& f) {
         f.show(f.s.antistress, {Edit52, Edit130});
     }
     // b: NO3; from here an empty field ends the handler.
-    if (!filled(f, Edit1, Edit2)) return;
+    if (!f.filled(Edit1, Edit2)) return;
     f.s.litr = f.convert(Edit1);
     f.s.ndno3 = f.convert(Edit2);
     computePmpono3(f.s);
@@ -39,13 +31,13 @@ void Edit1Change(Form& f) {
     computeZelmicropofe2(f.s);
     f.show(f.s.zelmicropofe2, {Edit133, Edit136});
     // c: PO4.
-    if (!filled(f, Edit1, Edit3)) return;
+    if (!f.filled(Edit1, Edit3)) return;
     f.s.litr = f.convert(Edit1);
     f.s.ndpo4 = f.convert(Edit3);
     computePmppo4(f.s);
     f.show(f.s.pmppo4, {Edit33, Edit35, Edit38});
     // d: Fe+Mn, then Antistress once more.
-    if (!filled(f, Edit1, Edit5)) return;
+    if (!f.filled(Edit1, Edit5)) return;
     f.s.litr = f.convert(Edit1);
     f.s.nkmf = f.convert(Edit5);
     computePmf(f.s);
@@ -55,7 +47,7 @@ void Edit1Change(Form& f) {
 }
 
 void Edit2Change(Form& f) {
-    if (!filled(f, Edit1, Edit2)) {
+    if (!f.filled(Edit1, Edit2)) {
         f.showText(kNo, {Edit26, Edit28, Edit31, Edit52, Edit60, Edit130, Edit139, Edit104, Edit105,
                          Edit106, Edit107, Edit108, Edit110});
         return;
@@ -69,7 +61,7 @@ void Edit2Change(Form& f) {
 }
 
 void Edit3Change(Form& f) {
-    if (!filled(f, Edit1, Edit3)) {
+    if (!f.filled(Edit1, Edit3)) {
         f.showText(kNo, {Edit33, Edit35, Edit38, Edit61, Edit111, Edit112, Edit113, Edit114,
                          Edit115, Edit117});
         return;
@@ -83,7 +75,7 @@ void Edit3Change(Form& f) {
 }
 
 void Edit4Change(Form& f) {
-    if (!filled(f, Edit1, Edit4)) {
+    if (!f.filled(Edit1, Edit4)) {
         f.showText(kNo, {Edit53, Edit55, Edit57, Edit133, Edit136});
         return;
     }
@@ -96,7 +88,7 @@ void Edit4Change(Form& f) {
 }
 
 void Edit5Change(Form& f) {
-    if (!filled(f, Edit1, Edit5)) {
+    if (!f.filled(Edit1, Edit5)) {
         f.showText(kNo, {Edit41, Edit45});
         return;
     }
@@ -122,7 +114,7 @@ bool computePhosphateDose(Form& f) {
 }
 
 void phosphateDoseChanged(Form& f) {
-    if (!filled(f, Edit79, Edit80) || isZeroText(f.text(Edit79)) || isZeroText(f.text(Edit80)) ||
+    if (!f.filled(Edit79, Edit80) || isZeroText(f.text(Edit79)) || isZeroText(f.text(Edit80)) ||
         !computePhosphateDose(f)) {
         f.showText(kNoData, {Edit81});
     }
@@ -138,7 +130,7 @@ void Edit80Change(Form& f) {
 }
 
 bool phosphateDoseStep(Form& f) {
-    if (!filled(f, Edit79, Edit80)) return true;
+    if (!f.filled(Edit79, Edit80)) return true;
     if (isZeroText(f.text(Edit80)) || isZeroText(f.text(Edit79))) return false;
     return computePhosphateDose(f);
 }
