@@ -6,7 +6,6 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTextDocumentFragment>
 #include <QUrlQuery>
 #include <QtTest>
 
@@ -239,8 +238,8 @@ class InfoTest : public QObject {
         QCOMPARE(l->height(), 7 * 13);
         QVERIFY(!l->wordWrap());
         QVERIFY(!l->font().bold());
-        const QString plain = QTextDocumentFragment::fromHtml(l->text()).toPlainText();
-        const QStringList rows = plain.split(u'\n');
+        QCOMPARE(l->textFormat(), Qt::PlainText);
+        const QStringList rows = l->text().split(u'\n');
         QCOMPARE(rows.size(), 7);
         QVERIFY(rows[0].contains(QString::fromUtf16(u"как есть")));
         // Sentences end on lines 2, 3, 4 and 7 only.

@@ -39,17 +39,6 @@ const struct {
     {"Label44", &TForm2::Label8Click},
 };
 
-// Shows a multi-line plain text with every line in a row of `row` pixels
-// (the font's own line spacing is tighter than the design's rows).
-void setRows(QLabel* label, int row) {
-    QString html = label->text().toHtmlEscaped();
-    html.replace(u'\n', QStringLiteral("<br>"));
-    label->setTextFormat(Qt::RichText);
-    label->setText(QStringLiteral("<div style=\"line-height:%1px; white-space:pre\">%2</div>")
-                       .arg(row)
-                       .arg(html));
-}
-
 }  // namespace
 
 std::span<const WidgetSpec> infoLayout() {
@@ -63,7 +52,7 @@ std::span<const WidgetSpec> infoLayout() {
          u"Основан на  \"veskor calc for ZEL final\" от 20.08.2011 ", Look::Plain, k8pt, kBold},
         {"Label8", "TabSheet8", 20, 246, 158, 13, Kind::Label, u"Мини FAQ по калькулятору",
          Look::Plain, k8pt, kBold},
-        {"Label34", "TabSheet8", 192, 65, 470, 7 * kNoticeRow, Kind::Label, kNotice, Look::Plain,
+        {"Label34", "TabSheet8", 192, 65, 470, 7 * kNoticeRow, Kind::Rows, kNotice, Look::Plain,
          k8pt, kRegular},
         {"Label35", "TabSheet8", 192, 189, 194, 13, Kind::Label,
          u"В калькуляторе могут быть ОШИБКИ.", Look::Plain, k8pt, kRegular},
@@ -96,12 +85,11 @@ void wireInfo(TForm2& window) {
 
     label("Label41")->setText(hostCaption(kLinks.firstForum));
     label("Label42")->setText(hostCaption(kLinks.secondForumProfile));
-    setRows(label("Label34"), kNoticeRow);
 
     // Labels size themselves to their captions (so a link reacts over its
     // text only); the height stays one 13-pixel row per line.
     for (const WidgetSpec& row : infoLayout()) {
-        if (row.kind != Kind::Label) continue;
+        if (row.kind != Kind::Label && row.kind != Kind::Rows) continue;
         QLabel* l = label(row.name);
         l->resize(l->sizeHint().width(), row.h);
     }

@@ -2,7 +2,8 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
+#include <QStackedWidget>
+#include <QToolButton>
 
 namespace zel::ui {
 namespace {
@@ -16,9 +17,12 @@ CutCornerTabBar::CutCornerTabBar(QWidget* parent) : QTabBar(parent) {
     setMouseTracking(true);
     setDrawBase(false);
     setExpanding(false);
-    setStyleSheet(
-        QStringLiteral("QToolButton { background: rgb(192,220,192); border: 1px solid "
-                       "rgb(192,192,192); }"));
+    // The scroll buttons (shown only when the tabs overflow) in money green.
+    for (QToolButton* button : findChildren<QToolButton*>(Qt::FindDirectChildrenOnly)) {
+        QPalette pal = button->palette();
+        pal.setColor(QPalette::Button, kMoneyGreen);
+        button->setPalette(pal);
+    }
 }
 
 QSize CutCornerTabBar::tabSizeHint(int index) const {
@@ -70,8 +74,45 @@ void CutCornerTabBar::leaveEvent(QEvent* e) {
 PageControl::PageControl(QWidget* parent) : QTabWidget(parent) {
     setTabBar(new CutCornerTabBar(this));
     setDocumentMode(false);
-    setStyleSheet(QStringLiteral(
-        "QTabWidget::pane { border: 1px solid rgb(192,192,192); background: white; top: -1px; }"));
+}
+
+QRect PageControl::paneRect() const {
+    // The pane's top line runs under the tab row's last pixel row.
+    return QRect(0, kTabHeight - 1, width(), height() - kTabHeight + 1);
+}
+
+void PageControl::placeParts() {
+    // The tab row at the top left, the pages inside the pane's one-pixel frame.
+    QTabBar* bar = tabBar();
+    bar->setGeometry(0, 0, std::min(bar->sizeHint().width(), width()), kTabHeight);
+    if (auto* stack = findChild<QStackedWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        stack->setGeometry(paneRect().adjusted(1, 1, -1, -1));
+}
+
+bool PageControl::event(QEvent* e) {
+    const bool handled = QTabWidget::event(e);
+    // The tab widget lays out its tab row and pages by the desktop style on
+    // these events; the design's places follow.
+    switch (e->type()) {
+        case QEvent::Show:
+        case QEvent::Resize:
+        case QEvent::LayoutRequest:
+        case QEvent::StyleChange:
+        case QEvent::FontChange:
+            placeParts();
+            break;
+        default:
+            break;
+    }
+    return handled;
+}
+
+void PageControl::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const QRect pane = paneRect();
+    p.fillRect(pane, Qt::white);
+    p.setPen(kSilver);
+    p.drawRect(pane.adjusted(0, 0, -1, -1));
 }
 
 QWidget* PageControl::addPage(const QString& name, const QString& caption) {

@@ -29,6 +29,14 @@ class PageControl : public QTabWidget {
     explicit PageControl(QWidget* parent = nullptr);
     // A page with a white background under the given tab caption.
     QWidget* addPage(const QString& name, const QString& caption);
+
+  protected:
+    bool event(QEvent*) override;
+    void paintEvent(QPaintEvent*) override;
+
+  private:
+    QRect paneRect() const;
+    void placeParts();
 };
 
 }  // namespace zel::ui

@@ -1,8 +1,8 @@
 #include "ui/widgettable.h"
 
-#include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
+#include <QPainter>
+#include <QPolygonF>
 #include <QRadioButton>
 #include <algorithm>
 
@@ -12,64 +12,173 @@ namespace zel::ui {
 namespace {
 
 // Colours of the design.
-constexpr const char* kCream = "rgb(255,251,240)";
-constexpr const char* kMoneyGreen = "rgb(192,220,192)";
-constexpr const char* kYellow = "rgb(255,255,0)";
-constexpr const char* kFrame = "rgb(100,100,100)";
+const QColor kCream(255, 251, 240);
+const QColor kMoneyGreen(192, 220, 192);
+const QColor kYellow(255, 255, 0);
+const QColor kWhite(255, 255, 255);
+const QColor kFrame(100, 100, 100);       // the flat frame of the fields
+const QColor kRaisedEdge(220, 220, 220);  // the single-dose cells' raised edge
+const QColor kBoxFrame(208, 208, 191);    // the thin frame of the group boxes
 
-QString sheet(const char* background, int frameWidth, bool raised = false) {
-    const QString border =
-        raised ? QStringLiteral("border: %1px outset rgb(220,220,220);").arg(frameWidth)
-               : QStringLiteral("border: %1px solid %2;").arg(frameWidth).arg(kFrame);
-    return QStringLiteral(
-               "QLineEdit { background: %1; color: black; %2 padding: 0px; }"
-               "QLineEdit:disabled { background: %1; color: black; }")
-        .arg(background ? background : "palette(base)")
-        .arg(border);
+struct LookStyle {
+    QColor background;  // invalid: the window colour of the palette
+    int frame;          // frame width in pixels
+    bool raised;
+    Qt::Alignment align;
+};
+
+LookStyle styleOf(Look look) {
+    switch (look) {
+        case Look::Input:
+            return {kCream, 2, false, Qt::AlignHCenter};
+        case Look::Result:
+            return {kMoneyGreen, 2, false, Qt::AlignHCenter};
+        case Look::Caption:
+            return {QColor(), 1, false, Qt::AlignLeft};
+        case Look::Corner:
+            return {kMoneyGreen, 1, false, Qt::AlignLeft};
+        case Look::EmptyWhite:
+            return {kWhite, 1, false, Qt::AlignHCenter};
+        case Look::Dosing:
+            return {kMoneyGreen, 1, false, Qt::AlignHCenter};
+        case Look::Control:
+            return {kYellow, 1, false, Qt::AlignHCenter};
+        case Look::SingleDose:
+            return {kMoneyGreen, 2, true, Qt::AlignHCenter};
+        case Look::DayHeader:
+        case Look::Empty:
+        case Look::Plain:
+            break;
+    }
+    return {QColor(), 1, false, Qt::AlignHCenter};
+}
+
+// One edge of a frame as a filled quadrilateral, mitred at the corners.
+void fillEdge(QPainter& p, const QPolygonF& quad, const QColor& colour) {
+    p.setBrush(colour);
+    p.drawConvexPolygon(quad);
+}
+
+// The raised frame of the single-dose cells: light top and left edges, the
+// edge colour at bottom and right, mitred (and smoothed) at the corners.
+// Drawn bottom, right, left, top, so the light edges win where they meet.
+void drawRaisedFrame(QPainter& p, const QRect& r, int width) {
+    const qreal w = r.width(), h = r.height(), f = width;
+    const QColor light = kRaisedEdge.lighter();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    fillEdge(p, QPolygonF({{f, h - f}, {0, h}, {w, h}, {w - f, h - f}}), kRaisedEdge);
+    fillEdge(p, QPolygonF({{w - f, f}, {w - f, h - f}, {w, h}, {w, 0}}), kRaisedEdge);
+    fillEdge(p, QPolygonF({{0, 0}, {0, h}, {f, h - f}, {f, f}}), light);
+    fillEdge(p, QPolygonF({{0, 0}, {f, f}, {w - f, f}, {w, 0}}), light);
+}
+
+void drawFlatFrame(QPainter& p, const QRect& r, int f, const QColor& colour) {
+    const int w = r.width(), h = r.height();
+    p.fillRect(0, 0, w, f, colour);
+    p.fillRect(0, h - f, w, f, colour);
+    p.fillRect(0, f, f, h - 2 * f, colour);
+    p.fillRect(w - f, f, f, h - 2 * f, colour);
+}
+
+// A one-pixel frame with corners rounded by two pixels, smoothed: straight
+// edges between the corners, then a quarter circle at each corner, half of
+// it drawn with each of the two edges that meet there.
+void drawRoundedFrame(QPainter& p, const QRect& r, const QColor& colour) {
+    constexpr qreal kRadius = 2;
+    const qreal w = r.width(), h = r.height();
+    const QRectF topLeft(0.5, 0.5, 2 * kRadius - 1, 2 * kRadius - 1);
+    const QRectF topRight = topLeft.translated(w - 2 * kRadius, 0);
+    const QRectF bottomLeft = topLeft.translated(0, h - 2 * kRadius);
+    const QRectF bottomRight = topLeft.translated(w - 2 * kRadius, h - 2 * kRadius);
+    QPen pen(colour, 1, Qt::SolidLine, Qt::SquareCap);
+    p.setRenderHint(QPainter::Antialiasing);
+    const auto edge = [&](const QRectF& line, const QRectF& arc1, int start1, int span1,
+                          const QRectF& arc2, int start2, int span2) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour);
+        p.drawRect(line);
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(arc1, start1 * 16, span1 * 16);
+        p.drawArc(arc2, start2 * 16, span2 * 16);
+    };
+    edge(QRectF(kRadius, h - 1, w - 2 * kRadius, 1), bottomLeft, -90, -45, bottomRight, -90, 45);
+    edge(QRectF(w - 1, kRadius, 1, h - 2 * kRadius), topRight, 45, -45, bottomRight, 315, 45);
+    edge(QRectF(0, kRadius, 1, h - 2 * kRadius), topLeft, 135, 45, bottomLeft, 180, 45);
+    edge(QRectF(kRadius, 0, w - 2 * kRadius, 1), topLeft, 135, -45, topRight, 45, 45);
 }
 
 }  // namespace
+
+FlatEdit::FlatEdit(QWidget* parent) : QLineEdit(parent) {
+    setFrame(false);
+}
+
+void FlatEdit::setFrameLook(int width, bool raised) {
+    frameWidth_ = width;
+    raised_ = raised;
+    // The text keeps clear of the frame, as it would of a native border.
+    setTextMargins(width, width, width, width);
+    update();
+}
+
+void FlatEdit::paintEvent(QPaintEvent* e) {
+    QLineEdit::paintEvent(e);  // background (the palette's base) and text
+    QPainter p(this);
+    if (raised_)
+        drawRaisedFrame(p, rect(), frameWidth_);
+    else
+        drawFlatFrame(p, rect(), frameWidth_, kFrame);
+}
+
+void FlatBox::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), kWhite);
+    drawRoundedFrame(p, rect(), kBoxFrame);
+}
+
+RowsLabel::RowsLabel(const QString& text, int pitch, QWidget* parent)
+    : QLabel(text, parent), pitch_(pitch) {
+    setTextFormat(Qt::PlainText);
+}
+
+QSize RowsLabel::sizeHint() const {
+    if (hint_.isEmpty()) {
+        const QStringList lines = text().split(u'\n');
+        int width = 0;
+        for (const QString& line : lines)
+            width = std::max(width, fontMetrics().horizontalAdvance(line));
+        hint_ = QSize(width, int(lines.size()) * pitch_);
+    }
+    return hint_;
+}
+
+void RowsLabel::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setPen(palette().color(QPalette::WindowText));
+    // Each line stands on the bottom of its row, its descenders inside it.
+    int baseline = pitch_ - fontMetrics().descent();
+    for (const QString& line : text().split(u'\n')) {
+        p.drawText(0, baseline, line);
+        baseline += pitch_;
+    }
+}
 
 QLineEdit* Registry::edit(int field) const {
     return get<QLineEdit>(QStringLiteral("Edit%1").arg(field));
 }
 
-void applyLook(QLineEdit* e, Look look) {
-    Qt::Alignment align = Qt::AlignHCenter;
-    switch (look) {
-        case Look::Input:
-            e->setStyleSheet(sheet(kCream, 2));
-            break;
-        case Look::Result:
-            e->setStyleSheet(sheet(kMoneyGreen, 2));
-            break;
-        case Look::Caption:
-            align = Qt::AlignLeft;
-            e->setStyleSheet(sheet(nullptr, 1));
-            break;
-        case Look::Corner:
-            align = Qt::AlignLeft;
-            e->setStyleSheet(sheet(kMoneyGreen, 1));
-            break;
-        case Look::DayHeader:
-        case Look::Empty:
-        case Look::Plain:
-            e->setStyleSheet(sheet(nullptr, 1));
-            break;
-        case Look::EmptyWhite:
-            e->setStyleSheet(sheet("rgb(255,255,255)", 1));
-            break;
-        case Look::Dosing:
-            e->setStyleSheet(sheet(kMoneyGreen, 1));
-            break;
-        case Look::Control:
-            e->setStyleSheet(sheet(kYellow, 1));
-            break;
-        case Look::SingleDose:
-            e->setStyleSheet(sheet(kMoneyGreen, 2, true));
-            break;
-    }
-    e->setAlignment(align | Qt::AlignVCenter);
+void applyLook(QLineEdit* e, Look look, bool red) {
+    const LookStyle style = styleOf(look);
+    // The same colours enabled or not: a disabled field differs only in
+    // that it takes no input.
+    QPalette pal;
+    if (style.background.isValid()) pal.setColor(QPalette::All, QPalette::Base, style.background);
+    pal.setColor(QPalette::All, QPalette::Text, red ? QColor(255, 0, 0) : QColor(Qt::black));
+    e->setPalette(pal);
+    if (auto* flat = dynamic_cast<FlatEdit*>(e)) flat->setFrameLook(style.frame, style.raised);
+    e->setAlignment(style.align | Qt::AlignVCenter);
 }
 
 void buildWidgets(std::span<const WidgetSpec> specs, Registry& registry) {
@@ -77,63 +186,61 @@ void buildWidgets(std::span<const WidgetSpec> specs, Registry& registry) {
         QWidget* parent = registry.widget(QString::fromLatin1(s.parent));
         Q_ASSERT_X(parent, "buildWidgets", s.parent);
         const QString text = QString::fromUtf16(s.text);
+        const QFont font = tahoma(s.fontPx, s.bold);
         QWidget* w = nullptr;
+        int width = s.w;
         switch (s.kind) {
             case Kind::Label: {
-                auto* label = new QLabel(text, parent);
+                auto* label = new QLabel(parent);
+                label->setFont(font);
                 label->setTextFormat(Qt::PlainText);
-                label->setAutoFillBackground(false);
+                label->setText(text);
+                // Labels size themselves to their text: never clip it when the
+                // font on this machine runs a few pixels wider than the design's.
+                // Trailing tabs only widen a label; they never count here.
+                qsizetype shown = text.size();
+                while (shown > 0 && text.at(shown - 1) == u'\t') --shown;
+                width =
+                    std::max(width, label->fontMetrics().horizontalAdvance(text, int(shown)) + 1);
                 w = label;
                 break;
             }
             case Kind::Edit: {
-                auto* edit = new QLineEdit(text, parent);
-                edit->setFrame(true);
-                edit->setTextMargins(0, 0, 0, 0);
-                applyLook(edit, s.look);
+                // The font before the text, so the text is laid out once.
+                auto* edit = new FlatEdit(parent);
+                edit->setFont(font);
+                applyLook(edit, s.look, s.red);
+                edit->setText(text);
                 // Calculator and header inputs: their design decimals follow the locale.
                 if (s.look == Look::Input) edit->setProperty("decimalInput", true);
                 w = edit;
                 break;
             }
-            case Kind::GroupBox: {
-                auto* box = new QGroupBox(parent);
-                box->setStyleSheet(QStringLiteral(
-                    "QGroupBox { background: white; border: 1px solid rgb(208,208,191);"
-                    " border-radius: 2px; margin: 0px; padding: 0px; }"));
-                w = box;
+            case Kind::GroupBox:
+                w = new FlatBox(parent);
+                w->setFont(font);
                 break;
-            }
             case Kind::Picture: {
                 auto* picture = new QLabel(parent);
                 picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
                 picture->setScaledContents(false);
+                picture->setFont(font);
                 w = picture;
                 break;
             }
             case Kind::Radio:
                 w = new QRadioButton(parent);
+                w->setFont(font);
                 break;
+            case Kind::Rows: {
+                const int rows = int(text.count(u'\n')) + 1;
+                w = new RowsLabel(text, s.h / rows, parent);
+                w->setFont(font);
+                break;
+            }
         }
         w->setObjectName(QString::fromLatin1(s.name));
-        w->setFont(tahoma(s.fontPx, s.bold));
-        int width = s.w;
-        // Labels size themselves to their text: never clip it when the font
-        // on this machine runs a few pixels wider than the design's.
-        // Trailing tabs only widen a label; they never count here.
-        if (s.kind == Kind::Label) {
-            QString shown = text;
-            while (shown.endsWith(u'\t')) shown.chop(1);
-            width = std::max(width, w->fontMetrics().horizontalAdvance(shown) + 1);
-        }
         w->setGeometry(s.x, s.y, width, s.h);
-        if (s.red) {
-            if (auto* edit = qobject_cast<QLineEdit*>(w))
-                edit->setStyleSheet(
-                    edit->styleSheet().replace("color: black", "color: rgb(255,0,0)"));
-            else
-                w->setStyleSheet(QStringLiteral("color: rgb(255,0,0);"));
-        }
         if (s.disabled) w->setEnabled(false);
         if (s.hidden) w->setVisible(false);
         registry.add(w->objectName(), w);

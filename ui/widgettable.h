@@ -6,16 +6,20 @@
 //
 //   {"Edit1", "TForm2", 492, 9, 74, 21, Kind::Edit, u"100", Look::Input}
 
+#include <QGroupBox>
 #include <QHash>
+#include <QLabel>
+#include <QLineEdit>
 #include <QString>
 #include <span>
 
 class QWidget;
-class QLineEdit;
 
 namespace zel::ui {
 
-enum class Kind { Label, Edit, GroupBox, Picture, Radio };
+// Rows: a label of several lines (separated by '\n'), one line per row; the
+// rows share its height evenly.
+enum class Kind { Label, Edit, GroupBox, Picture, Radio, Rows };
 
 enum class Look {
     Plain,       // labels, pictures, group boxes, radio buttons
@@ -65,7 +69,51 @@ class Registry {
 // drawn on top) under parents already in the registry, and registers them.
 void buildWidgets(std::span<const WidgetSpec> specs, Registry& registry);
 
-// The style of an edit field of the given look.
-void applyLook(QLineEdit* edit, Look look);
+// The colours, alignment and (on a FlatEdit) frame of an edit field of the
+// given look; `red` draws its text in red.
+void applyLook(QLineEdit* edit, Look look, bool red = false);
+
+// The edit fields of the tables: the background and text colours come from
+// the palette, and the field draws its own flat frame (solid, or raised for
+// the single-dose cells) instead of the desktop style's sunken border, the
+// text kept clear of it.
+class FlatEdit : public QLineEdit {
+  public:
+    explicit FlatEdit(QWidget* parent = nullptr);
+    void setFrameLook(int width, bool raised);
+
+  protected:
+    void paintEvent(QPaintEvent*) override;
+
+  private:
+    int frameWidth_ = 1;
+    bool raised_ = false;
+};
+
+// A plain label of several lines drawn at a fixed pitch, one line per row of
+// `pitch` pixels (the font's own line spacing is tighter than the design's
+// rows), each line standing on the bottom of its row: "a\nb" at pitch 13
+// draws "b" 13 pixels below "a".
+class RowsLabel : public QLabel {
+  public:
+    RowsLabel(const QString& text, int pitch, QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+
+  protected:
+    void paintEvent(QPaintEvent*) override;
+
+  private:
+    int pitch_;
+    mutable QSize hint_;
+};
+
+// A group box without caption: white, in a thin frame with rounded corners.
+class FlatBox : public QGroupBox {
+  public:
+    using QGroupBox::QGroupBox;
+
+  protected:
+    void paintEvent(QPaintEvent*) override;
+};
 
 }  // namespace zel::ui
