@@ -5,7 +5,7 @@ namespace zel::ui {
 std::span<const WidgetSpec> headerLayout() {
     // Header labels are Tahoma 10 pt (13 px); the inputs use the window's 8 pt.
     static const WidgetSpec kHeader[] = {
-        {"logo", "TForm2", 8, 17, 105, 113, Kind::Picture},
+        {"logo", "TForm2", 8, 17, 105, 113, Kind::Picture, u":/assets/logo.jpg"},
         {"Label1", "TForm2", 136, 13, 336, 16, Kind::Label, u"Объем воды в аквариуме, л.\t\t\t\t",
          Look::Plain, 13},
         {"Label2", "TForm2", 136, 36, 289, 16, Kind::Label,
@@ -16,7 +16,7 @@ std::span<const WidgetSpec> headerLayout() {
          u"Необходимая недельная дозировка ZEL Micro по Fe, мг/л", Look::Plain, 13},
         {"Label6", "TForm2", 136, 126, 349, 16, Kind::Label,
          u"Необходимая недельная дозировка ZEL Fe+Mn по Fe, мг/л", Look::Plain, 13},
-        {"Image1", "TForm2", 707, 77, 46, 78, Kind::Picture},
+        {"Image1", "TForm2", 707, 77, 46, 78, Kind::Picture, u":/assets/arrow.png"},
         {"Label43", "TForm2", 136, 77, 171, 16, Kind::Label, u"Раздельное внесение Marco ",
          Look::Plain, 13},
         {"Edit1", "TForm2", 492, 9, 74, 21, Kind::Edit, u"100", Look::Input},

@@ -45,7 +45,7 @@ std::span<const WidgetSpec> infoLayout() {
     // Creation order of the design. The widths are those of the design's
     // captions; every label is sized to its own caption when wired.
     static const WidgetSpec kInfo[] = {
-        {"Image2", "TabSheet8", 27, 11, 86, 86, Kind::Picture},
+        {"Image2", "TabSheet8", 27, 11, 86, 86, Kind::Picture, u":/assets/bulb.jpg"},
         {"Label4", "TabSheet8", 192, 27, 455, 13, Kind::Label,
          u"Калькулятор для удобрений Zelvanta (ZEL) от VESKOR ", Look::Plain, k8pt, kBold},
         {"Label7", "TabSheet8", 192, 46, 297, 13, Kind::Label,
@@ -62,7 +62,7 @@ std::span<const WidgetSpec> infoLayout() {
         {"Label38", "TabSheet8", 280, 265, 223, 13, Kind::Label, u"Zelvanta (ZEL)", Look::Plain,
          k8pt, kBold},
         {"Label39", "TabSheet8", 51, 215, 37, 13, Kind::Label, u"VESKOR", Look::Plain, k8pt, kBold},
-        {"Image3", "TabSheet8", 20, 133, 102, 76, Kind::Picture},
+        {"Image3", "TabSheet8", 20, 133, 102, 76, Kind::Picture, u":/assets/emblem.jpg"},
         {"Label40", "TabSheet8", 661, 265, 95, 13, Kind::Label, u"ulvora 14.08.2012", Look::Plain,
          k8pt, kRegular},
         // Label41 and Label42 show the forums' host names (set from the links).
@@ -80,19 +80,13 @@ void wireInfo(TForm2& window) {
         return controls.get<QLabel>(QString::fromLatin1(name));
     };
 
-    label("Image2")->setPixmap(QPixmap(QStringLiteral(":/assets/bulb.jpg")));
-    label("Image3")->setPixmap(QPixmap(QStringLiteral(":/assets/emblem.jpg")));
-
     label("Label41")->setText(hostCaption(kLinks.firstForum));
     label("Label42")->setText(hostCaption(kLinks.secondForumProfile));
 
-    // Labels size themselves to their captions (so a link reacts over its
-    // text only); the height stays one 13-pixel row per line.
-    for (const WidgetSpec& row : infoLayout()) {
-        if (row.kind != Kind::Label && row.kind != Kind::Rows) continue;
-        QLabel* l = label(row.name);
-        l->resize(l->sizeHint().width(), row.h);
-    }
+    // Labels fit their captions exactly (so a link reacts over its text
+    // only); the height stays one 13-pixel row per line.
+    for (const WidgetSpec& row : infoLayout())
+        if (auto* l = dynamic_cast<FitLabel*>(label(row.name))) l->setFit(FitLabel::Fit::Caption);
 
     for (const auto& link : kLinkLabels) {
         const auto click = link.click;

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QLocale>
 #include <QStringList>
 
@@ -34,6 +35,10 @@ QString loadTahoma() {
     }
     if (family.isEmpty()) family = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
     fontFamily() = family;
+    // The window's font is the program's: every text starts out in it (a
+    // field lays out its first text before it is given its own font), and a
+    // message box reads in it too.
+    QGuiApplication::setFont(tahoma(11));
     return family;
 }
 

@@ -12,7 +12,8 @@ namespace zel::ui {
 char16_t systemDecimalSeparator();
 char16_t separatorFrom(const QString& decimalPoint);
 
-// Loads Tahoma (regular and bold) from the Wine fonts folder when it is there;
+// Loads Tahoma (regular and bold) from the Wine fonts folder when it is there
+// and makes the window's font, tahoma(11), the application's default font;
 // returns the family to use, a sans-serif fallback otherwise.
 QString loadTahoma();
 

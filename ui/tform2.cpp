@@ -78,9 +78,6 @@ void TForm2::buildFrame() {
     RzRadioButton3 = registry_.get<QRadioButton>(QStringLiteral("RzRadioButton3"));
     RzRadioButton1->setChecked(true);
 
-    logo->setPixmap(QPixmap(QStringLiteral(":/assets/logo.jpg")));
-    Image1->setPixmap(QPixmap(QStringLiteral(":/assets/arrow.png")));
-
     RzPageControl1 = new PageControl(this);
     RzPageControl1->setObjectName(QStringLiteral("RzPageControl1"));
     RzPageControl1->setGeometry(8, 161, 772, 312);

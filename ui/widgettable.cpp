@@ -138,20 +138,47 @@ void FlatBox::paintEvent(QPaintEvent*) {
     drawRoundedFrame(p, rect(), kBoxFrame);
 }
 
-RowsLabel::RowsLabel(const QString& text, int pitch, QWidget* parent)
-    : QLabel(text, parent), pitch_(pitch) {
+FitLabel::FitLabel(QWidget* parent) : QLabel(parent) {
     setTextFormat(Qt::PlainText);
 }
 
+void FitLabel::setFit(Fit fit) {
+    fit_ = fit;
+    if (fitted_) fitNow();
+}
+
+void FitLabel::showEvent(QShowEvent* e) {
+    if (!fitted_) fitNow();
+    QLabel::showEvent(e);
+}
+
+int FitLabel::captionWidth() const {
+    const QString caption = text();
+    qsizetype shown = caption.size();
+    while (shown > 0 && caption.at(shown - 1) == u'\t') --shown;
+    // One pixel more: the ink of the last letter may touch its advance.
+    return fontMetrics().horizontalAdvance(caption, int(shown)) + 1;
+}
+
+void FitLabel::fitNow() {
+    resize(fit_ == Fit::Caption ? sizeHint().width() : std::max(width(), captionWidth()), height());
+    fitted_ = true;
+}
+
+RowsLabel::RowsLabel(const QString& text, int pitch, QWidget* parent)
+    : FitLabel(parent), pitch_(pitch) {
+    setText(text);
+}
+
+int RowsLabel::captionWidth() const {
+    int width = 0;
+    for (const QString& line : text().split(u'\n'))
+        width = std::max(width, fontMetrics().horizontalAdvance(line) + 1);
+    return width;
+}
+
 QSize RowsLabel::sizeHint() const {
-    if (hint_.isEmpty()) {
-        const QStringList lines = text().split(u'\n');
-        int width = 0;
-        for (const QString& line : lines)
-            width = std::max(width, fontMetrics().horizontalAdvance(line));
-        hint_ = QSize(width, int(lines.size()) * pitch_);
-    }
-    return hint_;
+    return QSize(captionWidth(), int(text().count(u'\n') + 1) * pitch_);
 }
 
 void RowsLabel::paintEvent(QPaintEvent*) {
@@ -163,6 +190,20 @@ void RowsLabel::paintEvent(QPaintEvent*) {
         p.drawText(0, baseline, line);
         baseline += pitch_;
     }
+}
+
+PictureLabel::PictureLabel(const QString& source, QWidget* parent)
+    : QLabel(parent), source_(source) {
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setScaledContents(false);
+}
+
+void PictureLabel::showEvent(QShowEvent* e) {
+    if (!source_.isEmpty()) {
+        setPixmap(QPixmap(source_));
+        source_.clear();
+    }
+    QLabel::showEvent(e);
 }
 
 QLineEdit* Registry::edit(int field) const {
@@ -188,20 +229,11 @@ void buildWidgets(std::span<const WidgetSpec> specs, Registry& registry) {
         const QString text = QString::fromUtf16(s.text);
         const QFont font = tahoma(s.fontPx, s.bold);
         QWidget* w = nullptr;
-        int width = s.w;
         switch (s.kind) {
             case Kind::Label: {
-                auto* label = new QLabel(parent);
+                auto* label = new FitLabel(parent);
                 label->setFont(font);
-                label->setTextFormat(Qt::PlainText);
                 label->setText(text);
-                // Labels size themselves to their text: never clip it when the
-                // font on this machine runs a few pixels wider than the design's.
-                // Trailing tabs only widen a label; they never count here.
-                qsizetype shown = text.size();
-                while (shown > 0 && text.at(shown - 1) == u'\t') --shown;
-                width =
-                    std::max(width, label->fontMetrics().horizontalAdvance(text, int(shown)) + 1);
                 w = label;
                 break;
             }
@@ -220,14 +252,10 @@ void buildWidgets(std::span<const WidgetSpec> specs, Registry& registry) {
                 w = new FlatBox(parent);
                 w->setFont(font);
                 break;
-            case Kind::Picture: {
-                auto* picture = new QLabel(parent);
-                picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-                picture->setScaledContents(false);
-                picture->setFont(font);
-                w = picture;
+            case Kind::Picture:
+                w = new PictureLabel(text, parent);
+                w->setFont(font);
                 break;
-            }
             case Kind::Radio:
                 w = new QRadioButton(parent);
                 w->setFont(font);
@@ -240,7 +268,7 @@ void buildWidgets(std::span<const WidgetSpec> specs, Registry& registry) {
             }
         }
         w->setObjectName(QString::fromLatin1(s.name));
-        w->setGeometry(s.x, s.y, width, s.h);
+        w->setGeometry(s.x, s.y, s.w, s.h);
         if (s.disabled) w->setEnabled(false);
         if (s.hidden) w->setVisible(false);
         registry.add(w->objectName(), w);

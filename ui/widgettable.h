@@ -40,7 +40,7 @@ struct WidgetSpec {
     const char* parent;
     int x, y, w, h;
     Kind kind;
-    const char16_t* text = u"";
+    const char16_t* text = u"";  // a picture's resource path, ":/assets/logo.jpg"
     Look look = Look::Plain;
     int fontPx = 11;  // 11 px = Tahoma 8 pt, 13 px = 10 pt
     bool bold = false;
@@ -90,21 +90,57 @@ class FlatEdit : public QLineEdit {
     bool raised_ = false;
 };
 
+// A label that sizes itself to its caption when it is first shown, so the
+// labels of a tab are measured only once the tab is opened (their width
+// matters to nobody before). It keeps at least its design width, wider where
+// the font runs wider than the design's; a link label fits its caption
+// exactly, so that it reacts over its text only. Trailing tabs only widen a
+// caption in the design; they never count here.
+class FitLabel : public QLabel {
+  public:
+    enum class Fit { AtLeastDesign, Caption };
+    explicit FitLabel(QWidget* parent = nullptr);
+    void setFit(Fit fit);
+
+  protected:
+    void showEvent(QShowEvent*) override;
+    // The width the caption needs in the label's font, a pixel to spare.
+    virtual int captionWidth() const;
+
+  private:
+    void fitNow();
+    Fit fit_ = Fit::AtLeastDesign;
+    bool fitted_ = false;
+};
+
 // A plain label of several lines drawn at a fixed pitch, one line per row of
 // `pitch` pixels (the font's own line spacing is tighter than the design's
 // rows), each line standing on the bottom of its row: "a\nb" at pitch 13
 // draws "b" 13 pixels below "a".
-class RowsLabel : public QLabel {
+class RowsLabel : public FitLabel {
   public:
     RowsLabel(const QString& text, int pitch, QWidget* parent = nullptr);
     QSize sizeHint() const override;
 
   protected:
     void paintEvent(QPaintEvent*) override;
+    int captionWidth() const override;
 
   private:
     int pitch_;
-    mutable QSize hint_;
+};
+
+// A picture box that reads its picture (a resource path) when it is first
+// shown: the pictures of a tab are decoded only once the tab is opened.
+class PictureLabel : public QLabel {
+  public:
+    PictureLabel(const QString& source, QWidget* parent = nullptr);
+
+  protected:
+    void showEvent(QShowEvent*) override;
+
+  private:
+    QString source_;
 };
 
 // A group box without caption: white, in a thin frame with rounded corners.
