@@ -165,10 +165,7 @@ void FitLabel::fitNow() {
     fitted_ = true;
 }
 
-RowsLabel::RowsLabel(const QString& text, int pitch, QWidget* parent)
-    : FitLabel(parent), pitch_(pitch) {
-    setText(text);
-}
+RowsLabel::RowsLabel(int pitch, QWidget* parent) : FitLabel(parent), pitch_(pitch) {}
 
 int RowsLabel::captionWidth() const {
     int width = 0;
@@ -230,42 +227,35 @@ void buildWidgets(std::span<const WidgetSpec> specs, Registry& registry) {
         const QFont font = tahoma(s.fontPx, s.bold);
         QWidget* w = nullptr;
         switch (s.kind) {
-            case Kind::Label: {
-                auto* label = new FitLabel(parent);
-                label->setFont(font);
-                label->setText(text);
-                w = label;
+            case Kind::Label:
+                w = new FitLabel(parent);
                 break;
-            }
-            case Kind::Edit: {
-                // The font before the text, so the text is laid out once.
-                auto* edit = new FlatEdit(parent);
-                edit->setFont(font);
-                applyLook(edit, s.look, s.red);
-                edit->setText(text);
-                // Calculator and header inputs: their design decimals follow the locale.
-                if (s.look == Look::Input) edit->setProperty("decimalInput", true);
-                w = edit;
+            case Kind::Edit:
+                w = new FlatEdit(parent);
                 break;
-            }
             case Kind::GroupBox:
                 w = new FlatBox(parent);
-                w->setFont(font);
                 break;
             case Kind::Picture:
                 w = new PictureLabel(text, parent);
-                w->setFont(font);
                 break;
             case Kind::Radio:
                 w = new QRadioButton(parent);
-                w->setFont(font);
                 break;
-            case Kind::Rows: {
-                const int rows = int(text.count(u'\n')) + 1;
-                w = new RowsLabel(text, s.h / rows, parent);
-                w->setFont(font);
+            case Kind::Rows:
+                w = new RowsLabel(int(s.h / (text.count(u'\n') + 1)), parent);
                 break;
-            }
+        }
+        // A control keeps its parent's font unless its row gives another; the
+        // font comes before the text, so that a field lays its text out once.
+        if (w->font() != font) w->setFont(font);
+        if (auto* label = qobject_cast<QLabel*>(w); label && s.kind != Kind::Picture)
+            label->setText(text);
+        if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+            applyLook(edit, s.look, s.red);
+            if (!text.isEmpty()) edit->setText(text);
+            // Calculator and header inputs: their design decimals follow the locale.
+            if (s.look == Look::Input) edit->setProperty("decimalInput", true);
         }
         w->setObjectName(QString::fromLatin1(s.name));
         w->setGeometry(s.x, s.y, s.w, s.h);

@@ -119,7 +119,7 @@ class FitLabel : public QLabel {
 // draws "b" 13 pixels below "a".
 class RowsLabel : public FitLabel {
   public:
-    RowsLabel(const QString& text, int pitch, QWidget* parent = nullptr);
+    explicit RowsLabel(int pitch, QWidget* parent = nullptr);
     QSize sizeHint() const override;
 
   protected:
