@@ -8,9 +8,12 @@ runs=${2:-21}
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 bench="$build/bench/window_bench"
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
-for kind in zel bare; do
-    : > "/tmp/zel-bench-$kind"
-    for _ in $(seq "$runs"); do "$bench" "startup-$kind" 2>/dev/null >> "/tmp/zel-bench-$kind"; done
+# The two windows start in turn, so that a change in the machine's load
+# weighs on both alike.
+: > /tmp/zel-bench-zel
+: > /tmp/zel-bench-bare
+for _ in $(seq "$runs"); do
+    for kind in zel bare; do "$bench" "startup-$kind" 2>/dev/null >> "/tmp/zel-bench-$kind"; done
 done
 zs=$(cut -d' ' -f1 /tmp/zel-bench-zel | median); bs=$(cut -d' ' -f1 /tmp/zel-bench-bare | median)
 zm=$(cut -d' ' -f2 /tmp/zel-bench-zel | median); bm=$(cut -d' ' -f2 /tmp/zel-bench-bare | median)

@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include "ui/pagecontrol.h"
+#include "ui/pictures.h"
 #include "ui/tform2.h"
 
 using namespace zel::ui;
@@ -302,6 +303,24 @@ class InfoTest : public QObject {
         QCOMPARE(reader.format(), format);
         QCOMPARE(reader.size(), size);
         QVERIFY(!reader.read().isNull());
+    }
+
+    // What the window shows of each picture is the file's pixels, decoded
+    // before the program runs.
+    void picturesShowTheirFiles_data() {
+        QTest::addColumn<QString>("path");
+        for (const char* path : {":/assets/logo.jpg", ":/assets/arrow.png", ":/assets/bulb.jpg",
+                                 ":/assets/emblem.jpg"})
+            QTest::newRow(path) << path;
+    }
+    void picturesShowTheirFiles() {
+        QFETCH(QString, path);
+        const QImage shown = loadPicture(path).toImage();
+        const QImage file(path);
+        QVERIFY(!file.isNull());
+        QCOMPARE(shown.size(), file.size());
+        QCOMPARE(shown.convertToFormat(QImage::Format_RGB32),
+                 file.convertToFormat(QImage::Format_RGB32));
     }
 
     void pictureDetails() {

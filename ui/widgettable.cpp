@@ -6,6 +6,7 @@
 #include <QRadioButton>
 #include <algorithm>
 
+#include "ui/pictures.h"
 #include "ui/platform.h"
 
 namespace zel::ui {
@@ -197,7 +198,7 @@ PictureLabel::PictureLabel(const QString& source, QWidget* parent)
 
 void PictureLabel::showEvent(QShowEvent* e) {
     if (!source_.isEmpty()) {
-        setPixmap(QPixmap(source_));
+        setPixmap(loadPicture(source_));
         source_.clear();
     }
     QLabel::showEvent(e);

@@ -1,0 +1,29 @@
+#pragma once
+// The window's pictures. Their files (assets/, built into the program as
+// resources) are decoded at build time by tools/bake_pictures, so the window
+// shows them without loading a JPEG decoder (a megabyte of memory and a few
+// milliseconds at every start).
+
+#include <QImage>
+#include <QPixmap>
+#include <QString>
+#include <span>
+
+namespace zel::ui {
+
+struct BakedPicture {
+    const char* source;  // the resource path, ":/assets/logo.jpg"
+    int width, height;
+    qsizetype bytesPerLine;
+    QImage::Format format;
+    const unsigned char* bits;
+};
+
+// Every picture decoded at build time (generated: pictures_baked.cpp).
+extern const std::span<const BakedPicture> bakedPictures;
+
+// The picture of a resource path: its build-time pixels, or the file read
+// now when it was not decoded at build time.
+QPixmap loadPicture(const QString& source);
+
+}  // namespace zel::ui
