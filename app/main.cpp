@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/cli.h"
+#include "ui/pictures.h"
 #include "ui/platform.h"
 #include "ui/tform2.h"
 
@@ -21,7 +22,8 @@ int main(int argc, char* argv[]) {
     zel::ui::loadTahoma();
     // The icon of the window and task bar; the desktop entry zelcalc.desktop
     // names the same icon for menus and launchers.
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/zelcalc.png")));
+    QApplication::setWindowIcon(
+        QIcon(zel::ui::loadPicture(QStringLiteral(":/assets/zelcalc.png"))));
     QGuiApplication::setDesktopFileName(QStringLiteral("zelcalc"));
     zel::ui::TForm2 form2;
     form2.show();

@@ -310,7 +310,7 @@ class InfoTest : public QObject {
     void picturesShowTheirFiles_data() {
         QTest::addColumn<QString>("path");
         for (const char* path : {":/assets/logo.jpg", ":/assets/arrow.png", ":/assets/bulb.jpg",
-                                 ":/assets/emblem.jpg"})
+                                 ":/assets/emblem.jpg", ":/assets/zelcalc.png"})
             QTest::newRow(path) << path;
     }
     void picturesShowTheirFiles() {
@@ -319,8 +319,8 @@ class InfoTest : public QObject {
         const QImage file(path);
         QVERIFY(!file.isNull());
         QCOMPARE(shown.size(), file.size());
-        QCOMPARE(shown.convertToFormat(QImage::Format_RGB32),
-                 file.convertToFormat(QImage::Format_RGB32));
+        QCOMPARE(shown.convertToFormat(QImage::Format_ARGB32),
+                 file.convertToFormat(QImage::Format_ARGB32));
     }
 
     void pictureDetails() {
