@@ -34,6 +34,17 @@ class WindowTest : public QObject {
         for (int i = 0; i < 4; ++i)
             QCOMPARE(w.RzPageControl1->tabText(i), QString::fromUtf16(captions[i]));
         QCOMPARE(w.RzPageControl1->tabBar()->height(), 20);
+        QCOMPARE(w.RzPageControl1->tabBar()->pos(), QPoint(0, 0));
+        // Each page fills the page control below the 20-pixel tab row and
+        // inside its one-pixel frame, at every visit of its tab.
+        for (int i : {0, 3, 1, 2, 0}) {
+            w.RzPageControl1->setCurrentIndex(i);
+            QWidget* page = w.RzPageControl1->currentWidget();
+            QCOMPARE(QRect(page->mapTo(&w, QPoint(0, 0)), page->size()),
+                     QRect(8 + 1, 161 + 20, 772 - 2, 312 - 20 - 1));
+        }
+        // The tab captions are in the window's Tahoma 8 pt.
+        QCOMPARE(w.RzPageControl1->tabBar()->font(), w.font());
     }
 
     void geometry_data() {
