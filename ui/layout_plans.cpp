@@ -151,7 +151,9 @@ WidgetSpec cell(int field, const char* parent, int x, int y, int w, int h, const
 }
 
 void appendGrid(const PlanGrid& g, std::vector<WidgetSpec>& out) {
-    out.push_back({g.box, g.tab, kBoxLeft, kBoxTop, kBoxWidth, kBoxHeight, Kind::GroupBox});
+    // The box has its cells' font, so that they take it from the box.
+    out.push_back({g.box, g.tab, kBoxLeft, kBoxTop, kBoxWidth, kBoxHeight, Kind::GroupBox, u"",
+                   Look::Plain, kFont});
     out.push_back(cell(g.corner, g.box, kCaptionLeft, kHeaderTop, kCaptionWidth, kCellHeight,
                        g.cornerText, Look::Corner));
     for (int r = 0; r < kRowCount; ++r) {

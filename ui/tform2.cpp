@@ -41,6 +41,8 @@ TForm2::TForm2(QWidget* parent)
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
+    // The fields' text is black, enabled or not.
+    pal.setColor(QPalette::All, QPalette::Text, Qt::black);
     setPalette(pal);
     setFont(tahoma(11));
 

@@ -211,11 +211,21 @@ QLineEdit* Registry::edit(int field) const {
 void applyLook(QLineEdit* e, Look look, bool red) {
     const LookStyle style = styleOf(look);
     // The same colours enabled or not: a disabled field differs only in
-    // that it takes no input.
-    QPalette pal;
-    if (style.background.isValid()) pal.setColor(QPalette::All, QPalette::Base, style.background);
-    pal.setColor(QPalette::All, QPalette::Text, red ? QColor(255, 0, 0) : QColor(Qt::black));
-    e->setPalette(pal);
+    // that it takes no input. The text is black unless red; a field in the
+    // window colour with black text needs nothing of its own where its
+    // parent's palette already gives that (the window's does).
+    const QColor text = red ? QColor(255, 0, 0) : QColor(Qt::black);
+    const QPalette& inherited = e->palette();
+    const bool textDone = inherited.color(QPalette::Active, QPalette::Text) == text &&
+                          inherited.color(QPalette::Inactive, QPalette::Text) == text &&
+                          inherited.color(QPalette::Disabled, QPalette::Text) == text;
+    if (style.background.isValid() || !textDone) {
+        QPalette pal;
+        if (style.background.isValid())
+            pal.setColor(QPalette::All, QPalette::Base, style.background);
+        pal.setColor(QPalette::All, QPalette::Text, text);
+        e->setPalette(pal);
+    }
     if (auto* flat = dynamic_cast<FlatEdit*>(e)) flat->setFrameLook(style.frame, style.raised);
     e->setAlignment(style.align | Qt::AlignVCenter);
 }
