@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Median start-up time (process start to window shown) and peak memory of the
-# calculator and of a bare Qt window with as many fields, then the medians of
-# the pass and the handlers.   bench/run-window-bench.sh [build-dir] [runs]
+# calculator and of a bare Qt window with as many fields, the fastest start of
+# each, then the medians of the pass and the handlers.
+#   bench/run-window-bench.sh [build-dir] [runs]
 set -euo pipefail
 build=${1:-build}
 runs=${2:-21}
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 bench="$build/bench/window_bench"
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+best() { sort -n | head -1; }
 # The two windows start in turn, so that a change in the machine's load
 # weighs on both alike.
 : > /tmp/zel-bench-zel
@@ -18,5 +20,9 @@ done
 zs=$(cut -d' ' -f1 /tmp/zel-bench-zel | median); bs=$(cut -d' ' -f1 /tmp/zel-bench-bare | median)
 zm=$(cut -d' ' -f2 /tmp/zel-bench-zel | median); bm=$(cut -d' ' -f2 /tmp/zel-bench-bare | median)
 echo "startup_us   zelcalc $zs   bare $bs   ratio $(awk "BEGIN{printf \"%.3f\", $zs/$bs}")"
+# On a machine shared with other work the slow runs come from the load; the
+# fastest run of each is the start-up's own cost.
+zb=$(cut -d' ' -f1 /tmp/zel-bench-zel | best); bb=$(cut -d' ' -f1 /tmp/zel-bench-bare | best)
+echo "startup_us   fastest: zelcalc $zb   bare $bb   ratio $(awk "BEGIN{printf \"%.3f\", $zb/$bb}")"
 echo "peak_rss_kib zelcalc $zm   bare $bm   ratio $(awk "BEGIN{printf \"%.3f\", $zm/$bm}")"
 "$bench" handlers 2>/dev/null
