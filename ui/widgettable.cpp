@@ -204,8 +204,12 @@ void PictureLabel::showEvent(QShowEvent* e) {
     QLabel::showEvent(e);
 }
 
-QLineEdit* Registry::edit(int field) const {
-    return get<QLineEdit>(QStringLiteral("Edit%1").arg(field));
+void Registry::add(const QString& name, QWidget* w) {
+    widgets_.insert(name, w);
+    if (!name.startsWith(u"Edit")) return;
+    bool number = false;
+    const int field = name.mid(4).toInt(&number);
+    if (number && field > 0 && field < kFieldCount) edits_[field] = qobject_cast<QLineEdit*>(w);
 }
 
 void applyLook(QLineEdit* e, Look look, bool red) {

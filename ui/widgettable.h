@@ -11,7 +11,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QString>
+#include <array>
 #include <span>
+
+#include "calc/fields.h"
 
 class QWidget;
 
@@ -53,16 +56,21 @@ struct WidgetSpec {
 // reachable through their Field number.
 class Registry {
   public:
-    void add(const QString& name, QWidget* w) { widgets_.insert(name, w); }
+    void add(const QString& name, QWidget* w);
     QWidget* widget(const QString& name) const { return widgets_.value(name); }
     template <class T>
     T* get(const QString& name) const {
         return qobject_cast<T*>(widgets_.value(name));
     }
-    QLineEdit* edit(int field) const;
+    // Edit<field>, found without building its name: every write of a
+    // field's text from code comes through here.
+    QLineEdit* edit(int field) const {
+        return field > 0 && field < kFieldCount ? edits_[field] : nullptr;
+    }
 
   private:
     QHash<QString, QWidget*> widgets_;
+    std::array<QLineEdit*, kFieldCount> edits_{};
 };
 
 // Creates the controls of `specs` in order (creation order decides what is
