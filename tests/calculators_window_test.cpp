@@ -157,7 +157,9 @@ class CalculatorsWindowTest : public QObject {
         QCOMPARE(c->parentWidget()->objectName(), parent);
         if (auto* label = qobject_cast<QLabel*>(c)) {
             // Labels keep their place and may grow to show their whole text
-            // when the font runs wider than the design's.
+            // when the font runs wider than the design's; they measure it
+            // when their page is first shown.
+            win.w.RzPageControl1->setCurrentWidget(win.w.TabSheet7);
             QCOMPARE(c->pos(), rect.topLeft());
             QCOMPARE(c->height(), rect.height());
             QVERIFY(c->width() >= rect.width());
