@@ -96,22 +96,7 @@ void TForm2::buildFrame() {
     // The page control comes after GroupBox3 and before the radio buttons in
     // creation order, so the radio buttons stay on top of it.
     RzPageControl1->stackUnder(RzRadioButton1);
-    connect(RzPageControl1, &QTabWidget::currentChanged, this, [this](int index) {
-        switch (index) {
-            case 0:
-                TabSheet5Show();
-                break;
-            case 1:
-                TabSheet6Show();
-                break;
-            case 2:
-                TabSheet7Show();
-                break;
-            case 3:
-                TabSheet8Show();
-                break;
-        }
-    });
+    connect(RzPageControl1, &QTabWidget::currentChanged, this, &TForm2::pageShown);
 
     // Tab order of the window's own controls.
     QWidget* order[] = {edit(Edit1),    edit(Edit2),   edit(Edit3),    edit(Edit4),
@@ -201,11 +186,8 @@ void TForm2::TabSheet8Show() {
     setHeadingVisible(false);
 }
 
-void TForm2::showEvent(QShowEvent* e) {
-    QWidget::showEvent(e);
-    if (shownOnce_ || e->spontaneous()) return;
-    shownOnce_ = true;
-    switch (RzPageControl1->currentIndex()) {
+void TForm2::pageShown(int index) {
+    switch (index) {
         case 0:
             TabSheet5Show();
             break;
@@ -219,6 +201,13 @@ void TForm2::showEvent(QShowEvent* e) {
             TabSheet8Show();
             break;
     }
+}
+
+void TForm2::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (shownOnce_ || e->spontaneous()) return;
+    shownOnce_ = true;
+    pageShown(RzPageControl1->currentIndex());
     edit(Edit1)->setFocus(Qt::ActiveWindowFocusReason);
 }
 

@@ -118,6 +118,8 @@ class TForm2 : public QWidget {
     void buildFrame();
     void connectEdits();
     void setHeadingVisible(bool visible);
+    // Runs the show handler of the page at `index`.
+    void pageShown(int index);
     std::u16string tickFailureKey(const std::u16string& message) const;
 
     Form form_;
