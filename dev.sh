@@ -28,8 +28,9 @@ install_missing() {
     done
     if [ ${#missing[@]} -gt 0 ]; then
         echo "Installing: ${missing[*]}"
-        as_root apt-get update -q
-        as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+        as_root apt-get update -q -o DPkg::Lock::Timeout=600
+        as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
+            -o DPkg::Lock::Timeout=600 "${missing[@]}"
     fi
     # The tests also run under a Russian locale (comma as decimal separator).
     if ! locale -a 2>/dev/null | grep -qi '^ru_RU\.utf-\?8$'; then
