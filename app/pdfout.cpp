@@ -1,0 +1,25 @@
+#include "app/pdfout.h"
+
+#include <QGuiApplication>
+#include <cstdio>
+
+#include "ui/planpage.h"
+#include "ui/platform.h"
+
+namespace zel::app {
+
+std::string writePlanPdfOffscreen(const PlanSheet& sheet, const std::string& path) {
+    static char name[] = "zelcalc", platform[] = "-platform", offscreen[] = "offscreen";
+    static char* argv[] = {name, platform, offscreen, nullptr};
+    static int argc = 3;
+    // Qt's notes about the session (no XDG_RUNTIME_DIR, no display) are no
+    // business of a command that writes a file; its errors still show.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(text));
+    });
+    QGuiApplication app(argc, argv);
+    ui::loadTahoma();
+    return ui::writePlanPdf(sheet, QString::fromStdString(path)).toStdString();
+}
+
+}  // namespace zel::app
