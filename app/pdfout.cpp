@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <cstdio>
+#include <optional>
 
 #include "ui/planpage.h"
 #include "ui/platform.h"
@@ -17,7 +18,9 @@ std::string writePlanPdfOffscreen(const PlanSheet& sheet, const std::string& pat
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
         if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(text));
     });
-    QGuiApplication app(argc, argv);
+    // An application object made by the caller serves as well.
+    std::optional<QGuiApplication> app;
+    if (!QCoreApplication::instance()) app.emplace(argc, argv);
     ui::loadTahoma();
     return ui::writePlanPdf(sheet, QString::fromStdString(path)).toStdString();
 }

@@ -92,6 +92,11 @@ class Spreadsheet(unittest.TestCase):
         rows = list(csv.reader(io.StringIO(raw.decode(), newline=""),
                                delimiter=";" if delimiter == "," else ","))
         self.assertEqual(rows[1][3], "0" + delimiter + "37")
+        # So is a double quote, doubled inside the quotes.
+        raw = zelcalc("plan", "--csv", "--separator", '"', "--volume", "37")
+        self.assertIn(b'"0""37"', raw)
+        rows = list(csv.reader(io.StringIO(raw.decode(), newline=""), delimiter=","))
+        self.assertEqual(rows[1][3], '0"37')
 
 
 # Variant 1 doses Macro Вт Чт Вс, Fe+Mn Ср Вс, Antistress Вс, Micro Пн Ср Пт;
@@ -171,6 +176,13 @@ class Calendar(unittest.TestCase):
         events = self.events("--mode", "separate", "--start", "2026-12-14")
         self.assertEqual(str(events[1]["SUMMARY"]),
                          number("ZEL Macro N+К 1 мл, ZEL Macro P+К 0,99 мл"))
+
+    def test_text_characters_are_escaped(self):
+        # A semicolon and a backslash in a value come back as themselves.
+        for sep in (";", "\\"):
+            events = self.events("--separator", sep, "--volume", "37", "--start", "2026-12-14")
+            self.assertEqual(str(events[1]["SUMMARY"]), "ZEL Macro 0" + sep + "37 мл")
+            self.assertIn("л.: 37\n", str(events[1]["DESCRIPTION"]))
 
     def test_a_dose_without_value_is_left_out(self):
         events = self.events("--no3", "", "--start", "2026-12-14")
