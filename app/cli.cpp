@@ -108,7 +108,7 @@ bool separatorAllowed(char16_t c) {
     if (c >= u'0' && c <= u'9') return false;
     if (c == u'+' || c == u'-' || c == u'e' || c == u'E' || c == u' ') return false;
     if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) return false;  // control characters
-    if (c == 0xFFFD) return false;  // what a byte that is not UTF-8 becomes
+    if (c == 0xFFFD) return false;     // what a byte that is not UTF-8 becomes
     return c < 0xD800 || c >= 0xE000;  // a field holds 16-bit characters, not half a pair
 }
 
@@ -182,10 +182,14 @@ Options parse(const std::vector<std::string>& args) {
             chooseFormat(Format::Pdf);
         } else if (plan && name == "mode") {
             const std::string m = takeValue();
-            if (m == "nitrate") o.mode = DosingMode::Nitrate;
-            else if (m == "phosphate") o.mode = DosingMode::Phosphate;
-            else if (m == "separate") o.mode = DosingMode::SeparateMacro;
-            else throw UsageError{"option '--mode' takes nitrate, phosphate or separate"};
+            if (m == "nitrate")
+                o.mode = DosingMode::Nitrate;
+            else if (m == "phosphate")
+                o.mode = DosingMode::Phosphate;
+            else if (m == "separate")
+                o.mode = DosingMode::SeparateMacro;
+            else
+                throw UsageError{"option '--mode' takes nitrate, phosphate or separate"};
         } else if (plan && name == "variant") {
             const std::string v = takeValue();
             if (v != "1" && v != "2") throw UsageError{"option '--variant' takes 1 or 2"};
@@ -233,7 +237,8 @@ int runPlanFormat(const Options& o, Form& form, const Quantities& q, std::ostrea
     const PlanSheet sheet =
         buildPlanSheet([&](Field f) { return form.text(f); }, o.mode, form.separator());
     switch (o.format) {
-        case Format::Csv: return emit(out, err, planCsv(sheet));
+        case Format::Csv:
+            return emit(out, err, planCsv(sheet));
         case Format::Ics: {
             const auto start = o.start ? *o.start : services.today();
             return emit(out, err, planIcs(sheet, o.variant.value_or(0), start, services.now()));
@@ -246,7 +251,8 @@ int runPlanFormat(const Options& o, Form& form, const Quantities& q, std::ostrea
             err << "zelcalc: cannot write '" << o.pdfPath << "': " << problem << '\n';
             return kWriteError;
         }
-        default: return emit(out, err, toUtf8(planText(sheet)));
+        default:
+            return emit(out, err, toUtf8(planText(sheet)));
     }
 }
 

@@ -16,7 +16,8 @@ std::string writePlanPdfOffscreen(const PlanSheet& sheet, const std::string& pat
     // Qt's notes about the session (no XDG_RUNTIME_DIR, no display) are no
     // business of a command that writes a file; its errors still show.
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
-        if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(text));
+        if (type == QtCriticalMsg || type == QtFatalMsg)
+            std::fprintf(stderr, "%s\n", qPrintable(text));
     });
     // An application object made by the caller serves as well.
     std::optional<QGuiApplication> app;

@@ -36,6 +36,8 @@ constexpr Field kNoRise{};
 
 // "Micro по В < kH4" has a Cyrillic В; the numbering of the Saturday cells and
 // of the Variant 1 boron rises (Edit68 above Edit67) is the window's own.
+// One line of the table per grid row and variant, as the grids read.
+// clang-format off
 const GridRow kGrid[] = {
     {u"ZEL Macro, по NO3, ml", u"ZEL Macro", MacroRow::No3, Edit2, false,
      {{Edit7, "pmpono3", u".D.D.KD", {Edit25, Edit26, Edit27, Edit28, Edit29, Edit30, Edit31},
@@ -81,6 +83,7 @@ const GridRow kGrid[] = {
      {{Edit17, "", u"", kNoDays, "pzelmicromo", Edit70},
       {Edit96, "", u"", kNoDays, "pzelmicromo2", Edit149}}},
 };
+// clang-format on
 
 constexpr std::u16string_view kVariantTitles[2] = {u"Вариант 1", u"Вариант 2"};
 
@@ -96,13 +99,13 @@ constexpr std::u16string_view kInputLabels[5] = {
 constexpr Field kInputFields[5] = {Edit1, Edit2, Edit3, Edit4, Edit5};
 
 bool shown(const GridRow& row, const ModeSettings& m) {
-    return row.macro == MacroRow::No3 ? m.showNo3Rows
+    return row.macro == MacroRow::No3   ? m.showNo3Rows
            : row.macro == MacroRow::Po4 ? m.showPo4Rows
                                         : true;
 }
 
 std::u16string_view captionOf(const GridRow& row, const ModeSettings& m) {
-    return row.macro == MacroRow::No3 ? m.no3Caption
+    return row.macro == MacroRow::No3   ? m.no3Caption
            : row.macro == MacroRow::Po4 ? m.po4Caption
                                         : row.caption;
 }
@@ -119,9 +122,12 @@ std::u16string productOf(const GridRow& row, DosingMode mode) {
 
 std::u16string_view modeName(DosingMode mode) {
     switch (mode) {
-        case DosingMode::Nitrate: return u"ZEL Macro по NO3";
-        case DosingMode::Phosphate: return u"ZEL Macro по PO4";
-        case DosingMode::SeparateMacro: return u"раздельное внесение Macro (N+\u041A и P+\u041A)";
+        case DosingMode::Nitrate:
+            return u"ZEL Macro по NO3";
+        case DosingMode::Phosphate:
+            return u"ZEL Macro по PO4";
+        case DosingMode::SeparateMacro:
+            return u"раздельное внесение Macro (N+\u041A и P+\u041A)";
     }
     return {};
 }

@@ -84,7 +84,8 @@ std::string planTable(const PlanSheet& sheet, char16_t delimiter, std::string_vi
     };
     auto line = [&](std::u16string_view first, const Line& rest) {
         std::string out = cell(first);
-        for (const std::u16string& text : rest) out += toUtf8(std::u16string(1, delimiter)) + cell(text);
+        for (const std::u16string& text : rest)
+            out += toUtf8(std::u16string(1, delimiter)) + cell(text);
         out += lineEnd;
         return out;
     };
@@ -169,7 +170,8 @@ constexpr const char* kIcsDays[7] = {"mo", "tu", "we", "th", "fr", "sa", "su"};
 std::string planIcs(const PlanSheet& sheet, int variant, std::chrono::sys_days start,
                     std::chrono::sys_seconds stamp) {
     const PlanVariant& plan = sheet.variants[variant];
-    std::u16string description = u"ZEL, " + plan.title + u", " + std::u16string(modeName(sheet.mode));
+    std::u16string description =
+        u"ZEL, " + plan.title + u", " + std::u16string(modeName(sheet.mode));
     for (const PlanInput& in : sheet.inputs) description += u"\n" + in.label + u": " + in.text;
 
     std::string out;

@@ -385,9 +385,10 @@ class CliTest : public QObject {
             << QStringList{"plan", "--mode", "phosphate"} << kRu
             << QString::fromUtf8(kPhosphatePlanText);
         QTest::newRow("separate mode shows both Macro rows, renamed")
-            << QStringList{"plan", "--mode=separate"} << kRu << QString::fromUtf8(kSeparatePlanText);
-        QTest::newRow("nitrate mode given = default")
-            << QStringList{"plan", "--mode", "nitrate"} << kRu << QString::fromUtf8(kDefaultPlanText);
+            << QStringList{"plan", "--mode=separate"} << kRu
+            << QString::fromUtf8(kSeparatePlanText);
+        QTest::newRow("nitrate mode given = default") << QStringList{"plan", "--mode", "nitrate"}
+                                                      << kRu << QString::fromUtf8(kDefaultPlanText);
         QTest::newRow("zero volume, empty NO3: нет cells")
             << QStringList{"plan", "--volume", "0", "--no3", ""} << kRu
             << QString::fromUtf8(kZeroVolumePlanText);
@@ -433,8 +434,9 @@ class CliTest : public QObject {
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("err");  // whole text for 1, first line for 2
 
-        QTest::newRow("bad volume text") << QStringList{"plan", "--volume", "abc"} << kRu << 1
-                                         << "--volume: 'abc' is not a valid floating point value.\n";
+        QTest::newRow("bad volume text")
+            << QStringList{"plan", "--volume", "abc"} << kRu << 1
+            << "--volume: 'abc' is not a valid floating point value.\n";
         QTest::newRow("bad text in JSON mode")
             << QStringList{"plan", "--json", "--micro-fe", "1,2,3"} << kRu << 1
             << "--micro-fe: '1,2,3' is not a valid floating point value.\n";
@@ -444,8 +446,9 @@ class CliTest : public QObject {
         QTest::newRow("comma text under --separator .")
             << QStringList{"plan", "--separator", ".", "--po4", "0,6"} << kRu << 1
             << "--po4: '0,6' is not a valid floating point value.\n";
-        QTest::newRow("a blank is not empty") << QStringList{"remineral", "--water", " "} << kRu
-                                              << 1 << "--water: ' ' is not a valid floating point value.\n";
+        QTest::newRow("a blank is not empty")
+            << QStringList{"remineral", "--water", " "} << kRu << 1
+            << "--water: ' ' is not a valid floating point value.\n";
         QTest::newRow("a typo counts even with an empty volume")
             << QStringList{"plan", "--volume", "", "--no3", "8x"} << kRu << 1
             << "--no3: '8x' is not a valid floating point value.\n";
@@ -456,7 +459,8 @@ class CliTest : public QObject {
             << QStringList{"correct", "--no3-test", "пять"} << kRu << 1
             << QString::fromUtf8("--no3-test: 'пять' is not a valid floating point value.\n");
         QTest::newRow("volume beyond double: overflow")
-            << QStringList{"plan", "--volume", "1e400"} << kRu << 1 << "--volume: Floating point overflow.\n";
+            << QStringList{"plan", "--volume", "1e400"} << kRu << 1
+            << "--volume: Floating point overflow.\n";
         QTest::newRow("amount beyond the rounding range")
             << QStringList{"remineral", "--water", "1e300"} << kRu << 1
             << "Invalid floating point operation.\n";
@@ -491,8 +495,9 @@ class CliTest : public QObject {
             << "zelcalc: option '--separator' needs a value";
         QTest::newRow("missing PDF file name")
             << QStringList{"plan", "--pdf"} << kRu << 2 << "zelcalc: option '--pdf' needs a value";
-        QTest::newRow("unknown mode") << QStringList{"plan", "--mode", "potassium"} << kRu << 2
-                                      << "zelcalc: option '--mode' takes nitrate, phosphate or separate";
+        QTest::newRow("unknown mode")
+            << QStringList{"plan", "--mode", "potassium"} << kRu << 2
+            << "zelcalc: option '--mode' takes nitrate, phosphate or separate";
         QTest::newRow("variant 3") << QStringList{"plan", "--ics", "--variant", "3"} << kRu << 2
                                    << "zelcalc: option '--variant' takes 1 or 2";
         QTest::newRow("a date that does not exist")
@@ -602,7 +607,8 @@ class CliTest : public QObject {
         // The file-size limit makes the write fail half-way, after the
         // temporary file beside the target has taken its first bytes.
         QTest::newRow("PDF cut off half-way")
-            << "trap '' XFSZ; ulimit -f 4; \"$Z\" plan --pdf \"$D/plan.pdf\"" << "zelcalc: cannot write '$D/plan.pdf': ";
+            << "trap '' XFSZ; ulimit -f 4; \"$Z\" plan --pdf \"$D/plan.pdf\""
+            << "zelcalc: cannot write '$D/plan.pdf': ";
     }
     void failedWrites() {
         QFETCH(QString, command);
@@ -635,8 +641,8 @@ class CliTest : public QObject {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("Z", ZELCALC_PATH);
         p.setProcessEnvironment(env);
-        p.start("/bin/sh", {"-c", "trap '' XFSZ; ulimit -f 4; exec \"$Z\" plan --pdf \"$0\"",
-                            old.fileName()});
+        p.start("/bin/sh",
+                {"-c", "trap '' XFSZ; ulimit -f 4; exec \"$Z\" plan --pdf \"$0\"", old.fileName()});
         QVERIFY(p.waitForFinished(30000));
         QCOMPARE(p.exitCode(), 1);
         QVERIFY(old.open(QIODevice::ReadOnly));

@@ -40,8 +40,8 @@ struct Window {
     // A worked-example amount with the window's separator: "0,5" -> "0.5".
     QString dec(const char* text) const {
         static const QRegularExpression decimalComma("(\\d),(\\d)");
-        return QString::fromUtf8(text).replace(decimalComma,
-                                               "\\1" + QString(QChar(w.form().separator())) + "\\2");
+        return QString::fromUtf8(text).replace(
+            decimalComma, "\\1" + QString(QChar(w.form().separator())) + "\\2");
     }
     QStringList row(const char* cells) const { return dec(cells).split('|'); }
 };
@@ -93,11 +93,13 @@ class PlanExportTest : public QObject {
 
         const QList<QStringList> rows = clipboardTable();
         QCOMPARE(rows.size(), 1 + 2 * 10);  // the nitrate mode hides the PO4 rows
-        QCOMPARE(rows[0], QString("Вариант|Строка|Пн|Вт|Ср|Чт|Пт|Сб|Вс|Повышение, мг/л").split('|'));
+        QCOMPARE(rows[0],
+                 QString("Вариант|Строка|Пн|Вт|Ср|Чт|Пт|Сб|Вс|Повышение, мг/л").split('|'));
         QCOMPARE(rows[1], win.row("1|ZEL Macro, по NO3, ml||1||1||Контроль|1|2,667"));
         QCOMPARE(rows[3], win.row("1|ZEL Antistress|||||||10|"));
         QCOMPARE(rows[4], win.row("1|ZEL Micro по Fe|1,67||1,67||1,67|||0,0333"));
-        QCOMPARE(rows[11], win.row("2|ZEL Macro, по NO3, ml|0,5|0,5|0,5|0,5|0,5|Контроль|0,5|1,333"));
+        QCOMPARE(rows[11],
+                 win.row("2|ZEL Macro, по NO3, ml|0,5|0,5|0,5|0,5|0,5|Контроль|0,5|1,333"));
         QCOMPARE(rows[12], win.row("2|ZEL Fe+Mn, по Fe|0,25|0,25||0,25|0,25|||0,025"));
         QCOMPARE(rows[20], win.row("2|Micro по Mo||||||||0,0005"));
     }
@@ -124,7 +126,8 @@ class PlanExportTest : public QObject {
         win.w.RzRadioButton3->click();  // separate Macro: both Macro rows
         QLineEdit* cell = win.w.edit(Edit27);
         cell->setText(QStringLiteral("см. тест"));
-        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), cell->mapToGlobal(QPoint(5, 5)));
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                cell->mapToGlobal(QPoint(5, 5)));
         QCoreApplication::sendEvent(cell, &event);
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         QVERIFY(menu);
@@ -147,7 +150,8 @@ class PlanExportTest : public QObject {
         QCOMPARE(rows.size(), 1 + 2 * 11);
         QCOMPARE(rows[1], win.row("1|Zel Macro N+К ml||1|см. тест|1||Контроль|1|2,667"));
         QCOMPARE(rows[2], win.row("1|Zel Macro P+К ml||0,99||0,99||Контроль|0,99|0,2"));
-        QCOMPARE(rows[13], win.row("2|Zel Macro P+К ml|0,49|0,49|0,49|0,49|0,49|Контроль|0,49|0,1"));
+        QCOMPARE(rows[13],
+                 win.row("2|Zel Macro P+К ml|0,49|0,49|0,49|0,49|0,49|Контроль|0,49|0,1"));
     }
 
     // The grid box around the cells offers the three commands alone.
@@ -156,7 +160,8 @@ class PlanExportTest : public QObject {
         QWidget* box = win.w.controls().widget("GroupBox6");
         win.w.RzPageControl1->setCurrentWidget(win.w.TabSheet6);
         QVERIFY(box && box->isVisible());
-        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), box->mapToGlobal(QPoint(2, 2)));
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2),
+                                box->mapToGlobal(QPoint(2, 2)));
         QCoreApplication::sendEvent(box, &event);
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         QVERIFY(menu);
@@ -199,12 +204,16 @@ class PlanExportTest : public QObject {
         Window win;
         QTemporaryDir dir;
         QString reported;
-        win.exporter->setSaveDialog([&](QWidget*, const QString&) { return dir.filePath("none/plan.ics"); });
-        win.exporter->setFailureBox([&](QWidget*, const QString&, const QString& text) { reported = text; });
+        win.exporter->setSaveDialog(
+            [&](QWidget*, const QString&) { return dir.filePath("none/plan.ics"); });
+        win.exporter->setFailureBox(
+            [&](QWidget*, const QString&, const QString& text) { reported = text; });
         win.exporter->calendarAction->trigger();
-        QVERIFY2(reported.startsWith("Не удалось сохранить «" + dir.filePath("none/plan.ics") + "»"),
-                 qPrintable(reported));
-        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+        QVERIFY2(
+            reported.startsWith("Не удалось сохранить «" + dir.filePath("none/plan.ics") + "»"),
+            qPrintable(reported));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList());
     }
 
     // Ctrl+P opens Qt's print dialog; its PDF printer saves the page.
@@ -232,14 +241,17 @@ class PlanExportTest : public QObject {
         info.start("pdfinfo", {pdf});
         QVERIFY(info.waitForFinished(30000));
         const QString pages = QString::fromUtf8(info.readAllStandardOutput());
-        QVERIFY2(pages.contains(QRegularExpression("Pages: +1\n")) &&
-                     pages.contains(QRegularExpression("Page size: +595(\\.\\d+)? x 842(\\.\\d+)? pts")),
-                 qPrintable(pages));
+        QVERIFY2(
+            pages.contains(QRegularExpression("Pages: +1\n")) &&
+                pages.contains(QRegularExpression("Page size: +595(\\.\\d+)? x 842(\\.\\d+)? pts")),
+            qPrintable(pages));
         const QString text = pdfText(pdf);
-        QVERIFY2(text.contains(win.dec("ZEL Macro, по NO3, ml 0,5 0,5 0,5 0,5 0,5 Контроль 0,5 1,333")),
-                 qPrintable(text));
+        QVERIFY2(
+            text.contains(win.dec("ZEL Macro, по NO3, ml 0,5 0,5 0,5 0,5 0,5 Контроль 0,5 1,333")),
+            qPrintable(text));
         QVERIFY(text.contains("Вариант 1") && text.contains("Вариант 2"));
-        QVERIFY(text.contains(win.dec("Необходимая недельная дозировка ZEL Micro по Fe, мг/л 0,1")));
+        QVERIFY(
+            text.contains(win.dec("Необходимая недельная дозировка ZEL Micro по Fe, мг/л 0,1")));
     }
 };
 

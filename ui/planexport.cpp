@@ -54,8 +54,8 @@ PlanExport::PlanExport(TForm2& window)
         window.addAction(a);
         return a;
     };
-    copyAction = action(QStringLiteral("Копировать план"), QKeySequence(QStringLiteral("Ctrl+Shift+C")),
-                        &PlanExport::copyPlan);
+    copyAction = action(QStringLiteral("Копировать план"),
+                        QKeySequence(QStringLiteral("Ctrl+Shift+C")), &PlanExport::copyPlan);
     printAction = action(QStringLiteral("Печать…"), QKeySequence(QStringLiteral("Ctrl+P")),
                          &PlanExport::printPlan);
     calendarAction =
@@ -117,7 +117,7 @@ void PlanExport::printPlan() {
     printer.setFullPage(true);
     QPainter painter;
     if (!painter.begin(&printer)) {
-        fail(printer.outputFileName(), QStringLiteral("печать не началась"));
+        fail(QStringLiteral("Не удалось начать печать."));
         return;
     }
     paintPlanPage(painter, printer.paperRect(QPrinter::DevicePixel), sheet());
@@ -138,8 +138,8 @@ void PlanExport::saveCalendar() {
     const auto start = std::chrono::sys_days(std::chrono::year_month_day(
         std::chrono::year(today.year()), std::chrono::month(today.month()),
         std::chrono::day(today.day())));
-    const auto stamp = std::chrono::sys_seconds(
-        std::chrono::seconds(QDateTime::currentSecsSinceEpoch()));
+    const auto stamp =
+        std::chrono::sys_seconds(std::chrono::seconds(QDateTime::currentSecsSinceEpoch()));
     const std::string ics = planIcs(sheet(), variant, start, stamp);
 
     // Written beside the target and renamed at the end: a failure leaves no
@@ -149,13 +149,12 @@ void PlanExport::saveCalendar() {
         file.write(ics.data(), qint64(ics.size())) != qint64(ics.size()) || !file.commit()) {
         const QString reason = file.errorString();
         file.cancelWriting();
-        fail(path, reason);
+        fail(QStringLiteral("Не удалось сохранить «%1»: %2").arg(path, reason));
     }
 }
 
-void PlanExport::fail(const QString& path, const QString& reason) {
-    failureBox_(&window_, applicationTitle(QCoreApplication::applicationFilePath()),
-                QStringLiteral("Не удалось сохранить «%1»: %2").arg(path, reason));
+void PlanExport::fail(const QString& text) {
+    failureBox_(&window_, applicationTitle(QCoreApplication::applicationFilePath()), text);
 }
 
 void wirePlanExport(TForm2& window) {

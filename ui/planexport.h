@@ -29,8 +29,8 @@ class PlanExport : public QObject {
     using SaveDialog = std::function<QString(QWidget* parent, const QString& suggested)>;
     void setSaveDialog(SaveDialog dialog) { saveDialog_ = std::move(dialog); }
     // Reports a file that could not be written. Tests replace the message box.
-    using FailureBox = std::function<void(QWidget* parent, const QString& caption,
-                                          const QString& text)>;
+    using FailureBox =
+        std::function<void(QWidget* parent, const QString& caption, const QString& text)>;
     void setFailureBox(FailureBox box) { failureBox_ = std::move(box); }
 
     PlanSheet sheet() const;
@@ -46,7 +46,7 @@ class PlanExport : public QObject {
 
   private:
     void showMenu(QWidget* on, const QPoint& pos);
-    void fail(const QString& path, const QString& reason);
+    void fail(const QString& text);
 
     TForm2& window_;
     SaveDialog saveDialog_;
