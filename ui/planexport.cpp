@@ -35,6 +35,10 @@ void showWarning(QWidget* parent, const QString& caption, const QString& text) {
     QMessageBox::warning(parent, caption, text);
 }
 
+QString cannotSave(const QString& path, const QString& reason) {
+    return QStringLiteral("Не удалось сохранить «%1»: %2").arg(path, reason);
+}
+
 // The plan tab that is open: 0 for "Вариант 1", 1 for "Вариант 2", -1 otherwise.
 int openPlan(const TForm2& w) {
     const int index = w.RzPageControl1->currentIndex();
@@ -113,6 +117,14 @@ void PlanExport::printPlan() {
     QPrintDialog dialog(&printer, &window_);
     dialog.setWindowTitle(QStringLiteral("Печать"));
     if (dialog.exec() != QDialog::Accepted) return;
+    // The dialog's PDF printer: the same file as --pdf writes, through a
+    // temporary file beside it, so a failure leaves no partial file.
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        const QString path = printer.outputFileName();
+        const QString problem = writePlanPdf(sheet(), path);
+        if (!problem.isEmpty()) fail(cannotSave(path, problem));
+        return;
+    }
     // The page keeps its own margins from the edge of the paper.
     printer.setFullPage(true);
     QPainter painter;
@@ -149,7 +161,7 @@ void PlanExport::saveCalendar() {
         file.write(ics.data(), qint64(ics.size())) != qint64(ics.size()) || !file.commit()) {
         const QString reason = file.errorString();
         file.cancelWriting();
-        fail(QStringLiteral("Не удалось сохранить «%1»: %2").arg(path, reason));
+        fail(cannotSave(path, reason));
     }
 }
 
