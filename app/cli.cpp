@@ -259,9 +259,9 @@ int runPlanFormat(const Options& o, Form& form, const Quantities& q, std::ostrea
 }  // namespace
 
 std::chrono::sys_days Services::localToday() {
+    // One thread, one call: the shared result of std::localtime is safe here.
     const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
+    const std::tm local = *std::localtime(&now);
     return std::chrono::sys_days(std::chrono::year_month_day{
         std::chrono::year(local.tm_year + 1900), std::chrono::month(local.tm_mon + 1),
         std::chrono::day(local.tm_mday)});
