@@ -16,6 +16,8 @@ cd "$(dirname "$0")"
 PACKAGES=(cmake g++ ninja-build qt6-base-dev qt6-qpa-plugins libgl-dev fonts-wine
           fonts-dejavu-core locales clang libclang-rt-14-dev g++-aarch64-linux-gnu
           qemu-user-static)
+# The plan's CSV, iCalendar and PDF files are read back by real parsers.
+PACKAGES+=(python3 python3-icalendar python3-dateutil poppler-utils)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

@@ -1,24 +1,46 @@
 #pragma once
 // The command line: `zelcalc COMMAND [options]` prints a plan or a
 // calculator's result instead of opening the window. No Qt in here; the
-// caller passes the locale's decimal separator in.
+// caller passes the locale's decimal separator in, and the few things that
+// need more than the standard library (drawing the PDF page, the clock)
+// through Services.
 //
 //   zelcalc remineral --water 10 --hardness 4   ->  "Необходимое количества реактива: 1,83"
 //   zelcalc phosphate --json                    ->  {"dopvnes":"1,55"}
+//   zelcalc plan --csv                          ->  "Вариант;Строка;Пн;...;Повышение, мг/л\r\n..."
 
+#include <chrono>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "calc/plansheet.h"
 
 namespace zel::cli {
 
 // Exit statuses.
 inline constexpr int kOk = 0;
 inline constexpr int kNumberError = 1;  // the error box's text went to `err`
+inline constexpr int kWriteError = 1;   // the output could not be written
 inline constexpr int kUsageError = 2;   // the problem and the usage went to `err`
+
+struct Services {
+    // Writes the printed page of the plans to `path`, whole or not at all;
+    // returns why it failed, or an empty text. Without it --pdf is refused.
+    std::function<std::string(const PlanSheet& sheet, const std::string& path)> writePdf;
+    // The user's local date, for the calendar's default week.
+    std::function<std::chrono::sys_days()> today = localToday;
+    // The moment of writing, for the calendar's time stamps.
+    std::function<std::chrono::sys_seconds()> now = [] {
+        return std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+    };
+
+    static std::chrono::sys_days localToday();
+};
 
 // args: the arguments after the program name (at least one), UTF-8.
 int run(const std::vector<std::string>& args, char16_t localeSeparator, std::ostream& out,
-        std::ostream& err);
+        std::ostream& err, const Services& services = {});
 
 }  // namespace zel::cli

@@ -1,6 +1,7 @@
 // zelcalc: the program entry. Without arguments it creates the one main
 // window and runs it; with arguments it is the command line (app/cli.h),
-// which creates no application object and no window.
+// which creates no window and no application object (--pdf excepted, whose
+// page needs fonts: app/pdfout.h).
 
 #include <QApplication>
 #include <QIcon>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "app/cli.h"
+#include "app/pdfout.h"
 #include "ui/pictures.h"
 #include "ui/platform.h"
 #include "ui/tform2.h"
@@ -16,7 +18,8 @@
 int main(int argc, char* argv[]) {
     if (argc > 1) {
         const std::vector<std::string> args(argv + 1, argv + argc);
-        return zel::cli::run(args, zel::ui::systemDecimalSeparator(), std::cout, std::cerr);
+        return zel::cli::run(args, zel::ui::systemDecimalSeparator(), std::cout, std::cerr,
+                             {.writePdf = zel::app::writePlanPdfOffscreen});
     }
     QApplication app(argc, argv);
     zel::ui::loadTahoma();

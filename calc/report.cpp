@@ -6,6 +6,7 @@
 #include "calc/calculators.h"
 #include "calc/formulas.h"
 #include "calc/plan.h"
+#include "calc/plansheet.h"
 #include "numrules/errors.h"
 #include "numrules/numbers.h"
 
@@ -13,77 +14,6 @@ namespace zel {
 namespace {
 
 using Text = std::optional<std::u16string>;
-
-const Text* lookup(const Quantities& quantities, std::string_view name) {
-    for (const Quantity& q : quantities)
-        if (q.name == name) return &q.text;
-    return nullptr;
-}
-
-// ---------------------------------------------------------------------------
-// Weekly plans
-
-// One row of a plan grid as the window lays it out. `days` has one character
-// per day Пн..Вс: 'D' a dosing day (the row's dose), 'K' the control day that
-// reads "Контроль", '.' a cell that stays blank. The trace-element rows have
-// no day cells (empty `days`) and no dose, only a rise; the Antistress row has
-// no rise.
-struct GridVariant {
-    std::string_view dose;
-    std::u16string_view days;
-    std::string_view rise;
-};
-struct GridRow {
-    std::u16string_view caption;
-    // The weekly target the row's quantities need besides the volume; the
-    // Antistress dose needs only the volume.
-    std::optional<Field> target;
-    GridVariant variant[2];
-};
-
-constexpr std::u16string_view kDays[7] = {u"Пн", u"Вт", u"Ср", u"Чт", u"Пт", u"Сб", u"Вс"};
-constexpr std::u16string_view kRiseHeading = u"Повышение, мг/л";
-constexpr std::u16string_view kVariantTitle[2] = {u"Вариант 1", u"Вариант 2"};
-constexpr std::u16string_view kControl = u"Контроль";
-
-// Both Macro rows are listed: the command line has no dosing mode, so it shows
-// the nitrate and the phosphate row as the separate-Macro mode does, with the
-// captions the window starts with. "Micro по В < kH4" has a Cyrillic В.
-const GridRow kGrid[] = {
-    {u"ZEL Macro, по NO3, ml",
-     Edit2,
-     {{"pmpono3", u".D.D.KD", "ppmpono3"}, {"pmpono32", u"DDDDDKD", "ppmpono32"}}},
-    {u"ZEL Macro, по PO4 ml",
-     Edit3,
-     {{"pmppo4", u".D.D.KD", "ppmppo4"}, {"pmppo42", u"DDDDDKD", "ppmppo42"}}},
-    {u"ZEL Fe+Mn, по Fe", Edit5, {{"pmf", u"..D...D", "pnkmf"}, {"pmf2", u"DD.DD..", "pnkmf2"}}},
-    {u"ZEL Antistress",
-     std::nullopt,
-     {{"antistress", u"......D", ""}, {"antistress", u"......D", ""}}},
-    {u"ZEL Micro по Fe",
-     Edit4,
-     {{"zelmicropofe", u"D.D.D..", "pzelmicro"}, {"zelmicropofe2", u"..D...D", "pzelmicro2"}}},
-    {u"Micro по Mn", Edit4, {{"", u"", "pzelmicromn"}, {"", u"", "pzelmicromn2"}}},
-    {u"Micro по Zn", Edit4, {{"", u"", "pzelmicrozn"}, {"", u"", "pzelmicrozn2"}}},
-    {u"Micro по В < kH4", Edit4, {{"", u"", "pzelmicrobm"}, {"", u"", "pzelmicrobm2"}}},
-    {u"Micro по B > kH4", Edit4, {{"", u"", "pzelmicrobb"}, {"", u"", "pzelmicrobb2"}}},
-    {u"Micro по Cu", Edit4, {{"", u"", "pzelmicrocu"}, {"", u"", "pzelmicrocu2"}}},
-    {u"Micro по Mo", Edit4, {{"", u"", "pzelmicromo"}, {"", u"", "pzelmicromo2"}}},
-};
-
-struct Needs {
-    std::optional<Field> target;
-    bool rise = false;
-};
-
-Needs needsOf(std::string_view name) {
-    for (const GridRow& row : kGrid)
-        for (const GridVariant& v : row.variant) {
-            if (v.dose == name) return {row.target, false};
-            if (v.rise == name) return {row.target, true};
-        }
-    throw std::logic_error("plan quantity without a grid row");
-}
 
 // The plan computed from the header texts Edit1..Edit5:
 //  1. Every non-empty input is converted, in field order (volume, NO3, PO4,
@@ -108,7 +38,7 @@ Quantities computePlan(Form& f) {
 
     Quantities out;
     for (const PlanQuantity& q : planQuantities()) {
-        const Needs needs = needsOf(q.name);
+        const PlanNeeds needs = planNeeds(q.name);
         const bool hasValue = !f.empty(Edit1) && !(needs.target && f.empty(*needs.target)) &&
                               !(needs.rise && s.litr == 0);
         if (!hasValue) {
@@ -117,64 +47,6 @@ Quantities computePlan(Form& f) {
         }
         q.compute(s);
         out.push_back({q.name, display(s.*q.var, f.separator())});
-    }
-    return out;
-}
-
-std::u16string shownInCell(const Quantities& quantities, std::string_view name) {
-    const Text* text = lookup(quantities, name);
-    return text && *text ? **text : std::u16string(kNo);
-}
-
-constexpr std::size_t kColumns = 9;  // caption, seven days, rise
-using GridLine = std::array<std::u16string, kColumns>;
-
-// Columns left-aligned, two blanks apart, the same widths for both variants
-// so the two grids line up; no trailing blanks.
-std::u16string renderPlan(const Quantities& quantities) {
-    std::vector<std::vector<GridLine>> grids;
-    for (int v = 0; v < 2; ++v) {
-        std::vector<GridLine> grid;
-        GridLine heading;
-        for (int d = 0; d < 7; ++d) heading[1 + d] = kDays[d];
-        heading[8] = kRiseHeading;
-        grid.push_back(heading);
-        for (const GridRow& row : kGrid) {
-            const GridVariant& gv = row.variant[v];
-            GridLine line;
-            line[0] = row.caption;
-            for (std::size_t d = 0; d < gv.days.size(); ++d) {
-                if (gv.days[d] == u'D') line[1 + d] = shownInCell(quantities, gv.dose);
-                if (gv.days[d] == u'K') line[1 + d] = kControl;
-            }
-            if (!gv.rise.empty()) line[8] = shownInCell(quantities, gv.rise);
-            grid.push_back(line);
-        }
-        grids.push_back(std::move(grid));
-    }
-
-    std::array<std::size_t, kColumns> width{};
-    for (const auto& grid : grids)
-        for (const GridLine& line : grid)
-            for (std::size_t c = 0; c < kColumns; ++c)
-                width[c] = std::max(width[c], displayWidth(line[c]));
-
-    std::u16string out;
-    for (std::size_t v = 0; v < grids.size(); ++v) {
-        if (v > 0) out += u'\n';
-        out += kVariantTitle[v];
-        out += u'\n';
-        for (const GridLine& line : grids[v]) {
-            std::u16string text;
-            for (std::size_t c = 0; c < kColumns; ++c) {
-                if (c > 0) text.append(2, u' ');
-                text += line[c];
-                text.append(width[c] - displayWidth(line[c]), u' ');
-            }
-            text.erase(text.find_last_not_of(u' ') + 1);
-            out += text;
-            out += u'\n';
-        }
     }
     return out;
 }
@@ -272,7 +144,7 @@ const ReportInput kRemineralInputs[] = {
 };
 
 const Report kReports[] = {
-    {"plan", "both weekly dosing plans", kPlanInputs, computePlan, renderPlan},
+    {"plan", "both weekly dosing plans", kPlanInputs, computePlan, nullptr},
     {"correct", "corrective PO4 and NO3 doses", kCorrectInputs, computeCorrect, renderCorrect},
     {"phosphate", "extra phosphate for a corrected proportion", kPhosphateInputs, computePhosphate,
      renderPhosphate},

@@ -51,7 +51,8 @@ struct Report {
     // handlers (conversion, division by zero, invalid operation, overflow).
     Quantities (*compute)(Form& form);
     // The human-readable layout of the results, one line per row, each line
-    // ending in "\n".
+    // ending in "\n"; none for the plan, whose writers take its sheet
+    // (calc/plansheet.h).
     std::u16string (*renderText)(const Quantities& quantities);
 };
 

@@ -82,33 +82,89 @@ QJsonObject pairs(const QString& list) {
     return o;
 }
 
+// The nitrate mode (the default) shows the Macro NO3 row, the phosphate mode
+// the Macro PO4 row, the separate mode both under their N+К and P+К captions.
 const char kDefaultPlanText[] = R"(Вариант 1
-                       Пн    Вт    Ср    Чт    Пт    Сб        Вс    Повышение, мг/л
-ZEL Macro, по NO3, ml        1           1           Контроль  1     2,667
-ZEL Macro, по PO4 ml         0,99        0,99        Контроль  0,99  0,2
-ZEL Fe+Mn, по Fe                   0,5                         0,5   0,05
+                       Пн    Вт    Ср    Чт    Пт    Сб        Вс   Повышение, мг/л
+ZEL Macro, по NO3, ml        1           1           Контроль  1    2,667
+ZEL Fe+Mn, по Fe                   0,5                         0,5  0,05
 ZEL Antistress                                                 10
-ZEL Micro по Fe        1,67        1,67        1,67                  0,0333
-Micro по Mn                                                          0,0133
-Micro по Zn                                                          0,0018
-Micro по В < kH4                                                     0,0015
-Micro по B > kH4                                                     0,0048
-Micro по Cu                                                          0,0005
-Micro по Mo                                                          0,0003
+ZEL Micro по Fe        1,67        1,67        1,67                 0,0333
+Micro по Mn                                                         0,0133
+Micro по Zn                                                         0,0018
+Micro по В < kH4                                                    0,0015
+Micro по B > kH4                                                    0,0048
+Micro по Cu                                                         0,0005
+Micro по Mo                                                         0,0003
 
 Вариант 2
-                       Пн    Вт    Ср    Чт    Пт    Сб        Вс    Повышение, мг/л
-ZEL Macro, по NO3, ml  0,5   0,5   0,5   0,5   0,5   Контроль  0,5   1,333
-ZEL Macro, по PO4 ml   0,49  0,49  0,49  0,49  0,49  Контроль  0,49  0,1
-ZEL Fe+Mn, по Fe       0,25  0,25        0,25  0,25                  0,025
+                       Пн    Вт    Ср    Чт    Пт    Сб        Вс   Повышение, мг/л
+ZEL Macro, по NO3, ml  0,5   0,5   0,5   0,5   0,5   Контроль  0,5  1,333
+ZEL Fe+Mn, по Fe       0,25  0,25        0,25  0,25                 0,025
 ZEL Antistress                                                 10
-ZEL Micro по Fe                    2,5                         2,5   0,05
-Micro по Mn                                                          0,02
-Micro по Zn                                                          0,0028
-Micro по В < kH4                                                     0,0023
-Micro по B > kH4                                                     0,0073
-Micro по Cu                                                          0,0008
-Micro по Mo                                                          0,0005
+ZEL Micro по Fe                    2,5                         2,5  0,05
+Micro по Mn                                                         0,02
+Micro по Zn                                                         0,0028
+Micro по В < kH4                                                    0,0023
+Micro по B > kH4                                                    0,0073
+Micro по Cu                                                         0,0008
+Micro по Mo                                                         0,0005
+)";
+
+const char kPhosphatePlanText[] = R"(Вариант 1
+                      Пн    Вт    Ср    Чт    Пт    Сб        Вс    Повышение, мг/л
+ZEL Macro, по PO4 ml        0,99        0,99        Контроль  0,99  0,2
+ZEL Fe+Mn, по Fe                  0,5                         0,5   0,05
+ZEL Antistress                                                10
+ZEL Micro по Fe       1,67        1,67        1,67                  0,0333
+Micro по Mn                                                         0,0133
+Micro по Zn                                                         0,0018
+Micro по В < kH4                                                    0,0015
+Micro по B > kH4                                                    0,0048
+Micro по Cu                                                         0,0005
+Micro по Mo                                                         0,0003
+
+Вариант 2
+                      Пн    Вт    Ср    Чт    Пт    Сб        Вс    Повышение, мг/л
+ZEL Macro, по PO4 ml  0,49  0,49  0,49  0,49  0,49  Контроль  0,49  0,1
+ZEL Fe+Mn, по Fe      0,25  0,25        0,25  0,25                  0,025
+ZEL Antistress                                                10
+ZEL Micro по Fe                   2,5                         2,5   0,05
+Micro по Mn                                                         0,02
+Micro по Zn                                                         0,0028
+Micro по В < kH4                                                    0,0023
+Micro по B > kH4                                                    0,0073
+Micro по Cu                                                         0,0008
+Micro по Mo                                                         0,0005
+)";
+
+const char kSeparatePlanText[] = R"(Вариант 1
+                  Пн    Вт    Ср    Чт    Пт    Сб        Вс    Повышение, мг/л
+Zel Macro N+К ml        1           1           Контроль  1     2,667
+Zel Macro P+К ml        0,99        0,99        Контроль  0,99  0,2
+ZEL Fe+Mn, по Fe              0,5                         0,5   0,05
+ZEL Antistress                                            10
+ZEL Micro по Fe   1,67        1,67        1,67                  0,0333
+Micro по Mn                                                     0,0133
+Micro по Zn                                                     0,0018
+Micro по В < kH4                                                0,0015
+Micro по B > kH4                                                0,0048
+Micro по Cu                                                     0,0005
+Micro по Mo                                                     0,0003
+
+Вариант 2
+                  Пн    Вт    Ср    Чт    Пт    Сб        Вс    Повышение, мг/л
+Zel Macro N+К ml  0,5   0,5   0,5   0,5   0,5   Контроль  0,5   1,333
+Zel Macro P+К ml  0,49  0,49  0,49  0,49  0,49  Контроль  0,49  0,1
+ZEL Fe+Mn, по Fe  0,25  0,25        0,25  0,25                  0,025
+ZEL Antistress                                            10
+ZEL Micro по Fe               2,5                         2,5   0,05
+Micro по Mn                                                     0,02
+Micro по Zn                                                     0,0028
+Micro по В < kH4                                                0,0023
+Micro по B > kH4                                                0,0073
+Micro по Cu                                                     0,0008
+Micro по Mo                                                     0,0005
 )";
 
 // Volume 0 and no NO3 target: the NO3 row shows "нет", the other doses 0,
@@ -116,7 +172,6 @@ Micro по Mo                                                          0,0005
 const char kZeroVolumePlanText[] = R"(Вариант 1
                        Пн   Вт   Ср   Чт   Пт   Сб        Вс   Повышение, мг/л
 ZEL Macro, по NO3, ml       нет       нет       Контроль  нет  нет
-ZEL Macro, по PO4 ml        0         0         Контроль  0    нет
 ZEL Fe+Mn, по Fe                 0                        0    нет
 ZEL Antistress                                            0
 ZEL Micro по Fe        0         0         0                   нет
@@ -130,7 +185,6 @@ Micro по Mo                                                    нет
 Вариант 2
                        Пн   Вт   Ср   Чт   Пт   Сб        Вс   Повышение, мг/л
 ZEL Macro, по NO3, ml  нет  нет  нет  нет  нет  Контроль  нет  нет
-ZEL Macro, по PO4 ml   0    0    0    0    0    Контроль  0    нет
 ZEL Fe+Mn, по Fe       0    0         0    0                   нет
 ZEL Antistress                                            0
 ZEL Micro по Fe                  0                        0    нет
@@ -162,6 +216,9 @@ class CliTest : public QObject {
                            "--po4", "0,6",    "--micro-fe", "0,1", "--femn-fe=0,1"}
             << kRu << defaultPlan(',') << true;
 
+        QTest::newRow("JSON keeps every quantity in the phosphate mode")
+            << QStringList{"plan", "--json", "--mode", "phosphate"} << kRu << defaultPlan(',')
+            << true;
         QTest::newRow("custom plan 37 l")
             << QStringList{"plan", "--json", "--volume", "37"} << kRu
             << pairs("pmpono3=0,37 pmpono32=0,19 ppmpono3=2,667 ppmpono32=1,333 antistress=3,7")
@@ -279,9 +336,6 @@ class CliTest : public QObject {
         QTest::newRow("phosphate: empty proportion")
             << QStringList{"phosphate", "--json", "--proportion", ""} << kRu
             << pairs("dopvnes=null") << true;
-        QTest::newRow("phosphate: text 0 wins over a bad volume")
-            << QStringList{"phosphate", "--json", "--macro-ml", "abc", "--proportion", "0"} << kRu
-            << pairs("dopvnes=null") << true;
 
         QTest::newRow("remineral: defaults 1,23")
             << QStringList{"remineral", "--json"} << kRu << pairs("khrez=1,23") << true;
@@ -327,6 +381,14 @@ class CliTest : public QObject {
             << QStringList{"plan"} << kC
             << QString::fromUtf8(kDefaultPlanText)
                    .replace(QRegularExpression("(\\d),(\\d)"), "\\1.\\2");
+        QTest::newRow("phosphate mode shows the Macro PO4 row")
+            << QStringList{"plan", "--mode", "phosphate"} << kRu
+            << QString::fromUtf8(kPhosphatePlanText);
+        QTest::newRow("separate mode shows both Macro rows, renamed")
+            << QStringList{"plan", "--mode=separate"} << kRu
+            << QString::fromUtf8(kSeparatePlanText);
+        QTest::newRow("nitrate mode given = default") << QStringList{"plan", "--mode", "nitrate"}
+                                                      << kRu << QString::fromUtf8(kDefaultPlanText);
         QTest::newRow("zero volume, empty NO3: нет cells")
             << QStringList{"plan", "--volume", "0", "--no3", ""} << kRu
             << QString::fromUtf8(kZeroVolumePlanText);
@@ -372,33 +434,51 @@ class CliTest : public QObject {
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("err");  // whole text for 1, first line for 2
 
-        QTest::newRow("bad volume text") << QStringList{"plan", "--volume", "abc"} << kRu << 1
-                                         << "'abc' is not a valid floating point value.\n";
+        QTest::newRow("bad volume text")
+            << QStringList{"plan", "--volume", "abc"} << kRu << 1
+            << "--volume: 'abc' is not a valid floating point value.\n";
         QTest::newRow("bad text in JSON mode")
             << QStringList{"plan", "--json", "--micro-fe", "1,2,3"} << kRu << 1
-            << "'1,2,3' is not a valid floating point value.\n";
+            << "--micro-fe: '1,2,3' is not a valid floating point value.\n";
         QTest::newRow("comma text under a full-stop locale")
             << QStringList{"plan", "--po4", "0,6"} << kC << 1
-            << "'0,6' is not a valid floating point value.\n";
+            << "--po4: '0,6' is not a valid floating point value.\n";
         QTest::newRow("comma text under --separator .")
             << QStringList{"plan", "--separator", ".", "--po4", "0,6"} << kRu << 1
-            << "'0,6' is not a valid floating point value.\n";
-        QTest::newRow("a blank is not empty") << QStringList{"remineral", "--water", " "} << kRu
-                                              << 1 << "' ' is not a valid floating point value.\n";
+            << "--po4: '0,6' is not a valid floating point value.\n";
+        QTest::newRow("a blank is not empty")
+            << QStringList{"remineral", "--water", " "} << kRu << 1
+            << "--water: ' ' is not a valid floating point value.\n";
         QTest::newRow("a typo counts even with an empty volume")
             << QStringList{"plan", "--volume", "", "--no3", "8x"} << kRu << 1
-            << "'8x' is not a valid floating point value.\n";
+            << "--no3: '8x' is not a valid floating point value.\n";
         QTest::newRow("bad phosphate proportion")
             << QStringList{"phosphate", "--proportion", "1 000"} << kRu << 1
-            << "'1 000' is not a valid floating point value.\n";
+            << "--proportion: '1 000' is not a valid floating point value.\n";
         QTest::newRow("bad corrective test, Cyrillic quoted")
             << QStringList{"correct", "--no3-test", "пять"} << kRu << 1
-            << QString::fromUtf8("'пять' is not a valid floating point value.\n");
+            << QString::fromUtf8("--no3-test: 'пять' is not a valid floating point value.\n");
         QTest::newRow("volume beyond double: overflow")
-            << QStringList{"plan", "--volume", "1e400"} << kRu << 1 << "Floating point overflow.\n";
+            << QStringList{"plan", "--volume", "1e400"} << kRu << 1
+            << "--volume: Floating point overflow.\n";
         QTest::newRow("amount beyond the rounding range")
             << QStringList{"remineral", "--water", "1e300"} << kRu << 1
             << "Invalid floating point operation.\n";
+
+        // Every text given is read before anything is computed, in the order
+        // given, even where the window would show only "нет данных".
+        QTest::newRow("bad text beside an empty volume, correct")
+            << QStringList{"correct", "--po4-volume", "", "--po4-test", "abc"} << kRu << 1
+            << "--po4-test: 'abc' is not a valid floating point value.\n";
+        QTest::newRow("bad volume beside a proportion text 0")
+            << QStringList{"phosphate", "--macro-ml", "abc", "--proportion", "0"} << kRu << 1
+            << "--macro-ml: 'abc' is not a valid floating point value.\n";
+        QTest::newRow("the first bad text in the order given")
+            << QStringList{"remineral", "--hardness", "x", "--water", "y"} << kRu << 1
+            << "--hardness: 'x' is not a valid floating point value.\n";
+        QTest::newRow("bad text in JSON with an empty volume")
+            << QStringList{"plan", "--json", "--micro-fe", "1..", "--volume", ""} << kC << 1
+            << "--micro-fe: '1..' is not a valid floating point value.\n";
 
         QTest::newRow("unknown command")
             << QStringList{"dose"} << kRu << 2 << "zelcalc: unknown command 'dose'";
@@ -407,12 +487,39 @@ class CliTest : public QObject {
             << "zelcalc: unknown option '--water' for 'plan'";
         QTest::newRow("missing value") << QStringList{"plan", "--volume"} << kRu << 2
                                        << "zelcalc: option '--volume' needs a value";
+        QTest::newRow("missing value before the next option")
+            << QStringList{"remineral", "--water", "--hardness", "4"} << kRu << 2
+            << "zelcalc: option '--water' needs a value";
+        QTest::newRow("missing separator before the next option")
+            << QStringList{"correct", "--separator", "--json"} << kRu << 2
+            << "zelcalc: option '--separator' needs a value";
+        QTest::newRow("missing PDF file name")
+            << QStringList{"plan", "--pdf"} << kRu << 2 << "zelcalc: option '--pdf' needs a value";
+        QTest::newRow("unknown mode")
+            << QStringList{"plan", "--mode", "potassium"} << kRu << 2
+            << "zelcalc: option '--mode' takes nitrate, phosphate or separate";
+        QTest::newRow("variant 3") << QStringList{"plan", "--ics", "--variant", "3"} << kRu << 2
+                                   << "zelcalc: option '--variant' takes 1 or 2";
+        QTest::newRow("a date that does not exist")
+            << QStringList{"plan", "--ics", "--start", "2026-02-30"} << kRu << 2
+            << "zelcalc: option '--start' takes a date YYYY-MM-DD";
+        QTest::newRow("a date in another order")
+            << QStringList{"plan", "--ics", "--start", "14.12.2026"} << kRu << 2
+            << "zelcalc: option '--start' takes a date YYYY-MM-DD";
+        QTest::newRow("variant without a calendar")
+            << QStringList{"plan", "--csv", "--variant", "2"} << kRu << 2
+            << "zelcalc: option '--variant' goes with '--ics'";
+        QTest::newRow("two formats") << QStringList{"plan", "--csv", "--json"} << kRu << 2
+                                     << "zelcalc: options '--csv' and '--json' cannot be combined";
+        QTest::newRow("plan formats belong to the plan")
+            << QStringList{"remineral", "--csv"} << kRu << 2
+            << "zelcalc: unknown option '--csv' for 'remineral'";
         QTest::newRow("separator of two characters")
             << QStringList{"plan", "--separator", ".."} << kRu << 2
-            << "zelcalc: option '--separator' takes a single character";
+            << "zelcalc: option '--separator' takes a single character that no number holds";
         QTest::newRow("empty separator")
             << QStringList{"plan", "--separator", ""} << kRu << 2
-            << "zelcalc: option '--separator' takes a single character";
+            << "zelcalc: option '--separator' takes a single character that no number holds";
         QTest::newRow("flag with a value") << QStringList{"plan", "--json=yes"} << kRu << 2
                                            << "zelcalc: option '--json' takes no value";
         QTest::newRow("stray argument")
@@ -437,6 +544,112 @@ class CliTest : public QObject {
         }
     }
 
+    // A separator that a number can hold would change what a text means:
+    // with "3" as separator the design text "13,3" of the nitrate target
+    // read as 13.3 no longer, and `correct --separator 3` printed 4393.
+    void separatorThatANumberHolds_data() {
+        QTest::addColumn<QByteArray>("separator");
+        QTest::newRow("digit 3") << QByteArray("3");
+        QTest::newRow("digit 0") << QByteArray("0");
+        QTest::newRow("minus") << QByteArray("-");
+        QTest::newRow("plus") << QByteArray("+");
+        QTest::newRow("exponent e") << QByteArray("e");
+        QTest::newRow("exponent E") << QByteArray("E");
+        QTest::newRow("blank") << QByteArray(" ");
+        QTest::newRow("tab, a control character") << QByteArray("\t");
+        QTest::newRow("DEL") << QByteArray("\x7f");
+        QTest::newRow("C1 control U+0085") << QByteArray("\xc2\x85");
+        QTest::newRow("replacement character") << QByteArray("\xef\xbf\xbd");
+        QTest::newRow("a byte that is not UTF-8") << QByteArray("\xff");
+    }
+    void separatorThatANumberHolds() {
+        QFETCH(QByteArray, separator);
+        // The bytes go through printf so that any byte reaches zelcalc as it
+        // is (QProcess would encode a QString).
+        QString octal;
+        for (const char c : separator) octal += QString::asprintf("\\%03o", unsigned(uchar(c)));
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("LC_ALL", kRu);
+        env.insert("Z", ZELCALC_PATH);
+        p.setProcessEnvironment(env);
+        p.start("/bin/sh", {"-c", "exec \"$Z\" correct --separator \"$(printf '" + octal + "')\""});
+        QVERIFY(p.waitForFinished(10000));
+        QCOMPARE(p.exitCode(), 2);
+        QCOMPARE(p.readAllStandardOutput(), QByteArray());
+        QCOMPARE(QString::fromUtf8(p.readAllStandardError()).section('\n', 0, 0),
+                 QString("zelcalc: option '--separator' takes a single character that no "
+                         "number holds"));
+    }
+
+    // A failed write is an error with exit 1 and leaves no file behind.
+    void failedWrites_data() {
+        QTest::addColumn<QString>("command");  // run by sh; $Z is zelcalc, $D an empty folder
+        QTest::addColumn<QString>("err");      // the first line of stderr
+        QTest::newRow("text to a full disk") << "\"$Z\" remineral > /dev/full"
+                                             << "zelcalc: cannot write to standard output: No "
+                                                "space left on device";
+        QTest::newRow("CSV to a full disk")
+            << "\"$Z\" plan --csv > /dev/full"
+            << "zelcalc: cannot write to standard output: No space left on device";
+        QTest::newRow("calendar to a full disk")
+            << "\"$Z\" plan --ics > /dev/full"
+            << "zelcalc: cannot write to standard output: No space left on device";
+        QTest::newRow("JSON to a closed output")
+            << "\"$Z\" phosphate --json >&-"
+            << "zelcalc: cannot write to standard output: Bad file descriptor";
+        QTest::newRow("help to a full disk")
+            << "\"$Z\" --help > /dev/full"
+            << "zelcalc: cannot write to standard output: No space left on device";
+        QTest::newRow("PDF into a folder that does not exist")
+            << "\"$Z\" plan --pdf \"$D/none/plan.pdf\""
+            << "zelcalc: cannot write '$D/none/plan.pdf': No such file or directory";
+        // The file-size limit makes the write fail half-way, after the
+        // temporary file beside the target has taken its first bytes.
+        QTest::newRow("PDF cut off half-way")
+            << "trap '' XFSZ; ulimit -f 4; \"$Z\" plan --pdf \"$D/plan.pdf\""
+            << "zelcalc: cannot write '$D/plan.pdf': ";
+    }
+    void failedWrites() {
+        QFETCH(QString, command);
+        QFETCH(QString, err);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("LC_ALL", kRu);
+        env.insert("Z", ZELCALC_PATH);
+        env.insert("D", dir.path());
+        p.setProcessEnvironment(env);
+        p.start("/bin/sh", {"-c", command});
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 1);
+        const QString got = QString::fromUtf8(p.readAllStandardError());
+        QVERIFY2(got.startsWith(QString(err).replace("$D", dir.path())), qPrintable(got));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList());
+    }
+
+    void pdfKeepsAnEarlierFileWhenCutOff() {
+        QTemporaryDir dir;
+        QFile old(dir.filePath("plan.pdf"));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("earlier plan");
+        old.close();
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("Z", ZELCALC_PATH);
+        p.setProcessEnvironment(env);
+        p.start("/bin/sh",
+                {"-c", "trap '' XFSZ; ulimit -f 4; exec \"$Z\" plan --pdf \"$0\"", old.fileName()});
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(p.exitCode(), 1);
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("earlier plan"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"plan.pdf"});
+    }
+
     void help() {
         const Run r = zelcalc({"plan", "--help"}, kRu);
         QCOMPARE(r.status, 0);
@@ -444,6 +657,10 @@ class CliTest : public QObject {
         QVERIFY(r.out.startsWith("Usage: zelcalc"));
         // Design texts listed with the separator in force.
         QVERIFY2(r.out.contains("(0,6)") && r.out.contains("--femn-fe T"), qPrintable(r.out));
+        // Every option of the plan's formats is listed.
+        for (const char* option : {"--mode nitrate|phosphate|separate", "--csv", "--ics",
+                                   "--variant 1|2", "--start YYYY-MM-DD", "--pdf FILE"})
+            QVERIFY2(r.out.contains(option), option);
     }
 
     void withoutArgumentsTheWindowOpens() {

@@ -17,6 +17,8 @@
 #include "ui/layout.h"
 #include "ui/pagecontrol.h"
 #include "ui/platform.h"
+// --- Plan tabs: copy, print, calendar ---
+#include "ui/planexport.h"
 
 namespace zel::ui {
 namespace {
@@ -53,6 +55,8 @@ TForm2::TForm2(QWidget* parent)
     for (const auto& wire : layoutWirings()) wire(*this);
     connectEdits();
     nameFieldsForAccessibility(*this);
+    // --- Plan tabs: copy, print, calendar ---
+    wirePlanExport(*this);
     // A dosing mode renames the Macro rows, and with them their cells.
     for (QRadioButton* r : {RzRadioButton1, RzRadioButton2, RzRadioButton3})
         connect(r, &QRadioButton::toggled, this, [this] { nameFieldsForAccessibility(*this); });

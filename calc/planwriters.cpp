@@ -1,0 +1,220 @@
+#include "calc/planwriters.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "numrules/errors.h"
+#include "numrules/numbers.h"
+
+namespace zel {
+namespace {
+
+constexpr std::size_t kColumns = 9;  // caption, seven days, rise
+using Line = std::array<std::u16string, kColumns>;
+
+Line headingLine() {
+    Line heading;
+    for (int d = 0; d < 7; ++d) heading[1 + d] = kDayNames[d];
+    heading[8] = kRiseHeading;
+    return heading;
+}
+
+Line rowLine(const PlanRow& row) {
+    Line line;
+    line[0] = row.caption;
+    if (row.hasDays)
+        for (int d = 0; d < 7; ++d) line[1 + d] = row.days[d].text;
+    if (row.hasRise) line[8] = row.rise;
+    return line;
+}
+
+// A dosing day's cell that holds an amount: not empty, not "нет".
+bool holdsAmount(const PlanCell& cell) {
+    return cell.kind == CellKind::Dose && !cell.text.empty() && cell.text != kNo;
+}
+
+}  // namespace
+
+// Columns left-aligned, two blanks apart, the same widths for both variants
+// so the two grids line up; no trailing blanks.
+std::u16string planText(const PlanSheet& sheet) {
+    std::array<std::vector<Line>, 2> grids;
+    for (int v = 0; v < 2; ++v) {
+        grids[v].push_back(headingLine());
+        for (const PlanRow& row : sheet.variants[v].rows) grids[v].push_back(rowLine(row));
+    }
+    std::array<std::size_t, kColumns> width{};
+    for (const auto& grid : grids)
+        for (const Line& line : grid)
+            for (std::size_t c = 0; c < kColumns; ++c)
+                width[c] = std::max(width[c], displayWidth(line[c]));
+
+    std::u16string out;
+    for (int v = 0; v < 2; ++v) {
+        if (v > 0) out += u'\n';
+        out += sheet.variants[v].title;
+        out += u'\n';
+        for (const Line& line : grids[v]) {
+            std::u16string text;
+            for (std::size_t c = 0; c < kColumns; ++c) {
+                if (c > 0) text.append(2, u' ');
+                text += line[c];
+                text.append(width[c] - displayWidth(line[c]), u' ');
+            }
+            text.erase(text.find_last_not_of(u' ') + 1);
+            out += text;
+            out += u'\n';
+        }
+    }
+    return out;
+}
+
+std::string planTable(const PlanSheet& sheet, char16_t delimiter, std::string_view lineEnd) {
+    auto cell = [&](std::u16string_view text) {
+        const bool quote = text.find_first_of(std::u16string{delimiter, u'"', u'\r', u'\n'}) !=
+                           std::u16string_view::npos;
+        if (!quote) return toUtf8(text);
+        std::u16string q = u"\"";
+        for (char16_t c : text) {
+            if (c == u'"') q += u'"';
+            q += c;
+        }
+        q += u'"';
+        return toUtf8(q);
+    };
+    auto line = [&](std::u16string_view first, const Line& rest) {
+        std::string out = cell(first);
+        for (const std::u16string& text : rest)
+            out += toUtf8(std::u16string(1, delimiter)) + cell(text);
+        out += lineEnd;
+        return out;
+    };
+    Line heading = headingLine();
+    heading[0] = u"Строка";
+    std::string out = line(u"Вариант", heading);
+    for (int v = 0; v < 2; ++v) {
+        const std::u16string number(1, static_cast<char16_t>(u'1' + v));
+        for (const PlanRow& row : sheet.variants[v].rows) out += line(number, rowLine(row));
+    }
+    return out;
+}
+
+std::string planCsv(const PlanSheet& sheet) {
+    return planTable(sheet, sheet.separator == u',' ? u';' : u',', "\r\n");
+}
+
+std::string planClipboardTable(const PlanSheet& sheet) {
+    return planTable(sheet, u'\t', "\n");
+}
+
+std::chrono::sys_days mondayOf(std::chrono::sys_days day) {
+    using namespace std::chrono;
+    return day - (weekday(day) - Monday);
+}
+
+namespace {
+
+// TEXT values escape backslash, semicolon, comma and line breaks.
+std::string icsText(std::u16string_view text) {
+    std::u16string out;
+    for (char16_t c : text) {
+        if (c == u'\\' || c == u';' || c == u',') {
+            out += u'\\';
+            out += c;
+        } else if (c == u'\n') {
+            out += u"\\n";
+        } else if (c != u'\r') {
+            out += c;
+        }
+    }
+    return toUtf8(out);
+}
+
+// Content lines end in CRLF and are folded after at most 75 octets, never
+// inside a UTF-8 sequence; a folded line goes on after one blank.
+void contentLine(std::string& out, std::string_view line) {
+    std::size_t limit = 75;
+    while (line.size() > limit) {
+        std::size_t cut = limit;
+        while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
+        out.append(line.substr(0, cut));
+        out += "\r\n ";
+        line.remove_prefix(cut);
+        limit = 74;  // the leading blank counts
+    }
+    out.append(line);
+    out += "\r\n";
+}
+
+std::string dateText(std::chrono::sys_days day) {
+    const std::chrono::year_month_day ymd(day);
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%04d%02u%02u", int(ymd.year()), unsigned(ymd.month()),
+                  unsigned(ymd.day()));
+    return buf;
+}
+
+std::string stampText(std::chrono::sys_seconds stamp) {
+    const auto day = std::chrono::floor<std::chrono::days>(stamp);
+    const std::chrono::hh_mm_ss hms(stamp - day);
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "T%02d%02d%02dZ", int(hms.hours().count()),
+                  int(hms.minutes().count()), int(hms.seconds().count()));
+    return dateText(day) + buf;
+}
+
+constexpr const char* kIcsDays[7] = {"mo", "tu", "we", "th", "fr", "sa", "su"};
+
+}  // namespace
+
+std::string planIcs(const PlanSheet& sheet, int variant, std::chrono::sys_days start,
+                    std::chrono::sys_seconds stamp) {
+    const PlanVariant& plan = sheet.variants[variant];
+    std::u16string description =
+        u"ZEL, " + plan.title + u", " + std::u16string(modeName(sheet.mode));
+    for (const PlanInput& in : sheet.inputs) description += u"\n" + in.label + u": " + in.text;
+
+    std::string out;
+    contentLine(out, "BEGIN:VCALENDAR");
+    contentLine(out, "VERSION:2.0");
+    contentLine(out, "PRODID:-//zelcalc//zelcalc//RU");
+    contentLine(out, "CALSCALE:GREGORIAN");
+    contentLine(out, "X-WR-CALNAME:" + icsText(u"ZEL, " + plan.title));
+    const std::chrono::sys_days monday = mondayOf(start);
+    for (int d = 0; d < 7; ++d) {
+        std::u16string summary;
+        bool control = false;
+        for (const PlanRow& row : plan.rows) {
+            if (!row.hasDays) continue;
+            const PlanCell& cell = row.days[d];
+            if (cell.kind == CellKind::Control) control = true;
+            if (!holdsAmount(cell)) continue;
+            if (!summary.empty()) summary += u", ";
+            summary += row.product + u" " + cell.text + u" мл";
+        }
+        if (summary.empty() && control) summary = u"ZEL: контрольный день, удобрения не вносятся";
+        if (summary.empty()) continue;
+        const std::chrono::sys_days day = monday + std::chrono::days(d);
+        contentLine(out, "BEGIN:VEVENT");
+        contentLine(out, "UID:zelcalc-variant" + std::to_string(variant + 1) + "-" + kIcsDays[d] +
+                             "@zelcalc");
+        contentLine(out, "DTSTAMP:" + stampText(stamp));
+        contentLine(out, "DTSTART;VALUE=DATE:" + dateText(day));
+        contentLine(out, "DTEND;VALUE=DATE:" + dateText(day + std::chrono::days(1)));
+        contentLine(out, "RRULE:FREQ=WEEKLY");
+        contentLine(out, "SUMMARY:" + icsText(summary));
+        contentLine(out, "DESCRIPTION:" + icsText(description));
+        contentLine(out, "TRANSP:TRANSPARENT");
+        contentLine(out, "BEGIN:VALARM");
+        contentLine(out, "ACTION:DISPLAY");
+        contentLine(out, "DESCRIPTION:" + icsText(summary));
+        // The day starts at midnight of the calendar's own time zone.
+        contentLine(out, "TRIGGER;RELATED=START:PT9H");
+        contentLine(out, "END:VALARM");
+        contentLine(out, "END:VEVENT");
+    }
+    contentLine(out, "END:VCALENDAR");
+    return out;
+}
+
+}  // namespace zel
