@@ -22,8 +22,7 @@ int main(int argc, char* argv[]) {
     zel::ui::loadTahoma();
     // The icon of the window and task bar; the desktop entry zelcalc.desktop
     // names the same icon for menus and launchers.
-    QApplication::setWindowIcon(
-        QIcon(zel::ui::loadPicture(QStringLiteral(":/assets/zelcalc.png"))));
+    QApplication::setWindowIcon(zel::ui::applicationIcon());
     QGuiApplication::setDesktopFileName(QStringLiteral("zelcalc"));
     zel::ui::TForm2 form2;
     form2.show();

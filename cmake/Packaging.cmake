@@ -4,15 +4,25 @@
 #   cmake --build build --target package        # build/zelcalc_<version>_<arch>.deb
 #
 # The executable goes to bin/, the desktop entry to share/applications/ and
-# the icon into the hicolor theme, so menus and launchers find the program.
+# the icon at every size into the hicolor theme, so menus and launchers find
+# the program.
 
 include(GNUInstallDirs)
 
 install(TARGETS zelcalc RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/app/zelcalc.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${PROJECT_SOURCE_DIR}/assets/zelcalc.png
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/128x128/apps)
+foreach(px IN LISTS ZEL_ICON_SIZES)
+  if(px EQUAL 128)
+    set(icon zelcalc.png)
+  else()
+    set(icon zelcalc-${px}.png)
+  endif()
+  install(FILES ${PROJECT_SOURCE_DIR}/assets/${icon}
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${px}x${px}/apps RENAME zelcalc.png)
+endforeach()
+install(FILES ${PROJECT_SOURCE_DIR}/assets/zelcalc.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zelcalc)

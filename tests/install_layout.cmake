@@ -1,6 +1,6 @@
 # Installs the build into a scratch prefix and checks that the program, its
 # desktop entry and its icon land where desktops look for them.
-#   cmake -DBUILD_DIR=<build> -DDEST=<scratch> -P install_layout.cmake
+#   cmake -DBUILD_DIR=<build> -DDEST=<scratch> -DICON_SIZES=16,24,... -P install_layout.cmake
 file(REMOVE_RECURSE "${DEST}")
 execute_process(COMMAND ${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${DEST}"
                 RESULT_VARIABLE rc OUTPUT_QUIET)
@@ -10,9 +10,25 @@ endif()
 
 set(desktop "${DEST}/share/applications/zelcalc.desktop")
 foreach(path "${DEST}/bin/zelcalc" "${desktop}"
-             "${DEST}/share/icons/hicolor/128x128/apps/zelcalc.png")
+             "${DEST}/share/icons/hicolor/scalable/apps/zelcalc.svg")
   if(NOT EXISTS "${path}")
     message(FATAL_ERROR "not installed: ${path}")
+  endif()
+endforeach()
+
+# Each icon in the folder of its size: the PNG header's width and height
+# (bytes 16 to 23, big-endian) match the folder's name.
+string(REPLACE "," ";" ICON_SIZES "${ICON_SIZES}")
+foreach(px IN LISTS ICON_SIZES)
+  set(icon "${DEST}/share/icons/hicolor/${px}x${px}/apps/zelcalc.png")
+  if(NOT EXISTS "${icon}")
+    message(FATAL_ERROR "not installed: ${icon}")
+  endif()
+  file(READ "${icon}" header OFFSET 16 LIMIT 8 HEX)
+  math(EXPR side "0x100000000 + ${px}" OUTPUT_FORMAT HEXADECIMAL)  # 16 -> 0x100000010
+  string(SUBSTRING "${side}" 3 8 side)
+  if(NOT header STREQUAL "${side}${side}")
+    message(FATAL_ERROR "${icon} is not ${px}x${px}: header ${header}")
   endif()
 endforeach()
 
