@@ -3,15 +3,19 @@
 #   cmake --install build --prefix ~/.local     # or /usr/local (the default)
 #   cmake --build build --target package        # build/zelcalc_<version>_<arch>.deb
 #
-# The executable goes to bin/, the desktop entry to share/applications/ and
-# the icon at every size into the hicolor theme, so menus and launchers find
-# the program.
+# The executable goes to bin/, the desktop entry to share/applications/, the
+# icon at every size into the hicolor theme, so menus and launchers find the
+# program, and the AppStream metadata to share/metainfo/, so software centres
+# list it. Desktop entry and metadata are named after the AppStream id,
+# org.example.zelcalc.
 
 include(GNUInstallDirs)
 
 install(TARGETS zelcalc RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${PROJECT_SOURCE_DIR}/app/zelcalc.desktop
+install(FILES ${PROJECT_SOURCE_DIR}/app/org.example.zelcalc.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${PROJECT_SOURCE_DIR}/app/org.example.zelcalc.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 foreach(px IN LISTS ZEL_ICON_SIZES)
   if(px EQUAL 128)
     set(icon zelcalc.png)

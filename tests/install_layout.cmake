@@ -8,8 +8,9 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${rc}")
 endif()
 
-set(desktop "${DEST}/share/applications/zelcalc.desktop")
-foreach(path "${DEST}/bin/zelcalc" "${desktop}"
+set(desktop "${DEST}/share/applications/org.example.zelcalc.desktop")
+set(metainfo "${DEST}/share/metainfo/org.example.zelcalc.metainfo.xml")
+foreach(path "${DEST}/bin/zelcalc" "${desktop}" "${metainfo}"
              "${DEST}/share/icons/hicolor/scalable/apps/zelcalc.svg")
   if(NOT EXISTS "${path}")
     message(FATAL_ERROR "not installed: ${path}")
@@ -46,5 +47,14 @@ if(VALIDATE)
   execute_process(COMMAND "${VALIDATE}" "${desktop}" RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "desktop-file-validate rejects ${desktop}")
+  endif()
+endif()
+# No warning either: a software centre may drop a component that has one.
+find_program(APPSTREAMCLI appstreamcli)
+if(APPSTREAMCLI)
+  execute_process(COMMAND "${APPSTREAMCLI}" validate --no-net "${metainfo}"
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  if(NOT rc EQUAL 0 OR out MATCHES "(^|\n)[EW]: ")
+    message(FATAL_ERROR "appstreamcli validate --no-net ${metainfo}:\n${out}")
   endif()
 endif()
