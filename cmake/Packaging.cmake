@@ -3,11 +3,11 @@
 #   cmake --install build --prefix ~/.local     # or /usr/local (the default)
 #   cmake --build build --target package        # build/zelcalc_<version>_<arch>.deb
 #
-# The executable goes to bin/, the desktop entry to share/applications/, the
-# icon at every size into the hicolor theme, so menus and launchers find the
-# program, and the AppStream metadata to share/metainfo/, so software centres
-# list it. Desktop entry and metadata are named after the AppStream id,
-# org.example.zelcalc.
+# The executable goes to bin/, the manual page to share/man/man1/, the
+# desktop entry to share/applications/ and the icon at every size into the
+# hicolor theme, so menus and launchers find the program, and the AppStream
+# metadata to share/metainfo/, so software centres list it. Desktop entry and
+# metadata are named after the AppStream id, org.example.zelcalc.
 
 include(GNUInstallDirs)
 
@@ -16,6 +16,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/app/org.example.zelcalc.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/app/org.example.zelcalc.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${PROJECT_SOURCE_DIR}/app/zelcalc.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 foreach(px IN LISTS ZEL_ICON_SIZES)
   if(px EQUAL 128)
     set(icon zelcalc.png)
