@@ -44,9 +44,11 @@ endforeach()
 
 find_program(VALIDATE desktop-file-validate)
 if(VALIDATE)
-  execute_process(COMMAND "${VALIDATE}" "${desktop}" RESULT_VARIABLE rc)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "desktop-file-validate rejects ${desktop}")
+  # It reports a warning with status 0: no output at all is the pass.
+  execute_process(COMMAND "${VALIDATE}" "${desktop}" RESULT_VARIABLE rc OUTPUT_VARIABLE out
+                  ERROR_VARIABLE out)
+  if(NOT rc EQUAL 0 OR out)
+    message(FATAL_ERROR "desktop-file-validate ${desktop}:\n${out}")
   endif()
 endif()
 # No warning either: a software centre may drop a component that has one.
