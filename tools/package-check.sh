@@ -17,6 +17,9 @@ fail() {
     echo "package check: $*" >&2
     exit 1
 }
+apt() {
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get -y -q -o DPkg::Lock::Timeout=600 "$@"
+}
 installed() {
     [ "$(dpkg-query -W -f='${db:Status-Status}' zelcalc 2>/dev/null)" = installed ]
 }
@@ -35,7 +38,7 @@ lintian --fail-on error,warning "$deb"
 echo "== AppStream metadata and desktop entry"
 root="$dir/contents"
 dpkg-deb -x "$deb" "$root"
-# validate-tree also finds the desktop entry and the icon that the metadata names.
+# validate-tree also finds the desktop entry that the metadata launches.
 appstreamcli validate-tree --no-net "$root"
 for f in "$root"/usr/share/metainfo/*.xml; do appstreamcli validate --no-net "$f"; done
 for f in "$root"/usr/share/applications/*.desktop; do
@@ -46,9 +49,9 @@ release=$(grep -o -m1 '<release version="[^"]*"' "$root"/usr/share/metainfo/*.xm
 [ "$release" = "$version" ] || fail "newest AppStream release $release, package $version"
 
 echo "== apt-get install"
-trap 'installed && as_root apt-get purge -y -q zelcalc >/dev/null' EXIT
-as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
-    -o DPkg::Lock::Timeout=600 "$(realpath "$deb")"
+# A check that stops half-way still leaves the system without the package.
+trap 'if installed; then apt purge zelcalc >/dev/null; fi' EXIT
+apt install --no-install-recommends "$(realpath "$deb")"
 files=$(dpkg -L zelcalc)
 
 echo "== /usr/bin/zelcalc"
@@ -66,7 +69,7 @@ if [ -e /usr/share/man/man1/zelcalc.1.gz ]; then
 fi
 
 echo "== apt-get purge"
-as_root env DEBIAN_FRONTEND=noninteractive apt-get purge -y -q -o DPkg::Lock::Timeout=600 zelcalc
+apt purge zelcalc
 ! installed || fail "zelcalc is still installed"
 left=()
 while IFS= read -r f; do
