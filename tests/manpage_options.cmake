@@ -1,6 +1,6 @@
 # The manual page documents exactly the commands and options of
-# `zelcalc --help`: each one the help lists is in the page, and the page
-# lists none that the help does not. When man is installed the page must also
+# `zelcalc --help`: each one the help lists has its entry in the page, and the
+# page has an entry for none that the help does not list. When man is installed the page must also
 # format without a warning (as `man zelcalc` shows it).
 #   cmake -DZELCALC=<build>/app/zelcalc -DMANPAGE=app/zelcalc.1 -P manpage_options.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -16,10 +16,14 @@ string(REGEX MATCHALL "\n  [a-z]+  " help_commands "${help}")
 list(TRANSFORM help_commands REPLACE "\n  ([a-z]+)  " "\\1")
 string(REGEX MATCHALL "\n\\.TP\n\\.B [a-z]+\n" page_commands "${page}")
 list(TRANSFORM page_commands REPLACE "\n\\.TP\n\\.B ([a-z]+)\n" "\\1")
-# Options: "--volume" in the help, "\-\-volume" in the page.
-string(REGEX MATCHALL "--[a-z0-9][a-z0-9-]*" help_options "${help}")
+# Options: an indented line that starts with one in the help ("    --volume T
+# ..."); a ".TP" then ".B" or ".BI" with it in the page (".BI \-\-volume " T"").
+# Options named in the prose of either do not count.
+string(REGEX MATCHALL "\n +--[a-z0-9][a-z0-9-]*" help_options "${help}")
+list(TRANSFORM help_options REPLACE "^\n +" "")
 string(REPLACE "\\-" "-" plain "${page}")
-string(REGEX MATCHALL "--[a-z0-9][a-z0-9-]*" page_options "${plain}")
+string(REGEX MATCHALL "\n\\.TP[ 0-9]*\n\\.BI? --[a-z0-9][a-z0-9-]*" page_options "${plain}")
+list(TRANSFORM page_options REPLACE "^.* " "")
 
 set(problems "")
 foreach(kind commands options)
