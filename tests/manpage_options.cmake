@@ -17,12 +17,13 @@ list(TRANSFORM help_commands REPLACE "\n  ([a-z]+)  " "\\1")
 string(REGEX MATCHALL "\n\\.TP\n\\.B [a-z]+\n" page_commands "${page}")
 list(TRANSFORM page_commands REPLACE "\n\\.TP\n\\.B ([a-z]+)\n" "\\1")
 # Options: an indented line that starts with one in the help ("    --volume T
-# ..."); a ".TP" then ".B" or ".BI" with it in the page (".BI \-\-volume " T"").
+# ..."); a ".TP" then ".B", ".BI" or ".BR" with it in the page
+# (".BI \-\-volume " T"").
 # Options named in the prose of either do not count.
 string(REGEX MATCHALL "\n +--[a-z0-9][a-z0-9-]*" help_options "${help}")
 list(TRANSFORM help_options REPLACE "^\n +" "")
 string(REPLACE "\\-" "-" plain "${page}")
-string(REGEX MATCHALL "\n\\.TP[ 0-9]*\n\\.BI? --[a-z0-9][a-z0-9-]*" page_options "${plain}")
+string(REGEX MATCHALL "\n\\.TP[ 0-9]*\n\\.B[IR]? --[a-z0-9][a-z0-9-]*" page_options "${plain}")
 list(TRANSFORM page_options REPLACE "^.* " "")
 
 set(problems "")
