@@ -19,8 +19,6 @@ cd "$(dirname "$0")"
 PACKAGES=(cmake g++ ninja-build qt6-base-dev qt6-qpa-plugins libgl-dev fonts-wine
           fonts-dejavu-core locales clang libclang-rt-14-dev g++-aarch64-linux-gnu
           qemu-user-static)
-# Building the Debian package and checking it (./dev.sh package, ./dev.sh test).
-PACKAGE_TOOLS=(build-essential debhelper lintian appstream desktop-file-utils)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -54,6 +52,9 @@ suite() {
     build "$@"
     ctest --test-dir "$1" --output-on-failure --parallel "$(nproc)"
 }
+
+# Building the Debian package and checking it (./dev.sh package, ./dev.sh test).
+PACKAGE_TOOLS=(build-essential debhelper lintian appstream desktop-file-utils)
 
 case "${1:-}" in
     run)
