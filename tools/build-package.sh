@@ -16,7 +16,7 @@ version=$(dpkg-parsechangelog -S Version)
 src="$dir/zelcalc-$version"
 rm -rf "$dir"
 mkdir -p "$src"
-if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+if [ "$(git rev-parse --show-toplevel 2>/dev/null)" = "$PWD" ]; then
     # Deleted but not yet committed files are listed too: skip them.
     git ls-files -z --cached --others --exclude-standard |
         tar --null -T - --ignore-failed-read -c 2>/dev/null | tar -x -C "$src"
