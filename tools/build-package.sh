@@ -14,6 +14,10 @@ cd "$(dirname "$0")/.."
 dir=$(realpath -m "${1:-build-deb}")
 version=$(dpkg-parsechangelog -S Version)
 src="$dir/zelcalc-$version"
+case "$PWD/" in "$dir/"*)  # DIR is removed first: never the tree itself or a folder above it
+    echo "build-package.sh: $dir holds the source tree" >&2
+    exit 2 ;;
+esac
 rm -rf "$dir"
 mkdir -p "$src"
 if [ "$(git rev-parse --show-toplevel 2>/dev/null)" = "$PWD" ]; then
