@@ -10,6 +10,9 @@
 #   ./dev.sh quick  the suite only, in build/
 #   ./dev.sh soak   the long soak through the window (100,000 events)
 #   ./dev.sh bench  the window benchmark (start-up, memory, handler times)
+#   ./dev.sh package  build the Debian package (debian/) from a clean copy in
+#                   build-deb/ and print the .deb's path; ./dev.sh test ends
+#                   by building and checking it (tools/package-check.sh)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -52,6 +55,9 @@ suite() {
     ctest --test-dir "$1" --output-on-failure --parallel "$(nproc)"
 }
 
+# Building the Debian package and checking it (./dev.sh package, ./dev.sh test).
+PACKAGE_TOOLS=(build-essential debhelper lintian appstream desktop-file-utils)
+
 case "${1:-}" in
     run)
         install_missing
@@ -63,12 +69,17 @@ case "${1:-}" in
         suite build -DBUILD_TESTING=ON
         ;;
     test)
-        install_missing
+        install_missing "${PACKAGE_TOOLS[@]}"
         suite build -DBUILD_TESTING=ON
         suite build-san -DBUILD_TESTING=ON -DZEL_SANITIZE=ON
         tools/soft-extended-check.sh build-soft
         tools/arm64-check.sh build-arm64
         tools/fuzz-check.sh "${ZEL_FUZZ_SECONDS:-60}"
+        tools/package-check.sh build-deb
+        ;;
+    package)
+        install_missing "${PACKAGE_TOOLS[@]}"
+        tools/build-package.sh build-deb
         ;;
     soak)
         install_missing
@@ -81,7 +92,7 @@ case "${1:-}" in
         bench/run-window-bench.sh build 21
         ;;
     *)
-        echo "usage: $0 run|test|quick|soak|bench" >&2
+        echo "usage: $0 run|test|quick|soak|bench|package" >&2
         exit 2
         ;;
 esac

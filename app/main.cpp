@@ -23,11 +23,11 @@ int main(int argc, char* argv[]) {
     }
     QApplication app(argc, argv);
     zel::ui::loadTahoma();
-    // The icon of the window and task bar; the desktop entry zelcalc.desktop
-    // names the same icon for menus and launchers.
-    QApplication::setWindowIcon(
-        QIcon(zel::ui::loadPicture(QStringLiteral(":/assets/zelcalc.png"))));
-    QGuiApplication::setDesktopFileName(QStringLiteral("zelcalc"));
+    // The icon of the window and task bar; the desktop entry
+    // org.example.zelcalc.desktop names the same icon for menus and launchers
+    // and, on Wayland, is found by this name.
+    QApplication::setWindowIcon(zel::ui::applicationIcon());
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.zelcalc"));
     zel::ui::TForm2 form2;
     form2.show();
     return app.exec();

@@ -15,8 +15,12 @@
 //                           (progressive)
 //   zelcalc.png  128 x 128  application icon: light-green pocket calculator
 //                           with a display and a keypad, transparent around it
+//   zelcalc-16.png ... zelcalc-256.png   the same icon drawn at 16, 24, 32, 48,
+//                           64 and 256 px for the icon theme (see drawIcon)
+//   zelcalc.svg             the same icon, scalable
 
 #include <QDir>
+#include <QFile>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QImage>
@@ -24,8 +28,10 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPainterPathStroker>
 #include <QRadialGradient>
 #include <cstdio>
+#include <iterator>
 
 namespace {
 
@@ -271,52 +277,236 @@ void paintEmblem(QPainter& p) {
     p.drawPath(beak);
 }
 
-void paintIcon(QPainter& p) {
-    const QRectF body(22, 5, 84, 116);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0, 0, 0, 60));
-    p.drawRoundedRect(body.translated(3, 3), 13, 13);
-    QLinearGradient green(body.topLeft(), body.bottomRight());
-    green.setColorAt(0, QColor(200, 240, 170));
-    green.setColorAt(1, QColor(136, 204, 104));
-    p.setPen(QPen(QColor(64, 128, 54), 2));
-    p.setBrush(green);
-    p.drawRoundedRect(body, 13, 13);
+// The application icon: a light-green pocket calculator with a display and
+// a keypad, drawn for each size on that size's own pixel grid, so that every
+// edge of the body, the display and the keys falls on a pixel boundary. A
+// frame is a filled outer shape with the face filled inside it, never a stroke
+// straddling a pixel; the small sizes keep fewer keys and drop the digits and
+// the signs. The 256 px icon is the 128 px one at twice the scale, and the
+// scalable icon is the 128 px one written as SVG.
+struct IconLayout {
+    int size;
+    QRect body;
+    int bodyRadius, frame, shadow;  // frame: body and display frame width
+    QRect display;
+    int displayRadius;
+    int digits;  // pixel size of "12,5" on the display; 0 a bar for the digits; -1 nothing
+    int cols, rows;
+    QSize key;
+    int gap;
+    QPoint keypad;  // top left of the first key
+    int keyRadius, keyFrame;
+    qreal sign;  // pen width of the signs on the operation keys; 0 no signs
+};
 
-    const QRectF display(32, 15, 64, 27);
-    QLinearGradient lcd(display.topLeft(), display.bottomLeft());
-    lcd.setColorAt(0, QColor(206, 222, 196));
-    lcd.setColorAt(1, QColor(172, 192, 160));
-    p.setPen(QPen(QColor(52, 76, 48), 2));
-    p.setBrush(lcd);
-    p.drawRoundedRect(display, 4, 4);
-    p.setPen(QColor(34, 52, 32));
-    p.setFont(font(18, true));
-    p.drawText(display.adjusted(4, 0, -5, 0), Qt::AlignRight | Qt::AlignVCenter,
-               QStringLiteral("12,5"));
+// clang-format off
+constexpr IconLayout kIconLayouts[] = {
+    // size, body, radius, frame, shadow, display, radius, digits, cols, rows, key, gap, keypad,
+    // key radius, key frame, sign
+    {16,  {2, 0, 12, 16},   2,  1, 0, {4, 2, 8, 3},     0, -1, 3, 3, {2, 2},   1, {4, 6},   0, 0, 0},
+    {24,  {3, 0, 18, 24},   3,  1, 0, {5, 2, 14, 6},    1, 0,  3, 3, {4, 3},   1, {5, 10},  0, 0, 0},
+    {32,  {5, 1, 22, 30},   4,  1, 1, {8, 3, 16, 7},    1, 0,  3, 3, {4, 4},   2, {8, 12},  0, 0, 0},
+    {48,  {7, 1, 34, 46},   5,  1, 1, {11, 5, 26, 9},   2, 0,  4, 4, {5, 5},   2, {11, 17}, 1, 1, 0},
+    {64,  {10, 1, 44, 60},  7,  1, 2, {15, 6, 34, 14},  3, 10, 4, 4, {7, 7},   2, {15, 23}, 1, 1, 1},
+    {128, {20, 3, 88, 122}, 14, 2, 3, {30, 13, 68, 28}, 5, 18, 4, 4, {14, 14}, 4, {30, 49}, 3, 1, 2},
+};
+// clang-format on
 
-    // Keypad: four by four keys, the right-hand column the operations.
-    const qreal key = 13, gap = 4, left = 32, top = 51;
-    for (int row = 0; row < 4; ++row) {
-        for (int col = 0; col < 4; ++col) {
-            const QRectF r(left + col * (key + gap), top + row * (key + gap), key, key);
-            const bool operation = col == 3;
-            p.setPen(QPen(QColor(64, 118, 56), 1.2));
-            p.setBrush(operation ? QColor(92, 160, 80) : QColor(246, 252, 240));
-            p.drawRoundedRect(r, 3, 3);
+// One filled shape of the icon; the picture is these shapes filled in order.
+struct Shape {
+    QPainterPath path;
+    QBrush brush;
+};
+
+QPainterPath roundedRect(const QRectF& r, qreal radius) {
+    QPainterPath p;
+    if (radius > 0)
+        p.addRoundedRect(r, radius, radius);
+    else
+        p.addRect(r);
+    return p;
+}
+
+// A framed rounded rectangle: the frame colour over the whole of `r`, then
+// the face inset by `frame` pixels.
+void framed(QList<Shape>& shapes, const QRect& r, int radius, int frame, const QColor& edge,
+            const QBrush& face) {
+    if (frame > 0) shapes.append({roundedRect(r, radius), edge});
+    shapes.append(
+        {roundedRect(QRectF(r).adjusted(frame, frame, -frame, -frame), qMax(0, radius - frame)),
+         face});
+}
+
+QBrush gradient(QPointF from, QPointF to, QColor a, QColor b) {
+    QLinearGradient g(from, to);
+    g.setColorAt(0, a);
+    g.setColorAt(1, b);
+    return g;
+}
+
+QList<Shape> iconShapes(const IconLayout& l) {
+    QList<Shape> shapes;
+    if (l.shadow > 0)
+        shapes.append({roundedRect(l.body.translated(l.shadow, l.shadow), l.bodyRadius),
+                       QColor(0, 0, 0, 60)});
+    const QRectF body(l.body);
+    framed(
+        shapes, l.body, l.bodyRadius, l.frame, QColor(64, 128, 54),
+        gradient(body.topLeft(), body.bottomRight(), QColor(200, 240, 170), QColor(136, 204, 104)));
+
+    const QRectF display(l.display);
+    framed(shapes, l.display, l.displayRadius, l.frame, QColor(52, 76, 48),
+           gradient(display.topLeft(), display.bottomLeft(), QColor(206, 222, 196),
+                    QColor(172, 192, 160)));
+    const QRect face = l.display.adjusted(l.frame, l.frame, -l.frame, -l.frame);
+    const QColor ink(34, 52, 32);
+    if (l.digits > 0) {
+        QPainterPath digits;
+        digits.addText(0, 0, font(l.digits, true), QStringLiteral("12,5"));
+        const QRectF box = digits.boundingRect();
+        const qreal pad = l.digits / 4;
+        digits.translate(face.right() + 1 - pad - box.right(),
+                         face.top() + (face.height() - box.height()) / 2 - box.top());
+        shapes.append({digits, ink});
+    } else if (l.digits == 0) {
+        // The digits as one dark bar in the right half, a third of the face high.
+        const int h = qMax(1, face.height() / 3);
+        const int w = face.width() / 2;
+        shapes.append(
+            {roundedRect(QRect(face.right() - w, face.top() + (face.height() - h) / 2, w, h), 0),
+             ink});
+    }
+
+    // The keypad; the right-hand column holds the operations.
+    for (int row = 0; row < l.rows; ++row) {
+        for (int col = 0; col < l.cols; ++col) {
+            const QRect r(
+                l.keypad + QPoint(col * (l.key.width() + l.gap), row * (l.key.height() + l.gap)),
+                l.key);
+            const bool operation = col == l.cols - 1;
+            framed(shapes, r, l.keyRadius, l.keyFrame, QColor(64, 118, 56),
+                   operation ? QColor(92, 160, 80) : QColor(246, 252, 240));
         }
     }
-    // Signs on the operation keys: +, -, x, =.
-    p.setPen(QPen(Qt::white, 1.8, Qt::SolidLine, Qt::RoundCap));
-    const qreal cx = left + 3 * (key + gap) + key / 2;
-    const auto rowY = [&](int row) { return top + row * (key + gap) + key / 2; };
-    p.drawLine(QPointF(cx - 3.5, rowY(0)), QPointF(cx + 3.5, rowY(0)));
-    p.drawLine(QPointF(cx, rowY(0) - 3.5), QPointF(cx, rowY(0) + 3.5));
-    p.drawLine(QPointF(cx - 3.5, rowY(1)), QPointF(cx + 3.5, rowY(1)));
-    p.drawLine(QPointF(cx - 3, rowY(2) - 3), QPointF(cx + 3, rowY(2) + 3));
-    p.drawLine(QPointF(cx - 3, rowY(2) + 3), QPointF(cx + 3, rowY(2) - 3));
-    p.drawLine(QPointF(cx - 3.5, rowY(3) - 2), QPointF(cx + 3.5, rowY(3) - 2));
-    p.drawLine(QPointF(cx - 3.5, rowY(3) + 2), QPointF(cx + 3.5, rowY(3) + 2));
+    if (l.sign > 0) {
+        // +, -, x and = on the operation keys, top to bottom.
+        const qreal k = l.key.width(), half = k * 2 / 7;
+        const qreal cx = l.keypad.x() + (l.cols - 1) * (k + l.gap) + k / 2;
+        const auto cy = [&](int row) { return l.keypad.y() + row * (k + l.gap) + k / 2; };
+        QPainterPath signs;
+        const auto line = [&](qreal x1, qreal y1, qreal x2, qreal y2) {
+            signs.moveTo(x1, y1);
+            signs.lineTo(x2, y2);
+        };
+        line(cx - half, cy(0), cx + half, cy(0));
+        line(cx, cy(0) - half, cx, cy(0) + half);
+        line(cx - half, cy(1), cx + half, cy(1));
+        const qreal d = half * 0.8;
+        line(cx - d, cy(2) - d, cx + d, cy(2) + d);
+        line(cx - d, cy(2) + d, cx + d, cy(2) - d);
+        const qreal apart = qMax(l.sign, half / 2);
+        line(cx - half, cy(3) - apart, cx + half, cy(3) - apart);
+        line(cx - half, cy(3) + apart, cx + half, cy(3) + apart);
+        QPainterPathStroker pen;
+        pen.setWidth(l.sign);
+        pen.setCapStyle(Qt::FlatCap);
+        shapes.append({pen.createStroke(signs), Qt::white});
+    }
+    return shapes;
+}
+
+const IconLayout& iconLayout(int size) {
+    for (const IconLayout& l : kIconLayouts)
+        if (l.size == size) return l;
+    return kIconLayouts[std::size(kIconLayouts) - 1];
+}
+
+// The icon at `size` pixels: its own layout, or the 128 px layout scaled.
+QImage drawIcon(int size) {
+    const IconLayout& l = iconLayout(size);
+    QImage img(size, size, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(qreal(size) / l.size, qreal(size) / l.size);
+    for (const Shape& s : iconShapes(l)) p.fillPath(s.path, s.brush);
+    return img;
+}
+
+QString svgNumber(qreal v) {
+    QString s = QString::number(v, 'f', 3);
+    while (s.endsWith(u'0')) s.chop(1);
+    if (s.endsWith(u'.')) s.chop(1);
+    return s == u"-0" ? QStringLiteral("0") : s;
+}
+
+QString svgColour(const QColor& c) {
+    return c.name(QColor::HexRgb);
+}
+
+// The 128 px icon as a scalable SVG of the same filled paths.
+QByteArray iconSvg() {
+    const IconLayout& l = iconLayout(128);
+    QString defs, body;
+    int gradients = 0;
+    for (const Shape& s : iconShapes(l)) {
+        QString d;
+        for (int i = 0; i < s.path.elementCount(); ++i) {
+            const QPainterPath::Element e = s.path.elementAt(i);
+            const auto pt = [](const QPainterPath::Element& p) {
+                return svgNumber(p.x) + u' ' + svgNumber(p.y);
+            };
+            if (e.isMoveTo()) {
+                d += u'M' + pt(e);
+            } else if (e.isLineTo()) {
+                d += u'L' + pt(e);
+            } else {  // a cubic curve: this element and the two after it
+                d += u'C' + pt(e) + u' ' + pt(s.path.elementAt(i + 1)) + u' ' +
+                     pt(s.path.elementAt(i + 2));
+                i += 2;
+            }
+        }
+        QString fill, opacity;
+        if (const QGradient* g = s.brush.gradient()) {
+            const auto* lg = static_cast<const QLinearGradient*>(g);
+            const QString id = QStringLiteral("g%1").arg(gradients++);
+            defs += QStringLiteral(
+                        "<linearGradient id=\"%1\" gradientUnits=\"userSpaceOnUse\" x1=\"%2\" "
+                        "y1=\"%3\" x2=\"%4\" y2=\"%5\">")
+                        .arg(id, svgNumber(lg->start().x()), svgNumber(lg->start().y()),
+                             svgNumber(lg->finalStop().x()), svgNumber(lg->finalStop().y()));
+            for (const QGradientStop& stop : lg->stops())
+                defs += QStringLiteral("<stop offset=\"%1\" stop-color=\"%2\"/>")
+                            .arg(svgNumber(stop.first), svgColour(stop.second));
+            defs += QStringLiteral("</linearGradient>\n");
+            fill = QStringLiteral("url(#%1)").arg(id);
+        } else {
+            fill = svgColour(s.brush.color());
+            if (s.brush.color().alpha() < 255)
+                opacity =
+                    QStringLiteral(" fill-opacity=\"%1\"").arg(svgNumber(s.brush.color().alphaF()));
+        }
+        const QString rule = s.path.fillRule() == Qt::OddEvenFill ? QStringLiteral("evenodd")
+                                                                  : QStringLiteral("nonzero");
+        body += QStringLiteral("<path fill=\"%1\"%2 fill-rule=\"%3\" d=\"%4\"/>\n")
+                    .arg(fill, opacity, rule, d);
+    }
+    const QString size = QString::number(l.size);
+    return (QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                           "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%1\" "
+                           "viewBox=\"0 0 %1 %1\">\n<defs>\n%2</defs>\n%3</svg>\n")
+                .arg(size, defs, body))
+        .toUtf8();
+}
+
+bool saveText(const QByteArray& text, const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size()) {
+        std::fprintf(stderr, "draw_assets: %s: %s\n", qPrintable(path),
+                     qPrintable(f.errorString()));
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -337,7 +527,14 @@ int main(int argc, char* argv[]) {
         save(draw({80, 82}, rgb, Qt::white, paintBulb), out.filePath("bulb.jpg"), 92) &&
         save(draw({100, 77}, rgb, QColor(14, 14, 18), paintEmblem), out.filePath("emblem.jpg"), 92,
              true) &&
-        save(draw({128, 128}, QImage::Format_ARGB32, Qt::transparent, paintIcon),
-             out.filePath("zelcalc.png"));
-    return ok ? 0 : 1;
+        saveText(iconSvg(), out.filePath("zelcalc.svg"));
+    if (!ok) return 1;
+    // The 128 px icon is the window's own (zelcalc.png); the others go to the
+    // icon theme's other sizes.
+    for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+        const QString name = size == 128 ? QStringLiteral("zelcalc.png")
+                                         : QStringLiteral("zelcalc-%1.png").arg(size);
+        if (!save(drawIcon(size), out.filePath(name))) return 1;
+    }
+    return 0;
 }

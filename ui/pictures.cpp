@@ -9,4 +9,12 @@ QPixmap loadPicture(const QString& source) {
     return QPixmap(source);
 }
 
+QIcon applicationIcon() {
+    QIcon icon(loadPicture(QStringLiteral(":/assets/zelcalc.png")));
+    for (const int px : {ZEL_ICON_SIZES})
+        if (px != 128)
+            icon.addFile(QStringLiteral(":/assets/zelcalc-%1.png").arg(px), QSize(px, px));
+    return icon;
+}
+
 }  // namespace zel::ui

@@ -4,6 +4,7 @@
 // shows them without loading a JPEG decoder (a megabyte of memory and a few
 // milliseconds at every start).
 
+#include <QIcon>
 #include <QImage>
 #include <QPixmap>
 #include <QString>
@@ -25,5 +26,10 @@ extern const std::span<const BakedPicture> bakedPictures;
 // The picture of a resource path: its build-time pixels, or the file read
 // now when it was not decoded at build time.
 QPixmap loadPicture(const QString& source);
+
+// The application icon at every size of the icon theme (ZEL_ICON_SIZES): the
+// 128 px picture from its build-time pixels, every other size from its file
+// (":/assets/zelcalc-16.png"), read only when the desktop first asks for it.
+QIcon applicationIcon();
 
 }  // namespace zel::ui
