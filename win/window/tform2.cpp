@@ -120,7 +120,8 @@ void fill(HDC dc, int x, int y, int w, int h, COLORREF colour) {
 }
 
 void registerClass(HINSTANCE instance, const wchar_t* name, WNDPROC proc, HCURSOR cursor) {
-    WNDCLASSEXW wc{sizeof wc};
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
     wc.lpfnWndProc = proc;
     wc.hInstance = instance;
     wc.hCursor = cursor;
@@ -374,6 +375,9 @@ void TForm2::buildRows(std::span<const layout::ControlRow> rows) {
             const int height = scale(row.h);
             c->insetTop = std::max(c->frame, (height - textHeight) / 2);
             c->insetBottom = std::max(c->frame, height - textHeight - c->insetTop);
+            // The text keeps one pixel clear of the frame, as the design's fields do.
+            SendMessageW(h, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN,
+                         MAKELPARAM(scale(1), scale(1)));
             SetWindowSubclass(h, editProc, 0, DWORD_PTR(c.get()));
             SetWindowPos(h, nullptr, 0, 0, 0, 0,
                          SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED |
