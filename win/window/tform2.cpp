@@ -721,6 +721,24 @@ LRESULT CALLBACK TForm2::windowProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     return self->handle(msg, wp, lp);
 }
 
+namespace {
+
+// The paint of the window's own control classes: white, then what `draw`
+// puts on it, given the control's record.
+template <class Draw>
+LRESULT paintOnWhite(HWND h, Draw draw) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(h, &ps);
+    RECT r;
+    GetClientRect(h, &r);
+    fill(dc, 0, 0, r.right, r.bottom, kWhite);
+    if (const LONG_PTR c = GetWindowLongPtrW(h, GWLP_USERDATA)) draw(dc, r, c);
+    EndPaint(h, &ps);
+    return 0;
+}
+
+}  // namespace
+
 // Pages and group boxes: white, a group box in a thin frame with rounded
 // corners; what their controls report goes on to the window.
 LRESULT CALLBACK TForm2::panelProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
@@ -733,24 +751,16 @@ LRESULT CALLBACK TForm2::panelProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
             return SendMessageW(GetAncestor(h, GA_ROOT), msg, wp, lp);
         case WM_ERASEBKGND:
             return 1;
-        case WM_PAINT: {
-            PAINTSTRUCT ps;
-            HDC dc = BeginPaint(h, &ps);
-            RECT r;
-            GetClientRect(h, &r);
-            fill(dc, 0, 0, r.right, r.bottom, kWhite);
-            const auto* c = reinterpret_cast<const Control*>(GetWindowLongPtrW(h, GWLP_USERDATA));
-            if (c && c->box) {
+        case WM_PAINT:
+            return paintOnWhite(h, [](HDC dc, const RECT& r, LONG_PTR record) {
+                if (!reinterpret_cast<const Control*>(record)->box) return;
                 HPEN pen = CreatePen(PS_SOLID, 1, kBoxFrame);
                 HGDIOBJ oldPen = SelectObject(dc, pen);
                 HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
                 RoundRect(dc, 0, 0, r.right, r.bottom, 5, 5);
                 SelectObject(dc, oldBrush);
                 DeleteObject(SelectObject(dc, oldPen));
-            }
-            EndPaint(h, &ps);
-            return 0;
-        }
+            });
     }
     return DefWindowProcW(h, msg, wp, lp);
 }
@@ -760,73 +770,50 @@ LRESULT CALLBACK TForm2::pictureProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case WM_ERASEBKGND:
             return 1;
-        case WM_PAINT: {
-            PAINTSTRUCT ps;
-            HDC dc = BeginPaint(h, &ps);
-            RECT r;
-            GetClientRect(h, &r);
-            fill(dc, 0, 0, r.right, r.bottom, kWhite);
-            const auto* c = reinterpret_cast<const Control*>(GetWindowLongPtrW(h, GWLP_USERDATA));
-            if (c && c->picture) {
-                const Picture& p = *c->picture;
+        case WM_PAINT:
+            return paintOnWhite(h, [h](HDC dc, const RECT&, LONG_PTR record) {
+                const Picture* p = reinterpret_cast<const Control*>(record)->picture;
+                const TForm2* self = formOf(h);
+                if (!p || !self) return;
                 BITMAPINFO bi{};
                 bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-                bi.bmiHeader.biWidth = p.width;
-                bi.bmiHeader.biHeight = -p.height;  // top row first
+                bi.bmiHeader.biWidth = p->width;
+                bi.bmiHeader.biHeight = -p->height;  // top row first
                 bi.bmiHeader.biPlanes = 1;
                 bi.bmiHeader.biBitCount = 32;
                 bi.bmiHeader.biCompression = BI_RGB;
-                const TForm2* self = formOf(h);
-                const int w = self ? self->scale(p.width) : p.width;
-                const int ht = self ? self->scale(p.height) : p.height;
                 SetStretchBltMode(dc, COLORONCOLOR);
-                StretchDIBits(dc, 0, 0, w, ht, 0, 0, p.width, p.height, p.bgra, &bi,
-                              DIB_RGB_COLORS, SRCCOPY);
-            }
-            EndPaint(h, &ps);
-            return 0;
-        }
+                StretchDIBits(dc, 0, 0, self->scale(p->width), self->scale(p->height), 0, 0,
+                              p->width, p->height, p->bgra, &bi, DIB_RGB_COLORS, SRCCOPY);
+            });
     }
     return DefWindowProcW(h, msg, wp, lp);
 }
 
 // A label of several lines at a fixed pitch, each line on the bottom of its
-// row.
+// row, in black on the fixed white.
 LRESULT CALLBACK TForm2::rowsProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
-        case WM_SETFONT:
-            SetPropW(h, L"font", HANDLE(wp));
-            return 0;
         case WM_ERASEBKGND:
             return 1;
-        case WM_PAINT: {
-            PAINTSTRUCT ps;
-            HDC dc = BeginPaint(h, &ps);
-            RECT r;
-            GetClientRect(h, &r);
-            fill(dc, 0, 0, r.right, r.bottom, kWhite);
-            const auto* c = reinterpret_cast<const Control*>(GetWindowLongPtrW(h, GWLP_USERDATA));
-            const TForm2* self = formOf(h);
-            if (c && self) {
-                HGDIOBJ old = SelectObject(dc, HFONT(GetPropW(h, L"font")));
+        case WM_PAINT:
+            return paintOnWhite(h, [h](HDC dc, const RECT&, LONG_PTR record) {
+                const Control& c = *reinterpret_cast<const Control*>(record);
+                const TForm2* self = formOf(h);
+                if (!self) return;
+                HGDIOBJ old = SelectObject(dc, c.font);
                 SetBkMode(dc, TRANSPARENT);
-                SetTextColor(dc, kBlack);  // on the fixed white
+                SetTextColor(dc, kBlack);
                 SetTextAlign(dc, TA_BASELINE | TA_LEFT);
-                const int pitch = self->scale(c->pitch);
-                int baseline = pitch - int(metricsOf(c->font).tmDescent);
-                for (auto line : lines(c->row->text)) {
+                const int pitch = self->scale(c.pitch);
+                int baseline = pitch - int(metricsOf(c.font).tmDescent);
+                for (auto line : lines(c.row->text)) {
                     const std::wstring w = wide(line);
                     TextOutW(dc, 0, baseline, w.c_str(), int(w.size()));
                     baseline += pitch;
                 }
                 SelectObject(dc, old);
-            }
-            EndPaint(h, &ps);
-            return 0;
-        }
-        case WM_NCDESTROY:
-            RemovePropW(h, L"font");
-            break;
+            });
     }
     return DefWindowProcW(h, msg, wp, lp);
 }
