@@ -139,9 +139,9 @@ struct LinkLabel {
     const char* address;
 };
 constexpr LinkLabel kLinkLabels[] = {
-    {"Label8", layout::kLinks.discussionThread},  {"Label44", layout::kLinks.discussionThread},
-    {"Label37", layout::kLinks.authorProfile},    {"Label39", layout::kLinks.authorProfile},
-    {"Label38", layout::kLinks.lineSite},         {"Label41", layout::kLinks.firstForum},
+    {"Label8", layout::kLinks.discussionThread},    {"Label44", layout::kLinks.discussionThread},
+    {"Label37", layout::kLinks.authorProfile},      {"Label39", layout::kLinks.authorProfile},
+    {"Label38", layout::kLinks.lineSite},           {"Label41", layout::kLinks.firstForum},
     {"Label42", layout::kLinks.secondForumProfile},
 };
 
@@ -250,8 +250,8 @@ HFONT TForm2::font(int px, bool bold) {
         if (k == key) return f;
     // A negative height is the character height: 11 px is Tahoma 8 pt.
     HFONT f = CreateFontW(-scale(px), 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
-                          DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY,
-                          DEFAULT_PITCH | FF_DONTCARE, L"Tahoma");
+                          DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                          NONANTIALIASED_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"Tahoma");
     fonts_.emplace_back(key, f);
     return f;
 }
@@ -270,8 +270,7 @@ void TForm2::build() {
         buildRows(rows);
     GroupBox3 = control("GroupBox3");
     Image1 = control("Image1");
-    for (int i = 0; i < 3; ++i)
-        radios_[i] = control("RzRadioButton" + std::to_string(i + 1));
+    for (int i = 0; i < 3; ++i) radios_[i] = control("RzRadioButton" + std::to_string(i + 1));
     SendMessageW(radios_[0], BM_SETCHECK, BST_CHECKED, 0);
 
     for (const LinkLabel& link : kLinkLabels)
@@ -286,8 +285,8 @@ void TForm2::build() {
         const std::u16string caption = host(address);
         SetWindowTextW(c.hwnd, wide(caption).c_str());
         // Link labels fit their caption exactly, so they react over it only.
-        SetWindowPos(c.hwnd, nullptr, 0, 0, textWidth(c.font, caption) + scale(1),
-                     scale(c.row->h), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(c.hwnd, nullptr, 0, 0, textWidth(c.font, caption) + scale(1), scale(c.row->h),
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
 
     // The design texts: runs no handler. Decimal inputs follow the separator.
@@ -379,9 +378,9 @@ void TForm2::buildRows(std::span<const layout::ControlRow> rows) {
             SendMessageW(h, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN,
                          MAKELPARAM(scale(1), scale(1)));
             SetWindowSubclass(h, editProc, 0, DWORD_PTR(c.get()));
-            SetWindowPos(h, nullptr, 0, 0, 0, 0,
-                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED |
-                             SWP_NOACTIVATE);
+            SetWindowPos(
+                h, nullptr, 0, 0, 0, 0,
+                SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED | SWP_NOACTIVATE);
         }
         SetWindowLongPtrW(h, GWLP_USERDATA, LONG_PTR(c.get()));
         byName_[row.name] = h;
@@ -392,10 +391,10 @@ void TForm2::buildRows(std::span<const layout::ControlRow> rows) {
 
 void TForm2::buildPageControl() {
     const auto& pc = layout::kPageControl;
-    RzPageControl1 = CreateWindowExW(
-        0, WC_TABCONTROLW, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
-        scale(pc.x), scale(pc.y), scale(pc.w), scale(pc.h), hwnd_, HMENU(INT_PTR(kPageControlId)),
-        instance_, nullptr);
+    RzPageControl1 = CreateWindowExW(0, WC_TABCONTROLW, L"",
+                                     WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
+                                     scale(pc.x), scale(pc.y), scale(pc.w), scale(pc.h), hwnd_,
+                                     HMENU(INT_PTR(kPageControlId)), instance_, nullptr);
     SendMessageW(RzPageControl1, WM_SETFONT, WPARAM(font(11, false)), FALSE);
     SendMessageW(RzPageControl1, TCM_SETITEMSIZE, 0, MAKELPARAM(0, scale(pc.tabHeight)));
     SetWindowPos(RzPageControl1, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -407,10 +406,10 @@ void TForm2::buildPageControl() {
         item.pszText = caption.data();
         SendMessageW(RzPageControl1, TCM_INSERTITEMW, i, LPARAM(&item));
         // The pages inside the pane's one-pixel frame, below the tab row.
-        pages_[i] = CreateWindowExW(0, kPanelClass, L"", WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
-                                    scale(1), scale(pc.tabHeight), scale(pc.w - 2),
-                                    scale(pc.h - pc.tabHeight - 1), RzPageControl1, nullptr,
-                                    instance_, nullptr);
+        pages_[i] = CreateWindowExW(
+            0, kPanelClass, L"", WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, scale(1),
+            scale(pc.tabHeight), scale(pc.w - 2), scale(pc.h - pc.tabHeight - 1), RzPageControl1,
+            nullptr, instance_, nullptr);
         SendMessageW(pages_[i], WM_SETFONT, WPARAM(font(11, false)), FALSE);
         byName_[layout::kPages[i].name] = pages_[i];
     }
@@ -638,8 +637,8 @@ bool TForm2::preTranslate(const MSG& msg) {
                 const auto at = std::find(order.begin(), order.end(), GetFocus());
                 const bool back = GetKeyState(VK_SHIFT) < 0;
                 std::size_t i = at == order.end() ? 0 : std::size_t(at - order.begin());
-                if (at != order.end()) i = back ? (i + order.size() - 1) % order.size()
-                                                : (i + 1) % order.size();
+                if (at != order.end())
+                    i = back ? (i + order.size() - 1) % order.size() : (i + 1) % order.size();
                 SetFocus(order[i]);
                 if (byHwnd_.count(order[i]) && byHwnd_.at(order[i])->field)
                     SendMessageW(order[i], EM_SETSEL, 0, -1);

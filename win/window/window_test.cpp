@@ -9,7 +9,7 @@
 // regional settings. Prints every failure and closes with "N passed, N failed".
 
 #include <windows.h>
-
+// The tab control's messages; needs windows.h first.
 #include <commctrl.h>
 
 #include <cstdio>
@@ -31,8 +31,8 @@ int passed = 0, failed = 0;
 
 std::string utf8(const std::wstring& w) {
     if (w.empty()) return {};
-    const int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), int(w.size()), nullptr, 0, nullptr,
-                                      nullptr);
+    const int n =
+        WideCharToMultiByte(CP_UTF8, 0, w.data(), int(w.size()), nullptr, 0, nullptr, nullptr);
     std::string s(size_t(n), '\0');
     WideCharToMultiByte(CP_UTF8, 0, w.data(), int(w.size()), s.data(), n, nullptr, nullptr);
     return s;
@@ -155,19 +155,19 @@ void designExample() {
     x.tick();
     expectCells(x,
                 {
-                    {26, L"1"},       {28, L"1"},       {31, L"1"},        // V1 Macro NO3
-                    {33, L"0,99"},    {41, L"0,5"},     {45, L"0,5"},      // V1 PO4, Fe+Mn
-                    {52, L"10"},      {130, L"10"},                        // Antistress
-                    {53, L"1,67"},    {55, L"1,67"},    {57, L"1,67"},     // V1 Micro
-                    {104, L"0,5"},    {110, L"0,5"},    {111, L"0,49"},    // V2 Macro
-                    {118, L"0,25"},   {122, L"0,25"},   {133, L"2,5"},     // V2 Fe+Mn, Micro
-                    {60, L"2,667"},   {61, L"0,2"},     {62, L"0,05"},     // V1 rises
-                    {64, L"0,0333"},  {65, L"0,0133"},  {66, L"0,0018"},   //
-                    {68, L"0,0015"},  {67, L"0,0048"},  {69, L"0,0005"},   //
-                    {70, L"0,0003"},  {139, L"1,333"},  {140, L"0,1"},     // V2 rises
-                    {142, L"0,025"},  {143, L"0,05"},   {144, L"0,02"},    //
-                    {145, L"0,0028"}, {146, L"0,0023"}, {147, L"0,0073"},  //
-                    {148, L"0,0008"}, {149, L"0,0005"}, {81, L"1,55"},     // phosphate dose
+                    {26, L"1"},       {28, L"1"},        {31, L"1"},        // V1 Macro NO3
+                    {33, L"0,99"},    {41, L"0,5"},      {45, L"0,5"},      // V1 PO4, Fe+Mn
+                    {52, L"10"},      {130, L"10"},                         // Antistress
+                    {53, L"1,67"},    {55, L"1,67"},     {57, L"1,67"},     // V1 Micro
+                    {104, L"0,5"},    {110, L"0,5"},     {111, L"0,49"},    // V2 Macro
+                    {118, L"0,25"},   {122, L"0,25"},    {133, L"2,5"},     // V2 Fe+Mn, Micro
+                    {60, L"2,667"},   {61, L"0,2"},      {62, L"0,05"},     // V1 rises
+                    {64, L"0,0333"},  {65, L"0,0133"},   {66, L"0,0018"},   //
+                    {68, L"0,0015"},  {67, L"0,0048"},   {69, L"0,0005"},   //
+                    {70, L"0,0003"},  {139, L"1,333"},   {140, L"0,1"},     // V2 rises
+                    {142, L"0,025"},  {143, L"0,05"},    {144, L"0,02"},    //
+                    {145, L"0,0028"}, {146, L"0,0023"},  {147, L"0,0073"},  //
+                    {148, L"0,0008"}, {149, L"0,0005"},  {81, L"1,55"},     // phosphate dose
                     {25, L""},        {30, L"Контроль"}, {109, L"Контроль"},
                 },
                 "second tick");
@@ -185,14 +185,25 @@ void headerEdits() {
         std::initializer_list<Cell> atTick;
     };
     const Row rows[] = {
-        {"Edit4 0,1 -> 1", 4, L"1", {{53, L"16,67"}, {57, L"16,67"}, {133, L"25"}, {136, L"25"}},
+        {"Edit4 0,1 -> 1",
+         4,
+         L"1",
+         {{53, L"16,67"}, {57, L"16,67"}, {133, L"25"}, {136, L"25"}},
          {{65, L"0,1333"}, {144, L"0,2"}}},
-        {"Edit5 0,1 -> 1", 5, L"1", {{41, L"5"}, {45, L"5"}, {118, L"2,5"}, {122, L"2,5"}},
+        {"Edit5 0,1 -> 1",
+         5,
+         L"1",
+         {{41, L"5"}, {45, L"5"}, {118, L"2,5"}, {122, L"2,5"}},
          {{62, L"0,5"}, {142, L"0,25"}}},
         {"Edit1 100 -> 200",
          1,
          L"200",
-         {{53, L"3,33"}, {52, L"20"}, {26, L"2,01"}, {104, L"1"}, {133, L"5"}, {33, L"1,97"},
+         {{53, L"3,33"},
+          {52, L"20"},
+          {26, L"2,01"},
+          {104, L"1"},
+          {133, L"5"},
+          {33, L"1,97"},
           {41, L"1"}},
          {{60, L"2,667"}, {111, L"0,99"}, {118, L"0,5"}}},
     };
@@ -235,8 +246,10 @@ void dosingModes() {
         const std::string name = r.button;
         check(SendMessageW(x.control(r.button), BM_GETCHECK, 0, 0) == BST_CHECKED,
               name + " selected");
-        for (int f : {7, 86}) check(x.text(f) == r.no3Caption, name + " NO3 caption", x.text(f), true);
-        for (int f : {8, 87}) check(x.text(f) == r.po4Caption, name + " PO4 caption", x.text(f), true);
+        for (int f : {7, 86})
+            check(x.text(f) == r.no3Caption, name + " NO3 caption", x.text(f), true);
+        for (int f : {8, 87})
+            check(x.text(f) == r.po4Caption, name + " PO4 caption", x.text(f), true);
         check(x.enabled(2) == r.edit2 && x.enabled(3) == r.edit3, name + " enabled targets");
         for (int f : {7, 26, 31, 60}) check(x.shownEdit(f) == r.no3Rows, name + " NO3 row shown");
         for (int f : {8, 33, 38, 61}) check(x.shownEdit(f) == r.po4Rows, name + " PO4 row shown");
@@ -398,7 +411,8 @@ void frame() {
     for (auto [label, address] : links) {
         x.opened.clear();
         x.press(x.control(label));
-        check(x.opened.size() == 1 && x.opened[0] == address, std::string(label) + " opens its page");
+        check(x.opened.size() == 1 && x.opened[0] == address,
+              std::string(label) + " opens its page");
     }
     check(x.text(x.control("Label42")) == L"www.aquaflora.example", "Label42 shows its host");
 
