@@ -263,7 +263,6 @@ HWND TForm2::parentOf(const char* name) const {
 }
 
 void TForm2::build() {
-    SendMessageW(hwnd_, WM_SETFONT, WPARAM(font(11, false)), FALSE);
     buildRows(layout::headerRows());
     for (auto rows : {layout::planRows(), layout::phosphateRows(), layout::calculatorRows(),
                       layout::infoRows()})
@@ -280,14 +279,9 @@ void TForm2::build() {
         return std::u16string(v.begin(), v.end());
     };
     for (auto [label, address] : {std::pair{"Label41", layout::kLinks.firstForum},
-                                  std::pair{"Label42", layout::kLinks.secondForumProfile}}) {
-        Control& c = *byHwnd_.at(control(label));
-        const std::u16string caption = host(address);
-        SetWindowTextW(c.hwnd, wide(caption).c_str());
-        // Link labels fit their caption exactly, so they react over it only.
-        SetWindowPos(c.hwnd, nullptr, 0, 0, textWidth(c.font, caption) + scale(1), scale(c.row->h),
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
+                                  std::pair{"Label42", layout::kLinks.secondForumProfile}})
+        SetWindowTextW(control(label), wide(host(address)).c_str());
+    layOut();
 
     // The design texts: runs no handler. Decimal inputs follow the separator.
     for (const auto& c : controls_) {
@@ -299,6 +293,7 @@ void TForm2::build() {
     selectPage(0);
 }
 
+// Creates the controls of `rows` in order; layOut() places them.
 void TForm2::buildRows(std::span<const layout::ControlRow> rows) {
     using layout::Kind;
     for (const layout::ControlRow& row : rows) {
@@ -306,43 +301,27 @@ void TForm2::buildRows(std::span<const layout::ControlRow> rows) {
         if (row.kind == Kind::Radio && !RzPageControl1) buildPageControl();
         auto c = std::make_unique<Control>();
         c->row = &row;
-        c->font = font(row.fontPx, row.bold);
-        HWND parent = parentOf(row.parent);
         DWORD style = WS_CHILD | WS_CLIPSIBLINGS;
         if (!row.hidden) style |= WS_VISIBLE;
         if (row.disabled) style |= WS_DISABLED;
         const wchar_t* cls = L"STATIC";
-        std::wstring text;
-        int width = row.w;
-        const std::u16string_view caption = row.text;
-        const bool onInfoTab = std::string_view(row.parent) == "TabSheet8";
+        std::u16string_view text;
         switch (row.kind) {
-            case Kind::Label: {
-                cls = L"STATIC";
+            case Kind::Label:
                 style |= SS_LEFT | SS_NOPREFIX | SS_CENTERIMAGE | SS_NOTIFY;
-                const std::u16string_view shown = shownCaption(caption);
-                text = wide(shown);
-                // Labels size themselves to their caption: at least the design
-                // width, or exactly the caption on the info tab.
-                const int need = MulDiv(textWidth(c->font, shown), 96, dpi_) + 1;
-                width = onInfoTab ? need : std::max(row.w, need);
+                text = shownCaption(row.text);
                 break;
-            }
-            case Kind::Rows: {
+            case Kind::Rows:
                 cls = kRowsClass;
-                c->pitch = row.h / int(lines(caption).size());
-                width = 0;
-                for (auto line : lines(caption))
-                    width = std::max(width, MulDiv(textWidth(c->font, line), 96, dpi_) + 1);
+                c->pitch = row.h / int(lines(row.text).size());
+                text = row.text;
                 break;
-            }
-            case Kind::Edit: {
+            case Kind::Edit:
                 cls = L"EDIT";
                 c->style = styleOf(row.look);
                 c->red = row.red;
                 style |= ES_AUTOHSCROLL | (c->style.centred ? ES_CENTER : ES_LEFT);
                 break;
-            }
             case Kind::GroupBox:
                 cls = kPanelClass;
                 c->box = true;
@@ -350,37 +329,23 @@ void TForm2::buildRows(std::span<const layout::ControlRow> rows) {
                 break;
             case Kind::Picture:
                 cls = kPictureClass;
-                c->picture = pictureFor(caption);
+                c->picture = pictureFor(row.text);
                 break;
             case Kind::Radio:
                 cls = L"BUTTON";
                 style |= BS_RADIOBUTTON;
                 break;
         }
-        c->hwnd = CreateWindowExW(0, cls, text.c_str(), style, scale(row.x), scale(row.y),
-                                  scale(width), scale(row.h), parent, nullptr, instance_, nullptr);
-        HWND h = c->hwnd;
-        SendMessageW(h, WM_SETFONT, WPARAM(c->font), FALSE);
+        HWND h = CreateWindowExW(0, cls, wide(text).c_str(), style, 0, 0, 0, 0,
+                                 parentOf(row.parent), nullptr, instance_, nullptr);
+        c->hwnd = h;
         // Later rows are drawn over earlier ones, as in the design.
         SetWindowPos(h, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        if (row.kind == Kind::Rows) SetWindowTextW(h, wide(caption).c_str());
         if (row.kind == Kind::Edit) {
             const std::string_view name = row.name;
             c->field = Field(std::stoi(std::string(name.substr(4))));
             edits_[c->field] = h;
-            // The text stands centred in the height between the frames.
-            c->frame = scale(c->style.frame);
-            const int textHeight = int(metricsOf(c->font).tmHeight);
-            const int height = scale(row.h);
-            c->insetTop = std::max(c->frame, (height - textHeight) / 2);
-            c->insetBottom = std::max(c->frame, height - textHeight - c->insetTop);
-            // The text keeps one pixel clear of the frame, as the design's fields do.
-            SendMessageW(h, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN,
-                         MAKELPARAM(scale(1), scale(1)));
             SetWindowSubclass(h, editProc, 0, DWORD_PTR(c.get()));
-            SetWindowPos(
-                h, nullptr, 0, 0, 0, 0,
-                SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED | SWP_NOACTIVATE);
         }
         SetWindowLongPtrW(h, GWLP_USERDATA, LONG_PTR(c.get()));
         byName_[row.name] = h;
@@ -390,13 +355,9 @@ void TForm2::buildRows(std::span<const layout::ControlRow> rows) {
 }
 
 void TForm2::buildPageControl() {
-    const auto& pc = layout::kPageControl;
-    RzPageControl1 = CreateWindowExW(0, WC_TABCONTROLW, L"",
-                                     WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
-                                     scale(pc.x), scale(pc.y), scale(pc.w), scale(pc.h), hwnd_,
-                                     HMENU(INT_PTR(kPageControlId)), instance_, nullptr);
-    SendMessageW(RzPageControl1, WM_SETFONT, WPARAM(font(11, false)), FALSE);
-    SendMessageW(RzPageControl1, TCM_SETITEMSIZE, 0, MAKELPARAM(0, scale(pc.tabHeight)));
+    RzPageControl1 = CreateWindowExW(
+        0, WC_TABCONTROLW, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0, 0,
+        0, hwnd_, HMENU(INT_PTR(kPageControlId)), instance_, nullptr);
     SetWindowPos(RzPageControl1, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     byName_["RzPageControl1"] = RzPageControl1;
     for (int i = 0; i < 4; ++i) {
@@ -405,14 +366,67 @@ void TForm2::buildPageControl() {
         item.mask = TCIF_TEXT;
         item.pszText = caption.data();
         SendMessageW(RzPageControl1, TCM_INSERTITEMW, i, LPARAM(&item));
-        // The pages inside the pane's one-pixel frame, below the tab row.
-        pages_[i] = CreateWindowExW(
-            0, kPanelClass, L"", WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, scale(1),
-            scale(pc.tabHeight), scale(pc.w - 2), scale(pc.h - pc.tabHeight - 1), RzPageControl1,
-            nullptr, instance_, nullptr);
-        SendMessageW(pages_[i], WM_SETFONT, WPARAM(font(11, false)), FALSE);
+        pages_[i] =
+            CreateWindowExW(0, kPanelClass, L"", WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0,
+                            0, 0, RzPageControl1, nullptr, instance_, nullptr);
         byName_[layout::kPages[i].name] = pages_[i];
     }
+}
+
+// Places and sizes every control, gives it its font and, for the edit
+// fields, the band of their frame: at 96 dpi the design's pixels, at other
+// resolutions the same scaled.
+void TForm2::layOut() {
+    using layout::Kind;
+    std::vector<std::pair<int, HFONT>> old;
+    old.swap(fonts_);
+    const HFONT windowFont = font(11, false);
+    SendMessageW(hwnd_, WM_SETFONT, WPARAM(windowFont), FALSE);
+    const UINT place = SWP_NOZORDER | SWP_NOACTIVATE;
+
+    const auto& pc = layout::kPageControl;
+    SetWindowPos(RzPageControl1, nullptr, scale(pc.x), scale(pc.y), scale(pc.w), scale(pc.h),
+                 place);
+    SendMessageW(RzPageControl1, WM_SETFONT, WPARAM(windowFont), FALSE);
+    SendMessageW(RzPageControl1, TCM_SETITEMSIZE, 0, MAKELPARAM(0, scale(pc.tabHeight)));
+    // The pages inside the pane's one-pixel frame, below the tab row.
+    for (HWND page : pages_) {
+        SetWindowPos(page, nullptr, scale(1), scale(pc.tabHeight), scale(pc.w - 2),
+                     scale(pc.h - pc.tabHeight - 1), place);
+        SendMessageW(page, WM_SETFONT, WPARAM(windowFont), FALSE);
+    }
+
+    for (const auto& c : controls_) {
+        const layout::ControlRow& row = *c->row;
+        c->font = font(row.fontPx, row.bold);
+        int width = scale(row.w);
+        if (row.kind == Kind::Label || row.kind == Kind::Rows) {
+            // Labels size themselves to their caption: at least the design
+            // width, or exactly the caption on the info tab (so that a link
+            // reacts over its text only).
+            const std::u16string caption = textOf(c->hwnd);
+            int need = 0;
+            for (auto line : lines(caption))
+                need = std::max(need, textWidth(c->font, line) + scale(1));
+            width = std::string_view(row.parent) == "TabSheet8" ? need : std::max(width, need);
+        }
+        SetWindowPos(c->hwnd, nullptr, scale(row.x), scale(row.y), width, scale(row.h), place);
+        SendMessageW(c->hwnd, WM_SETFONT, WPARAM(c->font), FALSE);
+        if (row.kind != Kind::Edit) continue;
+        // The text stands centred in the height between the frames, one
+        // pixel clear of the frame at the sides.
+        c->frame = scale(c->style.frame);
+        const int textHeight = int(metricsOf(c->font).tmHeight);
+        const int height = scale(row.h);
+        c->insetTop = std::max(c->frame, (height - textHeight) / 2);
+        c->insetBottom = std::max(c->frame, height - textHeight - c->insetTop);
+        SendMessageW(c->hwnd, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN,
+                     MAKELPARAM(scale(1), scale(1)));
+        SetWindowPos(c->hwnd, nullptr, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED | SWP_NOACTIVATE);
+    }
+    for (auto& [key, f] : old) DeleteObject(f);
+    InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
 void TForm2::setSeparatorSource(std::function<char16_t()> source) {
@@ -686,6 +700,16 @@ LRESULT TForm2::handle(UINT msg, WPARAM wp, LPARAM lp) {
                 return TRUE;
             }
             break;
+        }
+        case WM_DPICHANGED: {
+            // Moved to a display of another resolution: the same design,
+            // scaled anew, in the frame the system suggests.
+            dpi_ = LOWORD(wp);
+            layOut();
+            const RECT* r = reinterpret_cast<const RECT*>(lp);
+            SetWindowPos(hwnd_, nullptr, r->left, r->top, r->right - r->left, r->bottom - r->top,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+            return 0;
         }
         case WM_SETTINGCHANGE:
             form_.setSeparator(separatorSource_());

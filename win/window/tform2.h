@@ -105,6 +105,7 @@ class TForm2 {
     void build();
     void buildRows(std::span<const layout::ControlRow> rows);
     void buildPageControl();
+    void layOut();
     HWND parentOf(const char* name) const;
     HFONT font(int px, bool bold);
     int scale(int v) const { return MulDiv(v, dpi_, 96); }

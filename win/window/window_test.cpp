@@ -425,6 +425,51 @@ void frame() {
     check(x.text(75) == L"-2.46", "a settings change brings the full stop", x.text(75), true);
 }
 
+// Moved to a display of 144 dpi, the window keeps the design scaled by one
+// and a half, halves rounded up: client 788 x 486 -> 1182 x 729, Edit1 at
+// 492, 9 (74 x 21) -> 738, 14 (111 x 32), the page control at 8, 161
+// (772 x 312) -> 12, 242 (1158 x 468); the texts stay.
+void otherResolution() {
+    Window x;
+    x.tick();
+    HWND w = GetAncestor(x.edit(1), GA_ROOT);
+    // The frame the system suggests: the window's own frame around the new
+    // client size.
+    RECT frame, inner;
+    GetWindowRect(w, &frame);
+    GetClientRect(w, &inner);
+    RECT suggested{frame.left, frame.top, frame.right + 1182 - inner.right,
+                   frame.bottom + 729 - inner.bottom};
+    SendMessageW(w, WM_DPICHANGED, MAKEWPARAM(144, 144), LPARAM(&suggested));
+    const auto placed = [&](HWND h) {
+        RECT r;
+        GetWindowRect(h, &r);
+        MapWindowPoints(HWND_DESKTOP, GetParent(h), reinterpret_cast<POINT*>(&r), 2);
+        return r;
+    };
+    RECT client;
+    GetClientRect(w, &client);
+    check(client.right == 1182 && client.bottom == 729, "144 dpi: client 1182 x 729",
+          std::to_wstring(client.right) + L" x " + std::to_wstring(client.bottom), true);
+    const struct {
+        const char* name;
+        RECT want;
+    } rows[] = {
+        {"Edit1", {738, 14, 738 + 111, 14 + 32}},
+        {"RzPageControl1", {12, 242, 12 + 1158, 242 + 468}},
+        {"GroupBox3", {864, 26, 864 + 294, 26 + 155}},
+    };
+    for (const auto& r : rows) {
+        const RECT got = placed(x.control(r.name));
+        check(EqualRect(&got, &r.want), std::string("144 dpi: ") + r.name,
+              std::to_wstring(got.left) + L"," + std::to_wstring(got.top) + L" " +
+                  std::to_wstring(got.right - got.left) + L"x" +
+                  std::to_wstring(got.bottom - got.top),
+              true);
+    }
+    expectCells(x, {{1, L"100"}, {26, L"1"}}, "144 dpi");
+}
+
 }  // namespace
 
 int wmain() {
@@ -435,6 +480,7 @@ int wmain() {
     calculators();
     keystrokes();
     frame();
+    otherResolution();
     std::printf("%d passed, %d failed\n", passed, failed);
     return failed == 0 ? 0 : 1;
 }
