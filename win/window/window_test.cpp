@@ -382,6 +382,17 @@ void keystrokes() {
 // settings change brings a new separator.
 void frame() {
     Window x;
+    // A tool-window caption with a close box only, fixed size, and still a
+    // task-bar button of its own.
+    HWND w = GetAncestor(x.edit(1), GA_ROOT);
+    const LONG_PTR style = GetWindowLongPtrW(w, GWL_STYLE);
+    const LONG_PTR exStyle = GetWindowLongPtrW(w, GWL_EXSTYLE);
+    check((exStyle & WS_EX_TOOLWINDOW) && (exStyle & WS_EX_APPWINDOW),
+          "tool window, task-bar button");
+    check((style & WS_SYSMENU) && !(style & (WS_THICKFRAME | WS_MAXIMIZEBOX | WS_MINIMIZEBOX)),
+          "close box only, fixed size");
+    check(x.text(w) == L"Калькулятор удобрений ZEL  ulvora beta  0.2 ", "caption", x.text(w), true);
+    check(GetFocus() == x.edit(1), "Edit1 has the focus at start");
     check(x.shown("GroupBox3") && x.shown("Image1"), "heading shown at start");
     const std::pair<int, bool> tabs[] = {{2, false}, {0, true}, {3, false}, {1, true}, {0, true}};
     for (auto [tab, heading] : tabs) {
@@ -415,6 +426,14 @@ void frame() {
               std::string(label) + " opens its page");
     }
     check(x.text(x.control("Label42")) == L"www.aquaflora.example", "Label42 shows its host");
+    // The pointing hand over a link, the arrow over a plain label.
+    const auto cursorOver = [&](const char* label) {
+        SendMessageW(x.control(label), WM_SETCURSOR, WPARAM(x.control(label)),
+                     MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        return GetCursor();
+    };
+    check(cursorOver("Label8") == LoadCursorW(nullptr, IDC_HAND), "hand over Label8");
+    check(cursorOver("Label40") != LoadCursorW(nullptr, IDC_HAND), "no hand over Label40");
 
     char16_t sep = u',';
     x.separatorFrom([&sep] { return sep; });
