@@ -3,39 +3,7 @@
 namespace zel::ui {
 
 std::span<const WidgetSpec> headerLayout() {
-    // Header labels are Tahoma 10 pt (13 px); the inputs use the window's 8 pt.
-    static const WidgetSpec kHeader[] = {
-        {"logo", "TForm2", 8, 17, 105, 113, Kind::Picture, u":/assets/logo.jpg"},
-        {"Label1", "TForm2", 136, 13, 336, 16, Kind::Label, u"Объем воды в аквариуме, л.\t\t\t\t",
-         Look::Plain, 13},
-        {"Label2", "TForm2", 136, 36, 289, 16, Kind::Label,
-         u"Необходимая недельная дозировка по NO3, мг/л", Look::Plain, 13},
-        {"Label3", "TForm2", 136, 58, 336, 16, Kind::Label,
-         u"или необходимая недельная дозировка по PO4, мг/л\t", Look::Plain, 13},
-        {"Label5", "TForm2", 136, 104, 341, 16, Kind::Label,
-         u"Необходимая недельная дозировка ZEL Micro по Fe, мг/л", Look::Plain, 13},
-        {"Label6", "TForm2", 136, 126, 349, 16, Kind::Label,
-         u"Необходимая недельная дозировка ZEL Fe+Mn по Fe, мг/л", Look::Plain, 13},
-        {"Image1", "TForm2", 707, 77, 46, 78, Kind::Picture, u":/assets/arrow.png"},
-        {"Label43", "TForm2", 136, 77, 171, 16, Kind::Label, u"Раздельное внесение Marco ",
-         Look::Plain, 13},
-        {"Edit1", "TForm2", 492, 9, 74, 21, Kind::Edit, u"100", Look::Input},
-        {"Edit2", "TForm2", 492, 31, 74, 21, Kind::Edit, u"8", Look::Input},
-        {"Edit3", "TForm2", 492, 53, 74, 21, Kind::Edit, u"0,6", Look::Input, 11, false, false,
-         false, true},
-        {"Edit4", "TForm2", 492, 99, 74, 21, Kind::Edit, u"0,1", Look::Input},
-        {"Edit5", "TForm2", 492, 121, 74, 21, Kind::Edit, u"0,1", Look::Input},
-        {"GroupBox3", "TForm2", 576, 17, 196, 103, Kind::GroupBox},
-        {"Label9", "GroupBox3", 14, 22, 163, 16, Kind::Label, u"Повышение  концентрации ",
-         Look::Plain, 13},
-        {"Label10", "GroupBox3", 3, 44, 186, 16, Kind::Label, u" после внесения разовой дозы,",
-         Look::Plain, 13},
-        {"Label11", "GroupBox3", 80, 66, 29, 16, Kind::Label, u" мг/л", Look::Plain, 13},
-        {"RzRadioButton1", "TForm2", 467, 37, 19, 15, Kind::Radio},
-        {"RzRadioButton2", "TForm2", 467, 58, 19, 15, Kind::Radio},
-        {"RzRadioButton3", "TForm2", 467, 79, 19, 15, Kind::Radio},
-    };
-    return kHeader;
+    return layout::headerRows();
 }
 
 }  // namespace zel::ui

@@ -133,6 +133,6 @@ class TForm2 : public QWidget {
 };
 
 // The window's caption.
-inline constexpr char16_t kCaption[] = u"Калькулятор удобрений ZEL  ulvora beta  0.2 ";
+using layout::kCaption;
 
 }  // namespace zel::ui

@@ -1,10 +1,7 @@
 #pragma once
-// The window's fixed-position controls are described in tables and built in a
-// loop. Each row names the control, its parent (by name), its place and size
-// in pixels at 96 dpi, its kind, text and look. Handlers reach the built
-// controls by name through the registry, never by their visible text.
-//
-//   {"Edit1", "TForm2", 492, 9, 74, 21, Kind::Edit, u"100", Look::Input}
+// The window's fixed-position controls are built in a loop from the rows of
+// layout/ (shared with the Win32 window). Handlers reach the built controls
+// by name through the registry, never by their visible text.
 
 #include <QGroupBox>
 #include <QHash>
@@ -15,42 +12,15 @@
 #include <span>
 
 #include "calc/fields.h"
+#include "layout/controls.h"
 
 class QWidget;
 
 namespace zel::ui {
 
-// Rows: a label of several lines (separated by '\n'), one line per row; the
-// rows share its height evenly.
-enum class Kind { Label, Edit, GroupBox, Picture, Radio, Rows };
-
-enum class Look {
-    Plain,       // labels, pictures, group boxes, radio buttons
-    Input,       // cream, centred, 2-px flat frame (calculator and header inputs)
-    Result,      // money green, centred, 2-px flat frame
-    Caption,     // grid caption: window colour, left, thin flat frame
-    DayHeader,   // window colour, centred, thin flat frame
-    Corner,      // money green, left, thin flat frame, disabled
-    Dosing,      // money green, centred, thin flat frame
-    Control,     // yellow, centred, thin flat frame
-    Empty,       // window colour, centred, thin flat frame
-    EmptyWhite,  // fixed white, centred, thin flat frame
-    SingleDose,  // money green, centred, double-width raised frame
-};
-
-struct WidgetSpec {
-    const char* name;
-    const char* parent;
-    int x, y, w, h;
-    Kind kind;
-    const char16_t* text = u"";  // a picture's resource path, ":/assets/logo.jpg"
-    Look look = Look::Plain;
-    int fontPx = 11;  // 11 px = Tahoma 8 pt, 13 px = 10 pt
-    bool bold = false;
-    bool red = false;     // text colour red (255, 0, 0)
-    bool hidden = false;  // visible at start unless set
-    bool disabled = false;
-};
+using layout::Kind;
+using layout::Look;
+using WidgetSpec = layout::ControlRow;
 
 // Name -> control, filled as the tables are built. Edit fields are also
 // reachable through their Field number.

@@ -1,0 +1,160 @@
+#pragma once
+// The one main window on the Win32 API. It builds its controls from the
+// layout tables (layout/), keeps the Form (texts, state, handlers) and
+// carries texts between the two, exactly as the Qt window does:
+//
+//  - a user's change of a field (typed, pasted, WM_SETTEXT from outside)
+//    arrives as EN_CHANGE and goes in through Form::edited;
+//  - a write from code comes back through the Form's observer, which sets
+//    the field's text with its EN_CHANGE suppressed: the Form has already
+//    run the change handler, nested inside the write, so it runs once;
+//  - every event entry point runs its calc/ work through guarded(): a
+//    NumError ends the handler chain there and is reported in one error box
+//    at a time (ErrorGate), captioned with the application title.
+//
+// Controls keep the design's names: control("Edit26"), control("GroupBox3").
+
+#include <windows.h>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "calc/errorgate.h"
+#include "calc/form.h"
+#include "calc/modes.h"
+#include "layout/controls.h"
+
+namespace zel::win {
+
+struct Picture;
+
+class TForm2 {
+  public:
+    // Shows an error box: owner, caption (the application title), text.
+    using ErrorBox =
+        std::function<void(HWND owner, const std::wstring& caption, const std::wstring& text)>;
+    // Hands one of the fixed addresses of layout/links.h to the desktop.
+    using UrlOpener = std::function<void(const char* address)>;
+
+    // Creates the window, hidden, with every control and Timer1 running.
+    // Throws std::runtime_error("Not enough timers available") when the
+    // system has no timer left.
+    explicit TForm2(HINSTANCE instance);
+    ~TForm2();
+    TForm2(const TForm2&) = delete;
+    TForm2& operator=(const TForm2&) = delete;
+
+    HWND hwnd() const { return hwnd_; }
+    // A control by its design name; nullptr for a name the window lacks.
+    HWND control(std::string_view name) const;
+    HWND edit(Field f) const { return f > 0 && f < kFieldCount ? edits_[f] : nullptr; }
+    HWND pageControl() const { return RzPageControl1; }
+
+    Form& form() { return form_; }
+    ErrorGate& errorGate() { return gate_; }
+    // Tests replace the modal box and the browser with recorders.
+    void setErrorBox(ErrorBox box) { errorBox_ = std::move(box); }
+    void setUrlOpener(UrlOpener opener) { urlOpener_ = std::move(opener); }
+    // How the decimal separator is read (the user's regional settings by
+    // default); read again on WM_SETTINGCHANGE.
+    void setSeparatorSource(std::function<char16_t()> source);
+
+    // Shows the window for the first time: the open page's show handler
+    // runs and Edit1 takes the keyboard focus.
+    void show(int showCommand);
+    // What the message loop does before dispatching a message: the Tab
+    // order of the window and the page-activation refresh of a mouse press.
+    // True when the message was consumed.
+    bool preTranslate(const MSG& msg);
+
+    // Runs calc/ work for an event; reports a NumError and returns false.
+    bool guarded(Origin origin, const std::function<void()>& work);
+
+    // Event handlers, named as in the design.
+    void Timer1Timer();
+    void TabSheet5Show();
+    void TabSheet6Show();
+    void TabSheet7Show();
+    void TabSheet8Show();
+    void RzRadioButton1Click();
+    void RzRadioButton2Click();
+    void RzRadioButton3Click();
+    void RzPageControl1MouseActivate();
+    // The keystroke filter of every filtered field (Edit1KeyPress ...
+    // Edit83KeyPress behave alike): may keep, replace or discard (0) Key.
+    void EditKeyPress(Field field, char16_t& Key);
+
+    HWND RzPageControl1 = nullptr;
+
+  private:
+    struct Control;
+
+    static LRESULT CALLBACK windowProc(HWND, UINT, WPARAM, LPARAM);
+    static LRESULT CALLBACK panelProc(HWND, UINT, WPARAM, LPARAM);
+    static LRESULT CALLBACK pictureProc(HWND, UINT, WPARAM, LPARAM);
+    static LRESULT CALLBACK rowsProc(HWND, UINT, WPARAM, LPARAM);
+    static LRESULT CALLBACK editProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+    LRESULT handle(UINT msg, WPARAM wp, LPARAM lp);
+
+    void build();
+    void buildRows(std::span<const layout::ControlRow> rows);
+    void buildPageControl();
+    void layOut();
+    HWND parentOf(const char* name) const;
+    HFONT font(int px, bool bold);
+    int scale(int v) const { return MulDiv(v, dpi_, 96); }
+
+    void onCommand(HWND from, int code);
+    void onEditChanged(Field f, HWND e);
+    LRESULT colours(HDC dc, HWND from);
+    void selectPage(int index);
+    void pageShown(int index);
+    void setHeadingVisible(bool visible);
+    void applyMode(DosingMode mode, int button);
+    void setText(HWND h, const std::u16string& text);
+    std::u16string textOf(HWND h) const;
+    std::vector<HWND> focusOrder() const;
+    std::u16string tickFailureKey(const std::u16string& message) const;
+
+    HINSTANCE instance_;
+    HWND hwnd_ = nullptr;
+    int dpi_ = 96;
+    Form form_;
+    ErrorGate gate_;
+    ErrorBox errorBox_;
+    UrlOpener urlOpener_;
+    std::function<char16_t()> separatorSource_;
+    std::vector<std::unique_ptr<Control>> controls_;
+    std::unordered_map<std::string, HWND> byName_;
+    std::unordered_map<HWND, Control*> byHwnd_;
+    std::array<HWND, kFieldCount> edits_{};
+    std::vector<std::pair<int, HFONT>> fonts_;
+    HWND pages_[4] = {};
+    HWND radios_[3] = {};
+    HWND GroupBox3 = nullptr;
+    HWND Image1 = nullptr;
+    int programWrites_ = 0;  // > 0 while the window sets a text from code
+    bool building_ = true;
+};
+
+// The decimal separator of the user's regional settings (LOCALE_SDECIMAL);
+// "." when it is not exactly one character.
+char16_t regionalDecimalSeparator();
+
+// The application title: the executable's file name without its folder and
+// without everything from its first full stop, every character after the
+// first in lower case: "C:\\Program Files\\ZelCalc.Exe" -> "Zelcalc".
+std::wstring applicationTitle(std::wstring_view executablePath);
+
+// Runs the message loop of the window until it is closed; the exit code.
+int runMessageLoop(TForm2& window);
+// Handles every message already waiting, as the loop would, and returns.
+void processPendingMessages(TForm2& window);
+
+}  // namespace zel::win
