@@ -10,12 +10,17 @@
 #   ./dev.sh quick  the suite only, in build/
 #   ./dev.sh soak   the long soak through the window (100,000 events)
 #   ./dev.sh bench  the window benchmark (start-up, memory, handler times)
+#   ./dev.sh windows  cross-build for Windows (zelcalc.exe, zelcalc-cli.exe,
+#                   the installer) and run the Windows checks under Wine;
+#                   `test` runs these checks at its end too
 set -euo pipefail
 cd "$(dirname "$0")"
 
 PACKAGES=(cmake g++ ninja-build qt6-base-dev qt6-qpa-plugins libgl-dev fonts-wine
           fonts-dejavu-core locales clang libclang-rt-14-dev g++-aarch64-linux-gnu
           qemu-user-static)
+# The Windows build and its checks under Wine (tools/windows-check.sh).
+PACKAGES+=(g++-mingw-w64-x86-64-posix wine wine64 nsis xvfb xauth)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -67,6 +72,7 @@ case "${1:-}" in
         tools/soft-extended-check.sh build-soft
         tools/arm64-check.sh build-arm64
         tools/fuzz-check.sh "${ZEL_FUZZ_SECONDS:-60}"
+        tools/windows-check.sh build-win
         ;;
     soak)
         install_missing
@@ -78,8 +84,13 @@ case "${1:-}" in
         build build -DBUILD_TESTING=ON
         bench/run-window-bench.sh build 21
         ;;
+    windows)
+        install_missing
+        tools/windows-check.sh build-win
+        for f in zelcalc.exe zelcalc-cli.exe zelcalc-1.0.0-setup.exe; do echo "$PWD/build-win/$f"; done
+        ;;
     *)
-        echo "usage: $0 run|test|quick|soak|bench" >&2
+        echo "usage: $0 run|test|quick|soak|bench|windows" >&2
         exit 2
         ;;
 esac
