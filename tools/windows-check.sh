@@ -40,4 +40,17 @@ export DISPLAY=:$(head -n1 "$displayfile")
 rm -rf "$WINEPREFIX"
 wineboot --init </dev/null >/dev/null 2>&1
 wineserver -w
-ctest --test-dir "$dir" --output-on-failure </dev/null
+
+# One Wine server for the checks, with the prefix's services started here:
+# services that a test's program starts inherit its standard error, and a
+# service's own crash report (Wine's ntoskrnl, now and then, at start) would
+# then read as the program's. Tests labelled wineserver-w wait for the server
+# to end, so they run after it is stopped.
+status=0
+wineserver -p </dev/null >/dev/null 2>&1
+wine cmd /c exit </dev/null >/dev/null 2>&1
+ctest --test-dir "$dir" --output-on-failure -LE wineserver-w </dev/null || status=1
+wineserver -k
+wineserver -w
+ctest --test-dir "$dir" --output-on-failure -L wineserver-w </dev/null || status=1
+exit $status
