@@ -25,6 +25,8 @@ value_is() {
         grep -qxE "    $1    REG_(SZ|DWORD)    $(printf '%s' "$2" | sed 's/[][\.*^$()+?{}|]/\\&/g')"
 }
 unix() { winepath -u "$1" 2>/dev/null; }
+# holds_line FILE TEXT: TEXT is one of the file's strings (a shortcut's target).
+holds_line() { strings -a "$1" | grep -qxF "$2"; }
 
 wine "$setup" /S </dev/null
 wineserver -w
@@ -35,6 +37,8 @@ check "zelcalc-cli.exe installed" test -f "$dir/zelcalc-cli.exe"
 check "uninstaller installed" test -f "$dir/uninstall.exe"
 check "installed programs are the built ones" cmp "$dir/zelcalc-cli.exe" "$(dirname "$setup")/zelcalc-cli.exe"
 check "Start-menu entry" test -f "$link"
+check "Start-menu entry opens the window program" \
+    holds_line "$link" 'C:\Program Files\zelcalc\zelcalc.exe'
 check "installed command line runs" \
     bash -c "LANG=C.UTF-8 wine 'C:\\Program Files\\zelcalc\\zelcalc-cli.exe' remineral </dev/null |
              tr -d '\r' | grep -qx 'Необходимое количества реактива: 1.23'"
