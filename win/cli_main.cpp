@@ -1,11 +1,13 @@
 // zelcalc-cli.exe: the command line on Windows, a console program (the
 // window program has no console). Arguments arrive as UTF-16 and are passed
 // on as UTF-8. The output is UTF-8: to a console it is written as UTF-16,
-// whatever the console's code page; to a file or a pipe as UTF-8 bytes with
-// Windows line ends ("\n" -> "\r\n").
+// whatever the console's code page; to a file or a pipe as the same bytes as
+// on Linux (lines end in "\n", CSV and iCalendar lines in "\r\n" as their
+// formats ask). A failed write of the results is exit status 1, as there.
 
 #include <windows.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -37,24 +39,47 @@ char16_t regionalSeparator() {
     return n == 2 ? static_cast<char16_t>(buf[0]) : u'.';
 }
 
-void write(DWORD which, const std::string& text) {
-    if (text.empty()) return;
+// Writes all of `text` to the standard handle; false with GetLastError()
+// set when it cannot.
+bool write(DWORD which, const std::string& text) {
     const HANDLE h = GetStdHandle(which);
-    if (h == nullptr || h == INVALID_HANDLE_VALUE) return;
-    DWORD mode, done;
+    if (h == nullptr || h == INVALID_HANDLE_VALUE) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return text.empty();
+    }
+    DWORD mode, done = 0;
     if (GetConsoleMode(h, &mode)) {
         const std::wstring w = utf16(text);
-        WriteConsoleW(h, w.data(), static_cast<DWORD>(w.size()), &done, nullptr);
-        return;
+        return w.empty() ||
+               (WriteConsoleW(h, w.data(), static_cast<DWORD>(w.size()), &done, nullptr) &&
+                done == w.size());
     }
-    std::string bytes;
-    bytes.reserve(text.size() + text.size() / 16);
-    for (const char c : text) {
-        if (c == '\n') bytes += '\r';
-        bytes += c;
+    for (std::size_t at = 0; at < text.size(); at += done) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(text.size() - at, 1 << 20));
+        if (!WriteFile(h, text.data() + at, chunk, &done, nullptr)) return false;
+        if (done == 0) {
+            SetLastError(ERROR_WRITE_FAULT);
+            return false;
+        }
     }
-    WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &done, nullptr);
+    return true;
 }
+
+// The system's text for an error code, without the line end:
+// ERROR_DISK_FULL -> "There is not enough space on the disk."
+std::string systemMessage(DWORD code) {
+    wchar_t* text = nullptr;
+    const DWORD n = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::wstring w(text, n);
+    LocalFree(text);
+    while (!w.empty() && (w.back() == L'\n' || w.back() == L'\r' || w.back() == L' ')) w.pop_back();
+    return w.empty() ? "error " + std::to_string(code) : utf8(w.c_str());
+}
+
+// The exit status of output that could not be written, as on Linux.
+constexpr int kWriteFailed = 1;
 
 }  // namespace
 
@@ -67,8 +92,12 @@ int wmain(int argc, wchar_t* argv[]) {
     for (int i = 1; i < argc; ++i) args.push_back(utf8(argv[i]));
     if (args.empty()) args.push_back("--help");
     std::ostringstream out, err;
-    const int status = zel::cli::run(args, regionalSeparator(), out, err);
-    write(STD_OUTPUT_HANDLE, out.str());
+    int status = zel::cli::run(args, regionalSeparator(), out, err);
+    if (!write(STD_OUTPUT_HANDLE, out.str())) {
+        err << "zelcalc: cannot write to standard output: " << systemMessage(GetLastError())
+            << '\n';
+        status = kWriteFailed;
+    }
     write(STD_ERROR_HANDLE, err.str());
     return status;
 }
