@@ -13,6 +13,9 @@
 #   ./dev.sh package  build the Debian package (debian/) from a clean copy in
 #                   build-deb/ and print the .deb's path; ./dev.sh test ends
 #                   by building and checking it (tools/package-check.sh)
+#   ./dev.sh windows  cross-build for Windows (zelcalc.exe, zelcalc-cli.exe,
+#                   the installer) and run the Windows checks under Wine;
+#                   `test` runs these checks at its end too
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -21,8 +24,6 @@ PACKAGES=(cmake g++ ninja-build qt6-base-dev qt6-qpa-plugins libgl-dev fonts-win
           qemu-user-static)
 # The plan's CSV, iCalendar and PDF files are read back by real parsers.
 PACKAGES+=(python3 python3-icalendar python3-dateutil poppler-utils)
-# The Win32 window's pictures are decoded at build time by ImageMagick.
-PACKAGES+=(imagemagick)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -59,6 +60,9 @@ suite() {
 
 # Building the Debian package and checking it (./dev.sh package, ./dev.sh test).
 PACKAGE_TOOLS=(build-essential debhelper lintian appstream desktop-file-utils)
+# The Windows build and its checks under Wine (./dev.sh windows, ./dev.sh test);
+# ImageMagick decodes the Win32 window's pictures at build time.
+WINDOWS_TOOLS=(g++-mingw-w64-x86-64-posix wine wine64 nsis xvfb xauth imagemagick)
 
 case "${1:-}" in
     run)
@@ -71,13 +75,14 @@ case "${1:-}" in
         suite build -DBUILD_TESTING=ON
         ;;
     test)
-        install_missing "${PACKAGE_TOOLS[@]}"
+        install_missing "${PACKAGE_TOOLS[@]}" "${WINDOWS_TOOLS[@]}"
         suite build -DBUILD_TESTING=ON
         suite build-san -DBUILD_TESTING=ON -DZEL_SANITIZE=ON
         tools/soft-extended-check.sh build-soft
         tools/arm64-check.sh build-arm64
         tools/fuzz-check.sh "${ZEL_FUZZ_SECONDS:-60}"
         tools/package-check.sh build-deb
+        tools/windows-check.sh build-win
         ;;
     package)
         install_missing "${PACKAGE_TOOLS[@]}"
@@ -93,8 +98,13 @@ case "${1:-}" in
         build build -DBUILD_TESTING=ON
         bench/run-window-bench.sh build 21
         ;;
+    windows)
+        install_missing "${WINDOWS_TOOLS[@]}"
+        tools/windows-check.sh build-win
+        for f in zelcalc.exe zelcalc-cli.exe zelcalc-1.0.0-setup.exe; do echo "$PWD/build-win/$f"; done
+        ;;
     *)
-        echo "usage: $0 run|test|quick|soak|bench|package" >&2
+        echo "usage: $0 run|test|quick|soak|bench|package|windows" >&2
         exit 2
         ;;
 esac

@@ -1,14 +1,19 @@
 // zelcalc-cli.exe: the command line on Windows, a console program (the
 // window program has no console). Arguments arrive as UTF-16 and are passed
-// on as UTF-8; the output is UTF-8.
+// on as UTF-8. The output is UTF-8: to a console it is written as UTF-16,
+// whatever the console's code page; to a file or a pipe as the same bytes as
+// on Linux (lines end in "\n", CSV and iCalendar lines in "\r\n" as their
+// formats ask). A failed write of the results is exit status 1, as there.
 
 #include <windows.h>
 
-#include <iostream>
+#include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/cli.h"
+#include "win/x87.h"
 
 namespace {
 
@@ -19,6 +24,13 @@ std::string utf8(const wchar_t* w) {
     return s;
 }
 
+std::wstring utf16(const std::string& s) {
+    const int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
+    std::wstring w(n, L'\0');
+    if (n > 0) MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), w.data(), n);
+    return w;
+}
+
 // The decimal separator of the user's regional settings; "." when it cannot
 // be read or is longer than one character.
 char16_t regionalSeparator() {
@@ -27,12 +39,65 @@ char16_t regionalSeparator() {
     return n == 2 ? static_cast<char16_t>(buf[0]) : u'.';
 }
 
+// Writes all of `text` to the standard handle; false with GetLastError()
+// set when it cannot.
+bool write(DWORD which, const std::string& text) {
+    const HANDLE h = GetStdHandle(which);
+    if (h == nullptr || h == INVALID_HANDLE_VALUE) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return text.empty();
+    }
+    DWORD mode, done = 0;
+    if (GetConsoleMode(h, &mode)) {
+        const std::wstring w = utf16(text);
+        return w.empty() ||
+               (WriteConsoleW(h, w.data(), static_cast<DWORD>(w.size()), &done, nullptr) &&
+                done == w.size());
+    }
+    for (std::size_t at = 0; at < text.size(); at += done) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(text.size() - at, 1 << 20));
+        if (!WriteFile(h, text.data() + at, chunk, &done, nullptr)) return false;
+        if (done == 0) {
+            SetLastError(ERROR_WRITE_FAULT);
+            return false;
+        }
+    }
+    return true;
+}
+
+// The system's text for an error code, without the line end:
+// ERROR_DISK_FULL -> "There is not enough space on the disk."
+std::string systemMessage(DWORD code) {
+    wchar_t* text = nullptr;
+    const DWORD n = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::wstring w(text, n);
+    LocalFree(text);
+    while (!w.empty() && (w.back() == L'\n' || w.back() == L'\r' || w.back() == L' ')) w.pop_back();
+    return w.empty() ? "error " + std::to_string(code) : utf8(w.c_str());
+}
+
+// The exit status of output that could not be written, as on Linux.
+constexpr int kWriteFailed = 1;
+
 }  // namespace
 
 int wmain(int argc, wchar_t* argv[]) {
-    SetConsoleOutputCP(CP_UTF8);
+    if (!zel::win::useExtendedPrecision()) {
+        write(STD_ERROR_HANDLE, "zelcalc: the x87 unit does not keep 64-bit precision\n");
+        return zel::cli::kNumberError;
+    }
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.push_back(utf8(argv[i]));
     if (args.empty()) args.push_back("--help");
-    return zel::cli::run(args, regionalSeparator(), std::cout, std::cerr);
+    std::ostringstream out, err;
+    int status = zel::cli::run(args, regionalSeparator(), out, err);
+    if (!write(STD_OUTPUT_HANDLE, out.str())) {
+        err << "zelcalc: cannot write to standard output: " << systemMessage(GetLastError())
+            << '\n';
+        status = kWriteFailed;
+    }
+    write(STD_ERROR_HANDLE, err.str());
+    return status;
 }

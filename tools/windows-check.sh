@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# The Windows checks: cross-builds win/ with MinGW-w64 (zelcalc.exe,
+# zelcalc-cli.exe, the installer) and runs its tests under Wine in a fresh
+# Wine prefix, with an X display of its own (Xvfb) for the window: the
+# portable checks, also on a thread started at 53-bit x87 precision; the
+# command-line tests against zelcalc-cli.exe under a comma and a full-stop
+# regional setting; the programs' resources; the window; a silent install and
+# uninstall. Needs the packages of dev.sh (MinGW-w64, Wine, NSIS, Xvfb, Qt).
+#   tools/windows-check.sh [build-dir]      (default build-win)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+dir=${1:-build-win}
+cmake -S win -B "$dir" -G Ninja --toolchain "$PWD/cmake/toolchain-mingw-w64.cmake" \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$dir" --parallel "$(nproc)"
+
+export WINEPREFIX=$PWD/$dir/wineprefix WINEDEBUG=-all
+# No Mono or Gecko download prompts, and no entries in this machine's menus.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+displayfile=$(mktemp)
+xvfb=
+cleanup() {
+    wineserver -k 2>/dev/null || true
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+    rm -f "$displayfile"
+}
+trap cleanup EXIT
+
+# Xvfb picks a free display number itself and writes it to the file.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$displayfile" >/dev/null 2>&1 &
+xvfb=$!
+for _ in $(seq 100); do
+    [ -s "$displayfile" ] && break
+    sleep 0.1
+done
+[ -s "$displayfile" ] || { echo "windows-check: Xvfb did not start" >&2; exit 1; }
+export DISPLAY=:$(head -n1 "$displayfile")
+
+rm -rf "$WINEPREFIX"
+wineboot --init </dev/null >/dev/null 2>&1
+wineserver -w
+
+# One Wine server for the checks, with the prefix's services started here:
+# services that a test's program starts inherit its standard error, and a
+# service's own crash report (Wine's ntoskrnl, now and then, at start) would
+# then read as the program's. Tests labelled wineserver-w wait for the server
+# to end, so they run after it is stopped.
+status=0
+wineserver -p </dev/null >/dev/null 2>&1
+wine cmd /c exit </dev/null >/dev/null 2>&1
+ctest --test-dir "$dir" --output-on-failure -LE wineserver-w </dev/null || status=1
+wineserver -k
+wineserver -w
+ctest --test-dir "$dir" --output-on-failure -L wineserver-w </dev/null || status=1
+exit $status
