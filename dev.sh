@@ -16,6 +16,8 @@ cd "$(dirname "$0")"
 PACKAGES=(cmake g++ ninja-build qt6-base-dev qt6-qpa-plugins libgl-dev fonts-wine
           fonts-dejavu-core locales clang libclang-rt-14-dev g++-aarch64-linux-gnu
           qemu-user-static)
+# The independent reference of tests/reference computes with GMP's rationals.
+PACKAGES+=(libgmp-dev)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

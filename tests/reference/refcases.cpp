@@ -1,5 +1,7 @@
 #include "tests/reference/refcases.h"
 
+#include <array>
+#include <cmath>
 #include <random>
 
 namespace ref {
@@ -130,6 +132,98 @@ struct Generator {
         return t;
     }
 
+    // A volume and a Micro target whose product, litr * zelmicro, rounds to
+    // 64 bits exactly onto a double half-way point it does not sit on, next
+    // to a hundredths half-way point of zelmicropofe2 = product / 2 / 2: the
+    // store then settles that tie to even, where one rounding to double
+    // would go to the product's side. Such products are about one in a
+    // thousand, so this searches (bit patterns of the exact product first,
+    // the reference only for the candidates).
+    bool productProbe(std::u16string& litrText, mpq_class& litr, std::u16string& targetText) {
+        for (int tries = 0; tries < 200000; ++tries) {
+            const mpq_class h = halfway(2, false);
+            const mpz_class n(static_cast<unsigned long>(1 + rng.below(200000)));
+            const long e = -1 - static_cast<long>(rng.below(3));
+            const mpq_class exactLitr = mpq_class(n) * powerOfTen(e);
+            mpq_class l;
+            roundTo(kDouble, exactLitr, l);
+            double z = mpq_class(4 * h / l).get_d();
+            for (int j = 0; j < 3; ++j, z = std::nextafter(z, 1e300)) {
+                if (!productTiesInExtended(l.get_d(), z)) continue;
+                const mpq_class p = l * mpq_class(z);
+                mpq_class p64, once, twice;
+                roundTo(kExtended, p, p64);
+                roundTo(kDouble, p64, twice);
+                roundTo(kDouble, p, once);
+                if (roundPlaces(twice / 4, 2) == roundPlaces(once / 4, 2)) continue;
+                mpz_class zn;
+                long ze;
+                toDigits(mpq_class(z), 17, zn, ze);
+                const std::u16string zt = decimalText(zn, ze, sep);
+                litrText = decimalText(n, e, sep);
+                if (convertAndStore(zt, sep) != mpq_class(z) || convertAndStore(litrText, sep) != l)
+                    continue;
+                litr = exactLitr;
+                targetText = zt;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // The exact product of two positive doubles rounds to 64 significant
+    // bits onto a double half-way point (low 11 of the 64 bits 10000000000)
+    // without being exactly that value.
+    static bool productTiesInExtended(double a, double b) {
+        int ea, eb;
+        const mpz_class p = mpz_class(std::ldexp(std::frexp(a, &ea), 53)) *
+                            mpz_class(std::ldexp(std::frexp(b, &eb), 53));
+        const auto dropped = static_cast<mp_bitcnt_t>(mpz_sizeinbase(p.get_mpz_t(), 2) - 64);
+        mpz_class top, low;
+        mpz_fdiv_q_2exp(top.get_mpz_t(), p.get_mpz_t(), dropped);
+        mpz_fdiv_r_2exp(low.get_mpz_t(), p.get_mpz_t(), dropped);
+        if (low == 0) return false;
+        const mpz_class half = mpz_class(1) << (dropped - 1);
+        if (low > half || (low == half && mpz_odd_p(top.get_mpz_t()))) ++top;
+        mpz_class last11;
+        mpz_fdiv_r_2exp(last11.get_mpz_t(), top.get_mpz_t(), 11);
+        return last11 == 1024;
+    }
+
+    // A reagent volume whose text sits where number conversion decides the
+    // stored double: the double half-way point m next to a hundredths
+    // half-way point h, written to 19-24 digits (beyond 19 the digits
+    // accumulate with rounding) or with trailing zeros and an exponent past
+    // 10^-32 (two scaling steps, one by a power that is not exact). The
+    // conversion rounds to extended first and may land on m exactly, which
+    // the store then settles to even. With the hardness 21,875 the formula
+    // gives back the stored volume unchanged, so the shown amount is its
+    // hundredths rounding and tells which double the conversion chose.
+    std::u16string conversionProbe() {
+        const mpq_class h = halfway(2, false);
+        mpq_class d;
+        roundTo(kDouble, h, d);
+        const long e = std::max(-1022L, static_cast<long>(std::ilogb(d.get_d()))) - 52;
+        mpq_class ulp(1);
+        if (e >= 0)
+            mpq_mul_2exp(ulp.get_mpq_t(), ulp.get_mpq_t(), static_cast<mp_bitcnt_t>(e));
+        else
+            mpq_div_2exp(ulp.get_mpq_t(), ulp.get_mpq_t(), static_cast<mp_bitcnt_t>(-e));
+        const mpq_class m = d < h ? mpq_class(d + ulp / 2) : mpq_class(d - ulp / 2);
+        mpz_class n;
+        long exp10;
+        if (rng.chance(70)) {
+            toDigits(m, 19 + static_cast<int>(rng.below(6)), n, exp10);
+            n += static_cast<long>(rng.below(5)) - 2;
+            return decimalText(n, exp10, sep);
+        }
+        toDigits(m, 19, n, exp10);
+        const long zeros = 14 + static_cast<long>(rng.below(10));
+        std::string digits = n.get_str() + std::string(static_cast<std::size_t>(zeros), '0');
+        std::u16string t(digits.begin(), digits.end());
+        return t + u"e" + decimalText(mpz_class(exp10 - zeros), 0, sep);
+    }
+
     // An input that is not the solved one: mostly ordinary, sometimes unusual.
     mpq_class other(std::u16string& out, bool allowUnusual) {
         if (allowUnusual && rng.chance(4)) {
@@ -171,6 +265,17 @@ std::u16string decimalText(const mpz_class& n, long e, char16_t sep, bool scient
     return out;
 }
 
+// The rounded plan quantities an input field feeds.
+const std::vector<const Quantity*>& feeding(int field) {
+    static const auto all = [] {
+        std::array<std::vector<const Quantity*>, 6> byField;
+        for (const Quantity& q : planQuantities())
+            if (q.places > 0) byField[static_cast<std::size_t>(q.inputFields.front())].push_back(&q);
+        return byField;
+    }();
+    return all[static_cast<std::size_t>(field)];
+}
+
 std::vector<Case> generateCases(Case::Kind kind, int count, unsigned long long seed) {
     Generator g{Rng(seed), u','};
     std::vector<Case> cases;
@@ -185,8 +290,13 @@ std::vector<Case> generateCases(Case::Kind kind, int count, unsigned long long s
         auto add = [&](int field, const std::u16string& t) { c.inputs.emplace_back(field, t); };
 
         if (kind == Case::Plan) {
-            std::u16string litrText;
-            v.litr = g.volume(litrText);
+            std::u16string litrText, microText;
+            const Quantity& micro = *feeding(4)[turn % feeding(4).size()];
+            if (halfway && std::string_view(micro.name) == "zelmicropofe2" && g.rng.chance(60) &&
+                g.productProbe(litrText, v.litr, microText))
+                c.targeted.push_back(&micro);
+            else
+                v.litr = g.volume(litrText);
             if (g.rng.chance(3)) litrText = g.unusual();
             // A volume of zero value ends the pass early or skips the rises:
             // that behaviour has its own tests (pass_test); here it would
@@ -199,12 +309,11 @@ std::vector<Case> generateCases(Case::Kind kind, int count, unsigned long long s
                 {2, &Vars<mpq_class>::ndno3}, {3, &Vars<mpq_class>::ndpo4},
                 {4, &Vars<mpq_class>::zelmicro}, {5, &Vars<mpq_class>::nkmf}};
             for (auto [field, var] : targets) {
-                std::vector<const Quantity*> feeds;
-                for (const Quantity& q : planQuantities())
-                    if (q.places > 0 && q.inputFields.front() == field) feeds.push_back(&q);
-                const Quantity* q = feeds[turn % feeds.size()];
-                std::u16string t;
-                if (halfway && g.solve(*q, var, v, false, t))
+                const Quantity* q = feeding(field)[turn % feeding(field).size()];
+                std::u16string t = microText;
+                if (field == 4 && !t.empty()) {
+                    // found by the product search above
+                } else if (halfway && g.solve(*q, var, v, false, t))
                     c.targeted.push_back(q);
                 else
                     g.other(t, true);
@@ -221,7 +330,14 @@ std::vector<Case> generateCases(Case::Kind kind, int count, unsigned long long s
                 {no3rez(), {&Vars<mpq_class>::no3conc, &Vars<mpq_class>::testno3, &Vars<mpq_class>::litrno3}},
                 {khrez(), {&Vars<mpq_class>::ob, &Vars<mpq_class>::kh}},
             };
+            const bool probe = g.rng.chance(20);
             for (const Calc& calc : calcs) {
+                if (probe && &calc.q == &khrez()) {
+                    add(82, g.conversionProbe());
+                    add(83, decimalText(21875, -3, c.sep));
+                    c.targeted.push_back(&calc.q);
+                    continue;
+                }
                 const std::size_t solved = g.rng.below(calc.vars.size());
                 std::vector<std::u16string> texts(calc.vars.size());
                 for (std::size_t j = 0; j < calc.vars.size(); ++j)
