@@ -281,8 +281,8 @@ std::vector<Case> generateCases(Case::Kind kind, int count, unsigned long long s
     std::vector<Case> cases;
     // Round-robin over the quantities of each input, so that every formula
     // gets its share of half-way cases.
-    std::size_t turn = 0;
-    for (int i = 0; i < count; ++i, ++turn) {
+    for (int i = 0; i < count; ++i) {
+        const auto turn = static_cast<std::size_t>(i);
         Case c{kind, i % 2 ? u'.' : u',', {}, {}};
         g.sep = c.sep;
         Vars<mpq_class> v;
@@ -310,8 +310,8 @@ std::vector<Case> generateCases(Case::Kind kind, int count, unsigned long long s
                 {4, &Vars<mpq_class>::zelmicro}, {5, &Vars<mpq_class>::nkmf}};
             for (auto [field, var] : targets) {
                 const Quantity* q = feeding(field)[turn % feeding(field).size()];
-                std::u16string t = microText;
-                if (field == 4 && !t.empty()) {
+                std::u16string t = field == 4 ? microText : u"";
+                if (!t.empty()) {
                     // found by the product search above
                 } else if (halfway && g.solve(*q, var, v, false, t))
                     c.targeted.push_back(q);

@@ -27,15 +27,27 @@ struct Outcome {
 };
 
 // Cases where our program and the reference disagree and the reference is
-// the one that follows the rules: each stays here, failing, until the
-// program is mended. (None is known today.)
+// the one that follows the number rules: each stays here, an expected
+// failure, until the program is mended.
 struct KnownDisagreement {
     const char* name;
-    ref::Case::Kind kind;
-    std::vector<std::pair<int, std::u16string>> inputs;
+    ref::Case c;
     const char* why;
 };
-const std::vector<KnownDisagreement> kKnownDisagreements = {};
+std::vector<KnownDisagreement> knownDisagreements() {
+    // A pasted text of 5,200 digits after the separator: their integer
+    // passes the extended range while the digits accumulate, so the text
+    // does not convert. The program scales that infinite integer by a power
+    // of ten beyond its table and takes the result as 0 (Edit84 "0").
+    const std::u16string longDigits = u"0," + std::u16string(5200, u'1');
+    return {{"5,200 fraction digits whose integer overflows",
+             {ref::Case::Calculators, u',',
+              {{71, u"1"}, {72, u"13,3"}, {73, u"0"}, {74, u"0"}, {76, u"100"}, {77, u"100"},
+               {82, longDigits}, {83, u"6"}},
+              {}},
+             "numrules: an integer that overflows while the digits accumulate is not rejected "
+             "when the power of ten is beyond the scaling table"}};
+}
 
 // --- The program, through the handlers the window calls ---
 
@@ -115,12 +127,14 @@ Outcome runProgram(const ref::Case& c, bool alternate) {
         [&](int field, const std::u16string& t) { p.f.edited(zel::Field(field), t); });
 }
 
-Outcome runReference(const ref::Case& c, bool alternate, ref::Model* observed = nullptr) {
+using StoredObserver = std::function<void(const ref::Quantity&, const mpq_class&)>;
+
+Outcome runReference(const ref::Case& c, bool alternate, StoredObserver onStored = {}) {
     struct R : Reference {
         using Reference::Reference;
         void setInitial(int field, const std::u16string& t) { m.text[field] = t; }
     } r(c.sep);
-    if (observed) r.m.onStored = observed->onStored;
+    r.m.onStored = std::move(onStored);
     return play<R&>(
         r, c, alternate, [&] { r.m.recalculationPass(); }, [&] { r.m.pageActivation(); },
         [&](int field, const std::u16string& t) { r.m.write(field, t); });
@@ -150,12 +164,6 @@ QString difference(const Outcome& program, const Outcome& reference) {
     return {};
 }
 
-bool isKnownDisagreement(const ref::Case& c) {
-    for (const auto& k : kKnownDisagreements)
-        if (k.kind == c.kind && k.inputs == c.inputs) return true;
-    return false;
-}
-
 // How close a stored result came to a half-way point of its rounding, in
 // units of the last place of the double.
 bool nearHalfway(const ref::Quantity& q, const mpq_class& stored) {
@@ -183,15 +191,14 @@ void compareAll(ref::Case::Kind kind, int count, unsigned long long seed, bool a
     for (const ref::Case& c : ref::generateCases(kind, count, seed)) {
         ++tally.cases;
         std::map<const ref::Quantity*, mpq_class> lastStored;
-        ref::Model observer(c.sep);
-        observer.onStored = [&](const ref::Quantity& q, const mpq_class& d) { lastStored[&q] = d; };
-        const Outcome expected = runReference(c, alternate, &observer);
+        const Outcome expected = runReference(
+            c, alternate, [&](const ref::Quantity& q, const mpq_class& d) { lastStored[&q] = d; });
         for (const ref::Quantity* q : c.targeted) {
             ++tally.targeted;
             if (lastStored.count(q) && nearHalfway(*q, lastStored[q])) ++tally.nearHalfway;
         }
         const QString diff = difference(runProgram(c, alternate), expected);
-        if (diff.isEmpty() || isKnownDisagreement(c)) continue;
+        if (diff.isEmpty()) continue;
         if (++mismatches <= 10) failures << describe(c) + QStringLiteral(": ") + diff;
     }
     if (mismatches > 0)
@@ -320,6 +327,21 @@ class ReferenceTest : public QObject {
         m.recalculationPass();
         m.pageActivation();
         QCOMPARE(QString::fromStdU16String(m.text[field]), shown);
+    }
+
+    // Disagreements found and left to be mended, each an expected failure.
+    void knownDisagreementsStay_data() {
+        QTest::addColumn<int>("index");
+        const auto known = knownDisagreements();
+        for (std::size_t i = 0; i < known.size(); ++i)
+            QTest::newRow(known[i].name) << static_cast<int>(i);
+    }
+    void knownDisagreementsStay() {
+        QFETCH(int, index);
+        const KnownDisagreement k = knownDisagreements()[static_cast<std::size_t>(index)];
+        const QString diff = difference(runProgram(k.c, true), runReference(k.c, true));
+        QEXPECT_FAIL("", k.why, Abort);
+        QVERIFY2(diff.isEmpty(), qPrintable(diff.left(300)));
     }
 
     // The generated cases, through the program's handlers.
