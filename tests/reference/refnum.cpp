@@ -1,25 +1,10 @@
 #include "tests/reference/refnum.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace ref {
 namespace {
-
-mpq_class twoTo(long n) {
-    mpq_class p(1);
-    if (n >= 0)
-        mpq_mul_2exp(p.get_mpq_t(), p.get_mpq_t(), static_cast<mp_bitcnt_t>(n));
-    else
-        mpq_div_2exp(p.get_mpq_t(), p.get_mpq_t(), static_cast<mp_bitcnt_t>(-n));
-    return p;
-}
-
-// The exponent e with 2^e <= a < 2^(e+1), for a > 0.
-long binaryExponent(const mpq_class& a) {
-    long e = static_cast<long>(mpz_sizeinbase(a.get_num_mpz_t(), 2)) -
-             static_cast<long>(mpz_sizeinbase(a.get_den_mpz_t(), 2));
-    // a lies in [2^(e-1), 2^(e+1)).
-    if (a < twoTo(e)) --e;
-    return e;
-}
 
 // The exponent E with 10^E <= a < 10^(E+1), for a > 0.
 long decimalExponent(const mpq_class& a) {
@@ -29,6 +14,13 @@ long decimalExponent(const mpq_class& a) {
     while (a >= powerOfTen(e + 1)) ++e;
     return e;
 }
+
+mpq_class computePowerOfTen(long n) {
+    mpz_class p;
+    mpz_ui_pow_ui(p.get_mpz_t(), 10, static_cast<unsigned long>(n < 0 ? -n : n));
+    return n < 0 ? mpq_class(1, p) : mpq_class(p);
+}
+constexpr long kCommonPowers = 64;
 
 X checked(const mpq_class& exact) {
     mpq_class r;
@@ -67,12 +59,33 @@ bool roundTo(const Format& f, const mpq_class& q, mpq_class& out) {
         out = 0;
         return true;
     }
-    const mpq_class a = abs(q);
-    const long e = std::max(binaryExponent(a), f.minExponent);
-    const long quantum = e - (f.precision - 1);  // value of the last significand bit
-    const mpq_class r = mpq_class(nearestInteger(a / twoTo(quantum))) * twoTo(quantum);
-    if (r >= twoTo(f.maxExponent + 1)) return false;
-    out = sgn(q) < 0 ? mpq_class(-r) : r;
+    // |q| = num / den, in [2^e, 2^(e+1)).
+    mpz_class num = abs(q.get_num()), den = q.get_den();
+    long e = static_cast<long>(mpz_sizeinbase(num.get_mpz_t(), 2)) -
+             static_cast<long>(mpz_sizeinbase(den.get_mpz_t(), 2));
+    if (e >= 0 ? num < (den << static_cast<mp_bitcnt_t>(e))
+               : (num << static_cast<mp_bitcnt_t>(-e)) < den)
+        --e;
+    // The value of the last significand bit; subnormals keep the smallest.
+    const long quantum = std::max(e, f.minExponent) - (f.precision - 1);
+    if (quantum < 0)
+        num <<= static_cast<mp_bitcnt_t>(-quantum);
+    else
+        den <<= static_cast<mp_bitcnt_t>(quantum);
+    // |q| / 2^quantum to the nearest integer, ties to even.
+    mpz_class n, r;
+    mpz_tdiv_qr(n.get_mpz_t(), r.get_mpz_t(), num.get_mpz_t(), den.get_mpz_t());
+    r <<= 1;
+    const int c = cmp(r, den);
+    if (c > 0 || (c == 0 && mpz_odd_p(n.get_mpz_t()))) ++n;
+    // Beyond the range: n * 2^quantum >= 2^(maxExponent + 1).
+    if (static_cast<long>(mpz_sizeinbase(n.get_mpz_t(), 2)) + quantum > f.maxExponent + 1) return false;
+    if (sgn(q) < 0) n = -n;
+    out = n;
+    if (quantum >= 0)
+        mpq_mul_2exp(out.get_mpq_t(), out.get_mpq_t(), static_cast<mp_bitcnt_t>(quantum));
+    else
+        mpq_div_2exp(out.get_mpq_t(), out.get_mpq_t(), static_cast<mp_bitcnt_t>(-quantum));
     return true;
 }
 
@@ -101,9 +114,15 @@ mpq_class store(const X& x) {
 }
 
 mpq_class powerOfTen(long n) {
-    mpz_class p;
-    mpz_ui_pow_ui(p.get_mpz_t(), 10, static_cast<unsigned long>(n < 0 ? -n : n));
-    return n < 0 ? mpq_class(1, p) : mpq_class(p);
+    // Displays and roundings ask for the same few powers over and over.
+    static const std::vector<mpq_class> common = [] {
+        std::vector<mpq_class> v;
+        for (long k = -kCommonPowers; k <= kCommonPowers; ++k) v.push_back(computePowerOfTen(k));
+        return v;
+    }();
+    if (n >= -kCommonPowers && n <= kCommonPowers)
+        return common[static_cast<std::size_t>(n + kCommonPowers)];
+    return computePowerOfTen(n);
 }
 
 mpq_class decimal(std::string_view s) {
