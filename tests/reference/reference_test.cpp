@@ -18,7 +18,16 @@
 namespace {
 
 constexpr unsigned long long kSeed = 20261213;
-constexpr int kPlanCases = 6000, kCalculatorCases = 4000, kPhosphateDoseCases = 3000;
+// Under the sanitizers, which look for memory faults rather than for digits
+// and make GMP's many small allocations about ten times slower, the first
+// tenth of the same cases.
+#ifdef ZEL_REFERENCE_SHORT_RUN
+constexpr int kShare = 10;
+#else
+constexpr int kShare = 1;
+#endif
+constexpr int kPlanCases = 6000 / kShare, kCalculatorCases = 4000 / kShare,
+              kPhosphateDoseCases = 3000 / kShare;
 
 // What a run leaves: the text of every field and the errors it met, in order.
 struct Outcome {
