@@ -6,6 +6,8 @@
 #include <QtTest>
 
 #include <array>
+#include <functional>
+#include <map>
 #include <set>
 
 #include "calc/calculators.h"
@@ -96,56 +98,60 @@ struct Reference {
     }
 };
 
-// The fields a case's action edits (starting from empty); the others are
-// design texts, set without running anything.
-std::set<int> editedFields(ref::Case::Kind kind, bool byPageActivation) {
-    if (kind == ref::Case::Calculators && !byPageActivation) return {71, 83};
-    if (kind == ref::Case::PhosphateDose && !byPageActivation) return {80};
+// How a case reaches the program: by the user's edits of its inputs, or by
+// what runs unprompted (two ticks of the pass for the plans and the
+// phosphate dose, a mouse press over the pages for the other calculators).
+enum class Route { Edits, Unprompted };
+
+// The fields a case edits, starting from empty; the others are design
+// texts, set without running anything.
+std::set<int> editedFields(ref::Case::Kind kind, Route route) {
+    if (route == Route::Unprompted) return {};
+    if (kind == ref::Case::Calculators) return {71, 83};
+    if (kind == ref::Case::PhosphateDose) return {80};
     return {};
 }
 
-// Runs the case both ways: the plans by two ticks of the pass, the
-// calculators by the page-activation refresh (byPageActivation) or by
-// edits of their inputs, the phosphate dose by the pass or by an edit.
+// Runs the case on one side, the program's or the reference's.
 template <class Side, class Tick, class Activate, class Edit>
-Outcome play(Side side, const ref::Case& c, bool alternate, Tick tick, Activate activate,
+Outcome play(Side side, const ref::Case& c, Route route, Tick tick, Activate activate,
              Edit edit) {
-    const std::set<int> edited = editedFields(c.kind, alternate);
+    const std::set<int> edited = editedFields(c.kind, route);
     for (const auto& [field, t] : c.inputs)
         if (!edited.count(field)) side.setInitial(field, t);
-    if (c.kind == ref::Case::Plan || (c.kind == ref::Case::PhosphateDose && alternate)) {
-        side.run(tick);
-        side.run(tick);
-    } else if (alternate) {
-        side.run(activate);
-    } else {
+    if (route == Route::Edits) {
         for (const auto& [field, t] : c.inputs)
             if (edited.count(field)) side.run([&] { edit(field, t); });
+    } else if (c.kind == ref::Case::Calculators) {
+        side.run(activate);
+    } else {
+        side.run(tick);
+        side.run(tick);
     }
     return side.finish();
 }
 
-Outcome runProgram(const ref::Case& c, bool alternate) {
+Outcome runProgram(const ref::Case& c, Route route) {
     struct P : Program {
         using Program::Program;
         void setInitial(int field, const std::u16string& t) { f.setInitial(zel::Field(field), t); }
     } p(c.sep);
     return play<P&>(
-        p, c, alternate, [&] { zel::Timer1Timer(p.f); },
+        p, c, route, [&] { zel::Timer1Timer(p.f); },
         [&] { zel::RzPageControl1MouseActivate(p.f); },
         [&](int field, const std::u16string& t) { p.f.edited(zel::Field(field), t); });
 }
 
 using StoredObserver = std::function<void(const ref::Quantity&, const mpq_class&)>;
 
-Outcome runReference(const ref::Case& c, bool alternate, StoredObserver onStored = {}) {
+Outcome runReference(const ref::Case& c, Route route, StoredObserver onStored = {}) {
     struct R : Reference {
         using Reference::Reference;
         void setInitial(int field, const std::u16string& t) { m.text[field] = t; }
     } r(c.sep);
     r.m.onStored = std::move(onStored);
     return play<R&>(
-        r, c, alternate, [&] { r.m.recalculationPass(); }, [&] { r.m.pageActivation(); },
+        r, c, route, [&] { r.m.recalculationPass(); }, [&] { r.m.pageActivation(); },
         [&](int field, const std::u16string& t) { r.m.write(field, t); });
 }
 
@@ -188,12 +194,12 @@ bool nearHalfway(const ref::Quantity& q, const mpq_class& stored) {
 }
 
 struct Tally {
-    int cases = 0, targeted = 0, nearHalfway = 0;
+    int cases = 0, withError = 0, targeted = 0, nearHalfway = 0;
 };
 
 // Compares every case of one kind both ways and reports the first few
 // mismatches with their inputs.
-void compareAll(ref::Case::Kind kind, int count, unsigned long long seed, bool alternate) {
+void compareAll(ref::Case::Kind kind, int count, unsigned long long seed, Route route) {
     Tally tally;
     QStringList failures;
     int mismatches = 0;
@@ -201,12 +207,13 @@ void compareAll(ref::Case::Kind kind, int count, unsigned long long seed, bool a
         ++tally.cases;
         std::map<const ref::Quantity*, mpq_class> lastStored;
         const Outcome expected = runReference(
-            c, alternate, [&](const ref::Quantity& q, const mpq_class& d) { lastStored[&q] = d; });
+            c, route, [&](const ref::Quantity& q, const mpq_class& d) { lastStored[&q] = d; });
+        if (!expected.errors.empty()) ++tally.withError;
         for (const ref::Quantity* q : c.targeted) {
             ++tally.targeted;
             if (lastStored.count(q) && nearHalfway(*q, lastStored[q])) ++tally.nearHalfway;
         }
-        const QString diff = difference(runProgram(c, alternate), expected);
+        const QString diff = difference(runProgram(c, route), expected);
         if (diff.isEmpty()) continue;
         if (++mismatches <= 10) failures << describe(c) + QStringLiteral(": ") + diff;
     }
@@ -215,9 +222,9 @@ void compareAll(ref::Case::Kind kind, int count, unsigned long long seed, bool a
                              .arg(mismatches)
                              .arg(tally.cases) +
                          failures.join(QStringLiteral("\n  "))));
-    qInfo("%d cases, %d results aimed at a half-way point, %d of them stored within 4 units of "
-          "the last place of one",
-          tally.cases, tally.targeted, tally.nearHalfway);
+    qInfo("%d cases (%d meet an error), %d results aimed at a half-way point, %d of them stored "
+          "within 4 units of the last place of one",
+          tally.cases, tally.withError, tally.targeted, tally.nearHalfway);
 }
 
 }  // namespace
@@ -348,26 +355,26 @@ class ReferenceTest : public QObject {
     void knownDisagreementsStay() {
         QFETCH(int, index);
         const KnownDisagreement k = knownDisagreements()[static_cast<std::size_t>(index)];
-        const QString diff = difference(runProgram(k.c, true), runReference(k.c, true));
+        const QString diff = difference(runProgram(k.c, Route::Unprompted), runReference(k.c, Route::Unprompted));
         QEXPECT_FAIL("", k.why, Abort);
         QVERIFY2(diff.isEmpty(), qPrintable(diff.left(300)));
     }
 
     // The generated cases, through the program's handlers.
     void plansByThePass() {
-        compareAll(ref::Case::Plan, kPlanCases, kSeed, false);
+        compareAll(ref::Case::Plan, kPlanCases, kSeed, Route::Unprompted);
     }
     void calculatorsByPageActivation() {
-        compareAll(ref::Case::Calculators, kCalculatorCases, kSeed + 1, true);
+        compareAll(ref::Case::Calculators, kCalculatorCases, kSeed + 1, Route::Unprompted);
     }
     void calculatorsByEdits() {
-        compareAll(ref::Case::Calculators, kCalculatorCases, kSeed + 2, false);
+        compareAll(ref::Case::Calculators, kCalculatorCases, kSeed + 2, Route::Edits);
     }
     void phosphateDoseByEdit() {
-        compareAll(ref::Case::PhosphateDose, kPhosphateDoseCases, kSeed + 3, false);
+        compareAll(ref::Case::PhosphateDose, kPhosphateDoseCases, kSeed + 3, Route::Edits);
     }
     void phosphateDoseByThePass() {
-        compareAll(ref::Case::PhosphateDose, kPhosphateDoseCases, kSeed + 4, true);
+        compareAll(ref::Case::PhosphateDose, kPhosphateDoseCases, kSeed + 4, Route::Unprompted);
     }
 };
 
