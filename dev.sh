@@ -24,6 +24,8 @@ PACKAGES=(cmake g++ ninja-build qt6-base-dev qt6-qpa-plugins libgl-dev fonts-win
           qemu-user-static)
 # The plan's CSV, iCalendar and PDF files are read back by real parsers.
 PACKAGES+=(python3 python3-icalendar python3-dateutil poppler-utils)
+# The independent reference of tests/reference computes with GMP's rationals.
+PACKAGES+=(libgmp-dev)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
