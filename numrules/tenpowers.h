@@ -18,8 +18,10 @@ struct TenPowers {
 
 // x * 10^e (e > 0) or x / 10^-e (e < 0) in up to three rounded steps: the
 // part below 32, then the multiple of 32 below 512, then the multiple of 512.
-// A power beyond the table gives +0 (division) or +infinity (multiplication)
-// whatever x is.
+// A power beyond the table gives +infinity (multiplication) or +0
+// (division), except that an infinite x stays infinite: digits whose
+// integer overflowed while it accumulated never fit the range, however far
+// they are scaled down ("0," and 5,200 digits is not a number).
 template <class R>
 R scaleByTenPowers(R x, int e, const TenPowers<R>& p) {
     const bool divide = e < 0;
@@ -30,7 +32,7 @@ R scaleByTenPowers(R x, int e, const TenPowers<R>& p) {
     if (m % 16 != 0) apply(p.medium[m % 16]);
     m /= 16;
     if (m != 0) {
-        if (m >= 10) return divide ? p.zero : p.infinity;
+        if (m >= 10) return divide && !(x == p.infinity) ? p.zero : p.infinity;
         apply(p.large[m]);
     }
     return x;

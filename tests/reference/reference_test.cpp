@@ -37,27 +37,22 @@ struct Outcome {
     std::vector<std::u16string> errors;
 };
 
-// Cases where our program and the reference disagree and the reference is
-// the one that follows the number rules: each stays here, an expected
-// failure, until the program is mended.
-struct KnownDisagreement {
+// Hand-made cases far outside the generated ones.
+struct EdgeCase {
     const char* name;
     ref::Case c;
-    const char* why;
 };
-std::vector<KnownDisagreement> knownDisagreements() {
+std::vector<EdgeCase> edgeCases() {
     // A pasted text of 5,200 digits after the separator: their integer
     // passes the extended range while the digits accumulate, so the text
-    // does not convert. The program scales that infinite integer by a power
-    // of ten beyond its table and takes the result as 0 (Edit84 "0").
+    // does not convert, although the power of ten that would scale it back
+    // is beyond the scaling table.
     const std::u16string longDigits = u"0," + std::u16string(5200, u'1');
     return {{"5,200 fraction digits whose integer overflows",
              {ref::Case::Calculators, u',',
               {{71, u"1"}, {72, u"13,3"}, {73, u"0"}, {74, u"0"}, {76, u"100"}, {77, u"100"},
                {82, longDigits}, {83, u"6"}},
-              {}},
-             "numrules: an integer that overflows while the digits accumulate is not rejected "
-             "when the power of ten is beyond the scaling table"}};
+              {}}}};
 }
 
 // --- The program, through the handlers the window calls ---
@@ -346,17 +341,17 @@ class ReferenceTest : public QObject {
     }
 
     // Disagreements found and left to be mended, each an expected failure.
-    void knownDisagreementsStay_data() {
+    void edgeCasesAgree_data() {
         QTest::addColumn<int>("index");
-        const auto known = knownDisagreements();
-        for (std::size_t i = 0; i < known.size(); ++i)
-            QTest::newRow(known[i].name) << static_cast<int>(i);
+        const auto cases = edgeCases();
+        for (std::size_t i = 0; i < cases.size(); ++i)
+            QTest::newRow(cases[i].name) << static_cast<int>(i);
     }
-    void knownDisagreementsStay() {
+    void edgeCasesAgree() {
         QFETCH(int, index);
-        const KnownDisagreement k = knownDisagreements()[static_cast<std::size_t>(index)];
-        const QString diff = difference(runProgram(k.c, Route::Unprompted), runReference(k.c, Route::Unprompted));
-        QEXPECT_FAIL("", k.why, Abort);
+        const EdgeCase k = edgeCases()[static_cast<std::size_t>(index)];
+        const QString diff =
+            difference(runProgram(k.c, Route::Unprompted), runReference(k.c, Route::Unprompted));
         QVERIFY2(diff.isEmpty(), qPrintable(diff.left(300)));
     }
 
