@@ -17,6 +17,15 @@ inline constexpr int kOk = 0;
 inline constexpr int kNumberError = 1;  // the error box's text went to `err`
 inline constexpr int kUsageError = 2;   // the problem and the usage went to `err`
 
+// Whether the arguments (after the program name) are the command line's: a
+// word first (a command, or a mistyped one that earns "unknown command"), or
+// one of its common options (--help, --version, --json, --separator). Every
+// other first argument starts with a dash and is left to the toolkit, whose
+// own arguments (-session ID from a desktop restoring its session, -style,
+// -platform, -display) open the window:
+//   {"plan", "--volume", "60"} -> true;  {"-session", "1a2b"} -> false
+bool ownsArguments(const std::vector<std::string>& args);
+
 // args: the arguments after the program name (at least one), UTF-8.
 int run(const std::vector<std::string>& args, char16_t localeSeparator, std::ostream& out,
         std::ostream& err);
