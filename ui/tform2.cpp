@@ -121,7 +121,12 @@ void TForm2::connectEdits() {
         std::u16string design = e->text().toStdU16String();
         if (e->property("decimalInput").toBool()) design = designDecimal(design, form_.separator());
         form_.setInitial(static_cast<Field>(f), design);
-        connect(e, &QLineEdit::textEdited, this, [this, f](const QString& text) {
+        // Every change of the shown text, whatever made it: keys, paste, drop,
+        // undo, an input method, or the accessibility interface (a screen
+        // reader's edit commands, voice control, UI automation), which sets
+        // the text without a user edit. The window's own writes come with the
+        // signals blocked and have run their handler already.
+        connect(e, &QLineEdit::textChanged, this, [this, f](const QString& text) {
             guarded(Origin::User,
                     [&] { form_.edited(static_cast<Field>(f), text.toStdU16String()); });
         });
