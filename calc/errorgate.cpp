@@ -2,12 +2,9 @@
 
 namespace zel {
 
-bool ErrorGate::shouldReport(Origin origin, const std::u16string& key) {
-    if (boxOpen_) return false;
-    if (origin == Origin::Tick) {
-        if (lastTickFailure_ == key) return false;
-        lastTickFailure_ = key;
-    }
+bool ErrorGate::shouldReport(const std::u16string& key) {
+    if (boxOpen_ || lastShown_ == key) return false;
+    lastShown_ = key;
     return true;
 }
 

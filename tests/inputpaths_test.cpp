@@ -1,14 +1,18 @@
 // Every way a field's text changes reaches its change handler once, so the
 // text the window shows is the text the formulas read: keys, paste, drag and
 // drop, undo, an input method, and the accessibility interface that screen
-// readers, voice control and UI automation use.
+// readers, voice control and UI automation use. A bad text pasted in is
+// reported in one box, as plain text.
 
 #include <QAccessible>
 #include <QAccessibleEditableTextInterface>
 #include <QClipboard>
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMimeData>
+#include <QTimer>
 #include <QtTest>
 
 #include "calc/plan.h"
@@ -151,6 +155,80 @@ class InputPathsTest : public QObject {
         for (Field f : {Edit26, Edit28, Edit31}) QCOMPARE(w.edit(f)->text(), "0" + sep + "5");
         w.Timer1Timer();
         QCOMPARE(w.edit(Edit26)->text(), "0" + sep + "5");
+    }
+
+    // One failure, one box. Steps: "paste T" pastes T over Edit4's text,
+    // "tick" runs a recalculation pass. Every box is recorded, and while it
+    // is open a tick arrives, as ticks do inside the box's modal loop.
+    void oneFailureOneBox_data() {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QStringList>("boxes");
+        const QString abc = QStringLiteral("'abc' is not a valid floating point value.");
+        const QString abcd = QStringLiteral("'abcd' is not a valid floating point value.");
+        QTest::newRow("the handler's box, ticks during and after it")
+            << QStringList{"paste abc", "tick", "tick"} << QStringList{abc};
+        QTest::newRow("a new text is a new failure")
+            << QStringList{"paste abc", "tick", "paste abcd", "tick"} << QStringList{abc, abcd};
+        QTest::newRow("back to a text already shown, no clean tick between")
+            << QStringList{"paste abc", "paste abcd", "paste abc", "tick"}
+            << QStringList{abc, abcd, abc};
+        QTest::newRow("a clean tick, then the same failure again")
+            << QStringList{"paste abc", "paste 2", "tick", "paste abc", "tick"}
+            << QStringList{abc, abc};
+    }
+    void oneFailureOneBox() {
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, boxes);
+        TForm2 w;
+        w.Timer1->stop();
+        QStringList shown;
+        w.setErrorBox([&](QWidget*, const QString&, const QString& text) {
+            shown << text;
+            w.Timer1Timer();
+        });
+        QLineEdit* e = w.edit(Edit4);
+        for (const QString& step : steps) {
+            if (step == "tick") {
+                w.Timer1Timer();
+            } else {
+                QGuiApplication::clipboard()->setText(step.section(' ', 1));
+                e->selectAll();
+                e->paste();
+            }
+        }
+        QCOMPARE(shown, boxes);
+    }
+
+    // The box quotes the pasted text as it is: markup is neither rendered
+    // nor followed.
+    void boxShowsPlainText_data() {
+        QTest::addColumn<QString>("pasted");
+        QTest::newRow("bold") << "<b>5</b>";
+        QTest::newRow("picture") << "<img src=\"file:///nonexistent/x.png\">";
+    }
+    void boxShowsPlainText() {
+        QFETCH(QString, pasted);
+        TForm2 w;
+        w.Timer1->stop();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QString text;
+        Qt::TextFormat format = Qt::AutoText, labelFormat = Qt::AutoText;
+        QTimer::singleShot(0, &w, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            text = box->text();
+            format = box->textFormat();
+            if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+                labelFormat = label->textFormat();
+            box->accept();
+        });
+        QGuiApplication::clipboard()->setText(pasted);
+        w.edit(Edit4)->selectAll();
+        w.edit(Edit4)->paste();
+        QCOMPARE(text, "'" + pasted + "' is not a valid floating point value.");
+        QCOMPARE(format, Qt::PlainText);
+        QCOMPARE(labelFormat, Qt::PlainText);
     }
 };
 

@@ -23,6 +23,9 @@ namespace {
 
 void showCriticalBox(QWidget* parent, const QString& caption, const QString& text) {
     QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, parent);
+    // The message quotes what the user typed or pasted: shown as it is,
+    // never read as markup ("<b>5</b>", "<img src=...>").
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
@@ -140,9 +143,7 @@ bool TForm2::guarded(Origin origin, const std::function<void()>& work) {
         if (origin == Origin::Tick) gate_.tickSucceeded();
         return true;
     } catch (const NumError& error) {
-        const std::u16string key =
-            origin == Origin::Tick ? tickFailureKey(error.message()) : error.message();
-        if (gate_.shouldReport(origin, key)) {
+        if (gate_.shouldReport(failureKey(error.message()))) {
             if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
             gate_.boxOpened();
             errorBox_(this, applicationTitle(QCoreApplication::applicationFilePath()),
@@ -153,13 +154,15 @@ bool TForm2::guarded(Origin origin, const std::function<void()>& work) {
     }
 }
 
-std::u16string TForm2::tickFailureKey(const std::u16string& message) const {
-    std::u16string key = QString::number(form_.step).toStdU16String();
-    key += u'|';
-    key += message;
-    for (Field f : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit79, Edit80}) {
+std::u16string TForm2::failureKey(const std::u16string& message) const {
+    // The texts of every field with a change handler: the ones a user edits
+    // to mend a failure. The same bad text fails the handler and then each
+    // tick with the same message, so both share one key.
+    std::u16string key = message;
+    for (int f = 1; f < kFieldCount; ++f) {
+        if (!form_.changeHandler(static_cast<Field>(f))) continue;
         key += u'|';
-        key += form_.text(f);
+        key += form_.text(static_cast<Field>(f));
     }
     return key;
 }

@@ -122,7 +122,8 @@ class TForm2 : public QWidget {
     void setHeadingVisible(bool visible);
     // Runs the show handler of the page at `index`.
     void pageShown(int index);
-    std::u16string tickFailureKey(const std::u16string& message) const;
+    // What tells a repeated failure from a new one (see ErrorGate).
+    std::u16string failureKey(const std::u16string& message) const;
 
     Form form_;
     ErrorGate gate_;
