@@ -54,6 +54,7 @@ TForm2::TForm2(QWidget* parent)
     buildFrame();
     for (const auto& table : layoutTables()) buildWidgets(table, registry_);
     for (const auto& wire : layoutWirings()) wire(*this);
+    placeRadioButtonsLast();
     connectEdits();
     nameFieldsForAccessibility(*this);
     // A dosing mode renames the Macro rows, and with them their cells.
@@ -101,12 +102,27 @@ void TForm2::buildFrame() {
     RzPageControl1->stackUnder(RzRadioButton1);
     connect(RzPageControl1, &QTabWidget::currentChanged, this, &TForm2::pageShown);
 
-    // Tab order of the window's own controls.
-    QWidget* order[] = {edit(Edit1),    edit(Edit2),   edit(Edit3),    edit(Edit4),
-                        edit(Edit5),    GroupBox3,     RzPageControl1, RzRadioButton1,
-                        RzRadioButton2, RzRadioButton3};
+    // Tab order of the window's own controls; the radio buttons come after
+    // the pages' controls (placeRadioButtonsLast).
+    QWidget* order[] = {edit(Edit1), edit(Edit2), edit(Edit3),   edit(Edit4),
+                        edit(Edit5), GroupBox3,   RzPageControl1};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
     GroupBox3->setFocusPolicy(Qt::NoFocus);
+}
+
+void TForm2::placeRadioButtonsLast() {
+    // Tab runs Edit1 to Edit5, the tab row, the open page's controls in their
+    // own order, then the selected mode button, and back to Edit1. The pages
+    // order their controls once built, so the buttons follow the last control
+    // of the last page in the chain (a hidden page's controls are skipped).
+    QWidget* const tabRow = RzPageControl1->tabBar();
+    QWidget* last = tabRow;
+    for (QWidget* w = tabRow->nextInFocusChain(); w != RzPageControl1; w = w->nextInFocusChain())
+        if (RzPageControl1->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus)) last = w;
+    for (QWidget* button : {RzRadioButton1, RzRadioButton2, RzRadioButton3}) {
+        setTabOrder(last, button);
+        last = button;
+    }
 }
 
 void TForm2::connectEdits() {

@@ -118,6 +118,7 @@ class TForm2 : public QWidget {
 
   private:
     void buildFrame();
+    void placeRadioButtonsLast();
     void connectEdits();
     void setHeadingVisible(bool visible);
     // Runs the show handler of the page at `index`.
