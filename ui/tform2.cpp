@@ -42,11 +42,7 @@ TForm2::TForm2(QWidget* parent)
                    Qt::WindowCloseButtonHint);
     setFixedSize(788, 486);
     setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    // The fields' text is black, enabled or not.
-    pal.setColor(QPalette::All, QPalette::Text, Qt::black);
-    setPalette(pal);
+    setPalette(windowPalette(palette()));
     setFont(tahoma(11));
 
     installHandlers(form_);
