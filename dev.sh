@@ -10,12 +10,17 @@
 #   ./dev.sh quick  the suite only, in build/
 #   ./dev.sh soak   the long soak through the window (100,000 events)
 #   ./dev.sh bench  the window benchmark (start-up, memory, handler times)
+#   ./dev.sh screens  screenshots of the window under a light and a dark
+#                   desktop theme, in build/screens/
 set -euo pipefail
 cd "$(dirname "$0")"
 
 PACKAGES=(cmake g++ ninja-build qt6-base-dev qt6-qpa-plugins libgl-dev fonts-wine
           fonts-dejavu-core locales clang libclang-rt-14-dev g++-aarch64-linux-gnu
           qemu-user-static)
+# The accessibility-bus test: an X server, a session bus, AT-SPI and its
+# Python client.
+PACKAGES+=(xvfb dbus at-spi2-core python3-pyatspi)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -78,8 +83,13 @@ case "${1:-}" in
         build build -DBUILD_TESTING=ON
         bench/run-window-bench.sh build 21
         ;;
+    screens)
+        install_missing qt6-gtk-platformtheme imagemagick
+        build build -DBUILD_TESTING=OFF
+        tools/theme-screenshots.sh build/app/zelcalc build/screens
+        ;;
     *)
-        echo "usage: $0 run|test|quick|soak|bench" >&2
+        echo "usage: $0 run|test|quick|soak|bench|screens" >&2
         exit 2
         ;;
 esac
