@@ -124,11 +124,7 @@ class ThemeTest : public QObject {
 
     // The design's colours stay where the design fixes them; the desktop's
     // edit colour comes with the desktop's text colour.
-    void colourPairs_data() {
-        QTest::addColumn<bool>("dark");
-        QTest::newRow("light desktop") << false;
-        QTest::newRow("dark desktop") << true;
-    }
+    void colourPairs_data() { everyTextIsReadable_data(); }
     void colourPairs() {
         QFETCH(bool, dark);
         const QPalette desktop = dark ? darkPalette() : QPalette();
