@@ -76,13 +76,17 @@ class ThemeTest : public QObject {
     // pass has filled the cells.
     void everyTextIsReadable_data() {
         QTest::addColumn<bool>("dark");
-        QTest::newRow("light desktop") << false;
-        QTest::newRow("dark desktop") << true;
+        QTest::addColumn<bool>("switchedWhileOpen");
+        QTest::newRow("light desktop") << false << false;
+        QTest::newRow("dark desktop") << true << false;
+        QTest::newRow("dark desktop, switched to while open") << true << true;
     }
     void everyTextIsReadable() {
         QFETCH(bool, dark);
-        if (dark) QApplication::setPalette(darkPalette());
+        QFETCH(bool, switchedWhileOpen);
+        if (dark && !switchedWhileOpen) QApplication::setPalette(darkPalette());
         TForm2 w;
+        if (dark && switchedWhileOpen) QApplication::setPalette(darkPalette());
         w.Timer1->stop();
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -127,9 +131,14 @@ class ThemeTest : public QObject {
     void colourPairs_data() { everyTextIsReadable_data(); }
     void colourPairs() {
         QFETCH(bool, dark);
+        QFETCH(bool, switchedWhileOpen);
         const QPalette desktop = dark ? darkPalette() : QPalette();
-        QApplication::setPalette(desktop);
+        if (!switchedWhileOpen) QApplication::setPalette(desktop);
         TForm2 w;
+        if (switchedWhileOpen) {
+            QApplication::setPalette(desktop);
+            QCoreApplication::processEvents();
+        }
         const auto colour = [](QWidget* x, QPalette::ColorRole role) {
             return x->palette().color(QPalette::Active, role);
         };
