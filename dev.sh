@@ -16,6 +16,8 @@
 #   ./dev.sh windows  cross-build for Windows (zelcalc.exe, zelcalc-cli.exe,
 #                   the installer) and run the Windows checks under Wine;
 #                   `test` runs these checks at its end too
+#   ./dev.sh screens  screenshots of the window under a light and a dark
+#                   desktop theme, in build/screens/
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -26,6 +28,9 @@ PACKAGES=(cmake g++ ninja-build qt6-base-dev qt6-qpa-plugins libgl-dev fonts-win
 PACKAGES+=(python3 python3-icalendar python3-dateutil poppler-utils)
 # The independent reference of tests/reference computes with GMP's rationals.
 PACKAGES+=(libgmp-dev)
+# The accessibility-bus test: an X server, a session bus, AT-SPI and its
+# Python client.
+PACKAGES+=(xvfb dbus at-spi2-core python3-pyatspi)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -105,8 +110,13 @@ case "${1:-}" in
         tools/windows-check.sh build-win
         for f in zelcalc.exe zelcalc-cli.exe zelcalc-1.0.0-setup.exe; do echo "$PWD/build-win/$f"; done
         ;;
+    screens)
+        install_missing qt6-gtk-platformtheme imagemagick
+        build build -DBUILD_TESTING=OFF
+        tools/theme-screenshots.sh build/app/zelcalc build/screens
+        ;;
     *)
-        echo "usage: $0 run|test|quick|soak|bench|package|windows" >&2
+        echo "usage: $0 run|test|quick|soak|bench|package|windows|screens" >&2
         exit 2
         ;;
 esac

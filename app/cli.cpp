@@ -267,6 +267,16 @@ std::chrono::sys_days Services::localToday() {
         std::chrono::day(local.tm_mday)});
 }
 
+bool ownsArguments(const std::vector<std::string>& args) {
+    if (args.empty()) return false;
+    const std::string& first = args[0];
+    if (!first.starts_with('-')) return true;
+    const std::string_view name = std::string_view(first).substr(0, first.find('='));
+    for (const std::string_view own : {"--help", "--version", "--json", "--separator"})
+        if (name == own) return true;
+    return false;
+}
+
 int run(const std::vector<std::string>& args, char16_t localeSeparator, std::ostream& out,
         std::ostream& err, const Services& services) {
     Options o;

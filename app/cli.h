@@ -39,6 +39,15 @@ struct Services {
     static std::chrono::sys_days localToday();
 };
 
+// Whether the arguments (after the program name) are the command line's: a
+// word first (a command, or a mistyped one that earns "unknown command"), or
+// one of its common options (--help, --version, --json, --separator). Every
+// other first argument starts with a dash and is left to the toolkit, whose
+// own arguments (-session ID from a desktop restoring its session, -style,
+// -platform, -display) open the window:
+//   {"plan", "--volume", "60"} -> true;  {"-session", "1a2b"} -> false
+bool ownsArguments(const std::vector<std::string>& args);
+
 // args: the arguments after the program name (at least one), UTF-8.
 int run(const std::vector<std::string>& args, char16_t localeSeparator, std::ostream& out,
         std::ostream& err, const Services& services = {});

@@ -1,7 +1,8 @@
-// zelcalc: the program entry. Without arguments it creates the one main
-// window and runs it; with arguments it is the command line (app/cli.h),
-// which creates no window and no application object (--pdf excepted, whose
-// page needs fonts: app/pdfout.h).
+// zelcalc: the program entry. With one of the command line's commands or
+// options it is the command line (app/cli.h), which creates no window and no
+// application object (--pdf excepted, whose page needs fonts: app/pdfout.h);
+// otherwise it creates the one main window and runs it, the toolkit taking
+// its own arguments (-session, -style, -platform ...).
 
 #include <QApplication>
 #include <QIcon>
@@ -16,11 +17,9 @@
 #include "ui/tform2.h"
 
 int main(int argc, char* argv[]) {
-    if (argc > 1) {
-        const std::vector<std::string> args(argv + 1, argv + argc);
+    if (const std::vector<std::string> args(argv + 1, argv + argc); zel::cli::ownsArguments(args))
         return zel::cli::run(args, zel::ui::systemDecimalSeparator(), std::cout, std::cerr,
                              {.writePdf = zel::app::writePlanPdfOffscreen});
-    }
     QApplication app(argc, argv);
     zel::ui::loadTahoma();
     // The icon of the window and task bar; the desktop entry

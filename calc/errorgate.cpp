@@ -1,14 +1,23 @@
 #include "calc/errorgate.h"
 
+#include "calc/form.h"
+
 namespace zel {
 
-bool ErrorGate::shouldReport(Origin origin, const std::u16string& key) {
-    if (boxOpen_) return false;
-    if (origin == Origin::Tick) {
-        if (lastTickFailure_ == key) return false;
-        lastTickFailure_ = key;
-    }
+bool ErrorGate::shouldReport(const std::u16string& key) {
+    if (boxOpen_ || lastShown_ == key) return false;
+    lastShown_ = key;
     return true;
+}
+
+std::u16string failureKey(const Form& form, const std::u16string& message) {
+    std::u16string key = message;
+    for (int f = 1; f < kFieldCount; ++f) {
+        if (!form.changeHandler(static_cast<Field>(f))) continue;
+        key += u'|';
+        key += form.text(static_cast<Field>(f));
+    }
+    return key;
 }
 
 }  // namespace zel

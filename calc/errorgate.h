@@ -2,37 +2,45 @@
 // Which failures reach an error box.
 //
 // The recalculation pass meets the same bad text again at every tick, also
-// while an error box is open. So: never more than one box at a time (a
-// failure while one is open is dropped), and a tick failure is reported once
-// until its failing step, its message or its input texts change. A failure of
-// a handler the user started (typing, clicking) is always reported unless a
-// box is already open.
+// while an error box is open, and it meets the text that the field's own
+// handler has just reported. So: never more than one box at a time (a
+// failure while one is open is dropped), and a failure already shown, by a
+// handler or by a tick, is not shown again until its message or the input
+// texts change, or a tick runs clean.
 //
-//   gate.shouldReport(Origin::Tick, key)  -> true, box shown ... closed
-//   gate.shouldReport(Origin::Tick, key)  -> false (same key)
-//   gate.shouldReport(Origin::Tick, key2) -> true  (the texts changed)
+//   gate.shouldReport(key)  -> true, box shown ... closed
+//   gate.shouldReport(key)  -> false (same failure, same texts)
+//   gate.shouldReport(key2) -> true  (the texts changed)
 
 #include <optional>
 #include <string>
 
 namespace zel {
 
+class Form;
+
 enum class Origin { User, Tick };
 
 class ErrorGate {
   public:
-    // key: what identifies a repeated failure (step, message, input texts).
-    bool shouldReport(Origin origin, const std::u16string& key);
-    // A tick that ran to its end clears the memory of the last tick failure,
-    // so the same failure coming back later is reported again.
-    void tickSucceeded() { lastTickFailure_.reset(); }
+    // key: what identifies a repeated failure (message and input texts).
+    bool shouldReport(const std::u16string& key);
+    // A tick that ran to its end forgets the failure last shown, so the same
+    // failure coming back later is reported again.
+    void tickSucceeded() { lastShown_.reset(); }
     void boxOpened() { boxOpen_ = true; }
     void boxClosed() { boxOpen_ = false; }
     bool boxOpen() const { return boxOpen_; }
 
   private:
     bool boxOpen_ = false;
-    std::optional<std::u16string> lastTickFailure_;
+    std::optional<std::u16string> lastShown_;
 };
+
+// What identifies a failure: its message and the texts of every field with
+// a change handler, the ones a user edits to mend it. The same bad text
+// fails the field's handler and then each tick with the same message, so
+// both share one key.
+std::u16string failureKey(const Form& form, const std::u16string& message);
 
 }  // namespace zel

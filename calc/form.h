@@ -33,8 +33,8 @@ class Form {
     explicit Form(char16_t separator = u',');
 
     State s;
-    // The step a multi-step handler has reached; error reports use it to tell
-    // a repeated failure from a new one.
+    // The step a multi-step handler has reached (the recalculation pass
+    // numbers its steps 1 to 9); a debugger shows where a pass failed.
     int step = 0;
 
     char16_t separator() const { return separator_; }

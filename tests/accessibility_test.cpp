@@ -6,6 +6,7 @@
 #include <QRadioButton>
 #include <QtTest>
 
+#include "ui/pagecontrol.h"
 #include "ui/tform2.h"
 
 using namespace zel;
@@ -85,6 +86,75 @@ class AccessibilityTest : public QObject {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), next);
         }
+    }
+
+    // Tab from Edit1 runs the enabled header inputs, the tab row, every
+    // control of the open page once, then the selected mode button (the only
+    // one that is a tab stop), and back to Edit1; Shift+Tab the reverse.
+    void tabOrder_data() {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<int>("mode");  // the radio button clicked, 1 to 3
+        QTest::addColumn<QList<int>>("header");
+        QTest::addColumn<QStringList>("pageStart");  // the open page's first controls
+        QTest::newRow("Вариант 1, nitrate mode")
+            << 0 << 1 << QList<int>{Edit2, Edit4, Edit5} << QStringList{"Edit7", "Edit9"};
+        QTest::newRow("Другие расчёты, nitrate mode")
+            << 2 << 1 << QList<int>{Edit2, Edit4, Edit5}
+            << QStringList{"Edit71", "Edit72", "Edit73", "Edit74"};
+        QTest::newRow("Инфо: no control of its own")
+            << 3 << 1 << QList<int>{Edit2, Edit4, Edit5} << QStringList{};
+        QTest::newRow("Вариант 2, phosphate mode")
+            << 1 << 2 << QList<int>{Edit3, Edit4, Edit5} << QStringList{"Edit87", "Edit88"};
+        QTest::newRow("Другие расчёты, separate Macro mode")
+            << 2 << 3 << QList<int>{Edit2, Edit3, Edit4, Edit5} << QStringList{"Edit71"};
+        QTest::newRow("Инфо, separate Macro mode")
+            << 3 << 3 << QList<int>{Edit2, Edit3, Edit4, Edit5} << QStringList{};
+    }
+    void tabOrder() {
+        QFETCH(int, page);
+        QFETCH(int, mode);
+        QFETCH(QList<int>, header);
+        QFETCH(QStringList, pageStart);
+        TForm2 w;
+        w.Timer1->stop();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QRadioButton* buttons[] = {w.RzRadioButton1, w.RzRadioButton2, w.RzRadioButton3};
+        QRadioButton* selected = buttons[mode - 1];
+        if (mode != 1) QTest::mouseClick(selected, Qt::LeftButton);
+        w.RzPageControl1->setCurrentIndex(page);
+        QWidget* const open = w.RzPageControl1->widget(page);
+
+        const auto walk = [&](Qt::Key key) {
+            w.edit(Edit1)->setFocus();
+            QWidgetList visited;
+            while (visited.size() < 200) {
+                QTest::keyClick(QApplication::focusWidget(), key);
+                visited << QApplication::focusWidget();
+                if (visited.back() == w.edit(Edit1)) break;
+            }
+            return visited;
+        };
+        const QWidgetList forward = walk(Qt::Key_Tab);
+        QWidgetList expected;
+        for (int f : header) expected << w.edit(static_cast<Field>(f));
+        expected << w.RzPageControl1->tabBar();
+        QCOMPARE(forward.mid(0, expected.size()), expected);
+        const QWidgetList onPage = forward.mid(expected.size(), forward.size() - expected.size() - 2);
+        for (qsizetype i = 0; i < pageStart.size(); ++i)
+            QCOMPARE(onPage.value(i) ? onPage.value(i)->objectName() : QString(), pageStart[i]);
+        QSet<QWidget*> distinct;
+        for (QWidget* c : onPage) {
+            QVERIFY2(open->isAncestorOf(c), qPrintable(c->objectName()));
+            distinct.insert(c);
+        }
+        QCOMPARE(distinct.size(), onPage.size());  // each control once
+        QCOMPARE(forward.mid(forward.size() - 2), (QWidgetList{selected, w.edit(Edit1)}));
+
+        QWidgetList backward = walk(Qt::Key_Backtab);
+        backward.removeLast();
+        std::reverse(backward.begin(), backward.end());
+        QCOMPARE(backward, forward.mid(0, forward.size() - 1));
     }
 };
 

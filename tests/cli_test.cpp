@@ -663,13 +663,28 @@ class CliTest : public QObject {
             QVERIFY2(r.out.contains(option), option);
     }
 
-    void withoutArgumentsTheWindowOpens() {
+    // Without arguments, and with the toolkit's own arguments (a desktop
+    // restoring its session, a style, a platform, a display), the window
+    // opens and keeps running instead of the command line answering.
+    void theWindowOpens_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("no arguments") << QStringList{};
+        QTest::newRow("-session restored by the desktop")
+            << QStringList{"-session", "10d2a6b7c8000170412345600000012340000"};
+        QTest::newRow("-style Fusion") << QStringList{"-style", "Fusion"};
+        QTest::newRow("--style=Fusion") << QStringList{"--style=Fusion"};
+        QTest::newRow("-platform offscreen") << QStringList{"-platform", "offscreen"};
+        QTest::newRow("-display :1") << QStringList{"-display", ":1"};
+        QTest::newRow("-reverse -qwindowtitle") << QStringList{"-reverse", "-qwindowtitle", "x"};
+    }
+    void theWindowOpens() {
+        QFETCH(QStringList, args);
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("LC_ALL", kRu);
         p.setProcessEnvironment(env);
-        p.start(ZELCALC_PATH, QStringList{});
+        p.start(ZELCALC_PATH, args);
         QVERIFY(p.waitForStarted());
         QVERIFY2(!p.waitForFinished(1500), p.readAllStandardError().constData());
         QCOMPARE(p.state(), QProcess::Running);

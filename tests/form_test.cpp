@@ -87,18 +87,17 @@ class FormTest : public QObject {
 
     void errorGate() {
         ErrorGate g;
-        QVERIFY(g.shouldReport(Origin::Tick, u"a"));
-        QVERIFY(!g.shouldReport(Origin::Tick, u"a"));  // same failure, same texts
-        QVERIFY(g.shouldReport(Origin::Tick, u"b"));   // the texts changed
+        QVERIFY(g.shouldReport(u"a"));
+        QVERIFY(!g.shouldReport(u"a"));  // same failure, same texts
+        QVERIFY(g.shouldReport(u"b"));   // the texts changed
         g.boxOpened();
-        QVERIFY(!g.shouldReport(Origin::User, u"c"));  // one box at a time
-        QVERIFY(!g.shouldReport(Origin::Tick, u"d"));
+        QVERIFY(!g.shouldReport(u"c"));  // one box at a time
+        QVERIFY(!g.boxOpen() || !g.shouldReport(u"b"));
         g.boxClosed();
-        QVERIFY(g.shouldReport(Origin::Tick, u"d"));  // dropped while open: still news
-        QVERIFY(g.shouldReport(Origin::User, u"c"));
-        QVERIFY(g.shouldReport(Origin::User, u"c"));  // the user's own actions always report
+        QVERIFY(!g.shouldReport(u"b"));  // shown while the box was open: not again
+        QVERIFY(g.shouldReport(u"c"));   // dropped while open, never shown: news
         g.tickSucceeded();
-        QVERIFY(g.shouldReport(Origin::Tick, u"d"));  // came back after a good tick
+        QVERIFY(g.shouldReport(u"c"));  // came back after a clean tick
     }
 };
 

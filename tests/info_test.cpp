@@ -319,8 +319,11 @@ class InfoTest : public QObject {
         const QImage file(path);
         QVERIFY(!file.isNull());
         QCOMPARE(shown.size(), file.size());
-        QCOMPARE(shown.convertToFormat(QImage::Format_ARGB32),
-                 file.convertToFormat(QImage::Format_ARGB32));
+        // Compared as drawn: premultiplied, the form a pixmap keeps. Turning
+        // it back into straight alpha rounds, and how it rounds depends on the
+        // processor's code path inside Qt.
+        QCOMPARE(shown.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                 file.convertToFormat(QImage::Format_ARGB32_Premultiplied));
     }
 
     void pictureDetails() {

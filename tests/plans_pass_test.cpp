@@ -391,7 +391,7 @@ class PlansPassTest : public QObject {
     // A text that does not convert, pasted into an input: its handler reports
     // it at once; then each tick fails at the step that converts it. The steps
     // before it write their cells, the steps after it write nothing, and the
-    // repeated failure is reported once.
+    // failure the handler already reported is not reported again.
     void stepFailure_data() {
         QTest::addColumn<int>("field");
         QTest::addColumn<QStringList>("rewritten");
@@ -427,10 +427,10 @@ class PlansPassTest : public QObject {
 
         checkNextTick(x, rewritten, untouched);
         if (QTest::currentTestFailed()) return;
-        QCOMPARE(x.boxes, QStringList(2, message));  // the tick's failure reported
+        QCOMPARE(x.boxes, QStringList{message});  // the same failure: no second box
         x.tick();
         x.tick();
-        QCOMPARE(x.boxes.size(), 2);  // the same failure again: no further box
+        QCOMPARE(x.boxes.size(), 1);
     }
 };
 

@@ -25,6 +25,9 @@ namespace {
 
 void showCriticalBox(QWidget* parent, const QString& caption, const QString& text) {
     QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, parent);
+    // The message quotes what the user typed or pasted: shown as it is,
+    // never read as markup ("<b>5</b>", "<img src=...>").
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
@@ -41,11 +44,7 @@ TForm2::TForm2(QWidget* parent)
                    Qt::WindowCloseButtonHint);
     setFixedSize(788, 486);
     setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    // The fields' text is black, enabled or not.
-    pal.setColor(QPalette::All, QPalette::Text, Qt::black);
-    setPalette(pal);
+    setPalette(windowPalette(palette()));
     setFont(tahoma(11));
 
     installHandlers(form_);
@@ -53,6 +52,7 @@ TForm2::TForm2(QWidget* parent)
     buildFrame();
     for (const auto& table : layoutTables()) buildWidgets(table, registry_);
     for (const auto& wire : layoutWirings()) wire(*this);
+    placeRadioButtonsLast();
     connectEdits();
     nameFieldsForAccessibility(*this);
     // --- Plan tabs: copy, print, calendar ---
@@ -102,12 +102,27 @@ void TForm2::buildFrame() {
     RzPageControl1->stackUnder(RzRadioButton1);
     connect(RzPageControl1, &QTabWidget::currentChanged, this, &TForm2::pageShown);
 
-    // Tab order of the window's own controls.
-    QWidget* order[] = {edit(Edit1),    edit(Edit2),   edit(Edit3),    edit(Edit4),
-                        edit(Edit5),    GroupBox3,     RzPageControl1, RzRadioButton1,
-                        RzRadioButton2, RzRadioButton3};
+    // Tab order of the window's own controls; the radio buttons come after
+    // the pages' controls (placeRadioButtonsLast).
+    QWidget* order[] = {edit(Edit1), edit(Edit2), edit(Edit3),   edit(Edit4),
+                        edit(Edit5), GroupBox3,   RzPageControl1};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
     GroupBox3->setFocusPolicy(Qt::NoFocus);
+}
+
+void TForm2::placeRadioButtonsLast() {
+    // Tab runs Edit1 to Edit5, the tab row, the open page's controls in their
+    // own order, then the selected mode button, and back to Edit1. The pages
+    // order their controls once built, so the buttons follow the last control
+    // of the last page in the chain (a hidden page's controls are skipped).
+    QWidget* const tabRow = RzPageControl1->tabBar();
+    QWidget* last = tabRow;
+    for (QWidget* w = tabRow->nextInFocusChain(); w != RzPageControl1; w = w->nextInFocusChain())
+        if (RzPageControl1->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus)) last = w;
+    for (QWidget* button : {RzRadioButton1, RzRadioButton2, RzRadioButton3}) {
+        setTabOrder(last, button);
+        last = button;
+    }
 }
 
 void TForm2::connectEdits() {
@@ -125,7 +140,12 @@ void TForm2::connectEdits() {
         std::u16string design = e->text().toStdU16String();
         if (e->property("decimalInput").toBool()) design = designDecimal(design, form_.separator());
         form_.setInitial(static_cast<Field>(f), design);
-        connect(e, &QLineEdit::textEdited, this, [this, f](const QString& text) {
+        // Every change of the shown text, whatever made it: keys, paste, drop,
+        // undo, an input method, or the accessibility interface (a screen
+        // reader's edit commands, voice control, UI automation), which sets
+        // the text without a user edit. The window's own writes come with the
+        // signals blocked and have run their handler already.
+        connect(e, &QLineEdit::textChanged, this, [this, f](const QString& text) {
             guarded(Origin::User,
                     [&] { form_.edited(static_cast<Field>(f), text.toStdU16String()); });
         });
@@ -139,9 +159,7 @@ bool TForm2::guarded(Origin origin, const std::function<void()>& work) {
         if (origin == Origin::Tick) gate_.tickSucceeded();
         return true;
     } catch (const NumError& error) {
-        const std::u16string key =
-            origin == Origin::Tick ? tickFailureKey(error.message()) : error.message();
-        if (gate_.shouldReport(origin, key)) {
+        if (gate_.shouldReport(failureKey(form_, error.message()))) {
             if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
             gate_.boxOpened();
             errorBox_(this, applicationTitle(QCoreApplication::applicationFilePath()),
@@ -150,17 +168,6 @@ bool TForm2::guarded(Origin origin, const std::function<void()>& work) {
         }
         return false;
     }
-}
-
-std::u16string TForm2::tickFailureKey(const std::u16string& message) const {
-    std::u16string key = QString::number(form_.step).toStdU16String();
-    key += u'|';
-    key += message;
-    for (Field f : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit79, Edit80}) {
-        key += u'|';
-        key += form_.text(f);
-    }
-    return key;
 }
 
 void TForm2::setSeparatorSource(std::function<char16_t()> source) {

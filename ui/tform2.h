@@ -1,9 +1,11 @@
 #pragma once
 // The one main window. It builds its controls from the layout tables, keeps
-// the Form (texts, state, handlers) and carries texts between the two: user
-// edits go in through Form::edited, writes from code come back through the
-// Form's observer with the widget's signals blocked, so a change handler
-// runs exactly once per change and always inside calc/.
+// the Form (texts, state, handlers) and carries texts between the two: a
+// change of a field's text from outside (typing, paste, drop, undo, an input
+// method, the accessibility interface) goes in through Form::edited, writes
+// from code come back through the Form's observer with the widget's signals
+// blocked, so a change handler runs exactly once per change and always
+// inside calc/.
 //
 // Every event entry point runs its calc/ work through guarded(): a NumError
 // ends the handler chain there (nested writes included) and is reported in
@@ -116,11 +118,12 @@ class TForm2 : public QWidget {
 
   private:
     void buildFrame();
+    void placeRadioButtonsLast();
     void connectEdits();
     void setHeadingVisible(bool visible);
     // Runs the show handler of the page at `index`.
     void pageShown(int index);
-    std::u16string tickFailureKey(const std::u16string& message) const;
+    // What tells a repeated failure from a new one (see ErrorGate).
 
     Form form_;
     ErrorGate gate_;

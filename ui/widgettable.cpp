@@ -212,22 +212,24 @@ void Registry::add(const QString& name, QWidget* w) {
     if (number && field > 0 && field < kFieldCount) edits_[field] = qobject_cast<QLineEdit*>(w);
 }
 
+QPalette windowPalette(QPalette desktop) {
+    desktop.setColor(QPalette::All, QPalette::Window, kWhite);
+    desktop.setColor(QPalette::All, QPalette::WindowText, Qt::black);
+    return desktop;
+}
+
 void applyLook(QLineEdit* e, Look look, bool red) {
     const LookStyle style = styleOf(look);
-    // The same colours enabled or not: a disabled field differs only in
-    // that it takes no input. The text is black unless red; a field in the
-    // window colour with black text needs nothing of its own where its
-    // parent's palette already gives that (the window's does).
-    const QColor text = red ? QColor(255, 0, 0) : QColor(Qt::black);
-    const QPalette& inherited = e->palette();
-    const bool textDone = inherited.color(QPalette::Active, QPalette::Text) == text &&
-                          inherited.color(QPalette::Inactive, QPalette::Text) == text &&
-                          inherited.color(QPalette::Disabled, QPalette::Text) == text;
-    if (style.background.isValid() || !textDone) {
+    // On a fixed background the same colours enabled or not: a disabled
+    // field differs only in that it takes no input; its text is black
+    // unless red. A field in the desktop's edit colour keeps the desktop's
+    // text colour with it and needs nothing of its own, unless red (red
+    // (255, 0, 0) stays readable on white and on a dark theme's base alike).
+    if (style.background.isValid() || red) {
         QPalette pal;
         if (style.background.isValid())
             pal.setColor(QPalette::All, QPalette::Base, style.background);
-        pal.setColor(QPalette::All, QPalette::Text, text);
+        pal.setColor(QPalette::All, QPalette::Text, red ? QColor(255, 0, 0) : QColor(Qt::black));
         e->setPalette(pal);
     }
     if (auto* flat = dynamic_cast<FlatEdit*>(e)) flat->setFrameLook(style.frame, style.raised);

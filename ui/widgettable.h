@@ -47,6 +47,17 @@ class Registry {
 // drawn on top) under parents already in the registry, and registers them.
 void buildWidgets(std::span<const WidgetSpec> specs, Registry& registry);
 
+// Colours come in pairs, so that every desktop theme, light or dark, keeps
+// the window readable: where the design fixes a background (the window's
+// white, cream, money green, yellow) the text on it is the design's dark
+// text; where it takes the desktop's edit colour (grid captions, day
+// headers, empty cells) text and background both come from the desktop's
+// palette, and follow it when it changes.
+//
+// The window's palette: `desktop` with the window's white and the design's
+// dark (black) text on it, enabled or not.
+QPalette windowPalette(QPalette desktop);
+
 // The colours, alignment and (on a FlatEdit) frame of an edit field of the
 // given look; `red` draws its text in red.
 void applyLook(QLineEdit* edit, Look look, bool red = false);

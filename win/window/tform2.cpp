@@ -463,9 +463,7 @@ bool TForm2::guarded(Origin origin, const std::function<void()>& work) {
         if (origin == Origin::Tick) gate_.tickSucceeded();
         return true;
     } catch (const NumError& error) {
-        const std::u16string key =
-            origin == Origin::Tick ? tickFailureKey(error.message()) : error.message();
-        if (gate_.shouldReport(origin, key)) {
+        if (gate_.shouldReport(failureKey(form_, error.message()))) {
             ReleaseCapture();
             wchar_t path[MAX_PATH] = {};
             GetModuleFileNameW(nullptr, path, MAX_PATH);
@@ -475,18 +473,6 @@ bool TForm2::guarded(Origin origin, const std::function<void()>& work) {
         }
         return false;
     }
-}
-
-std::u16string TForm2::tickFailureKey(const std::u16string& message) const {
-    const std::string step = std::to_string(form_.step);
-    std::u16string key(step.begin(), step.end());
-    key += u'|';
-    key += message;
-    for (Field f : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit79, Edit80}) {
-        key += u'|';
-        key += form_.text(f);
-    }
-    return key;
 }
 
 void TForm2::Timer1Timer() {

@@ -120,7 +120,6 @@ class TForm2 {
     void setText(HWND h, const std::u16string& text);
     std::u16string textOf(HWND h) const;
     std::vector<HWND> focusOrder() const;
-    std::u16string tickFailureKey(const std::u16string& message) const;
 
     HINSTANCE instance_;
     HWND hwnd_ = nullptr;

@@ -259,9 +259,9 @@ void dosingModes() {
 }
 
 // A pasted text that does not convert: one box from the field's own
-// handler, captioned with the application title; the ticks meeting it again
-// report the pass's failure once. A calculator input, which no tick reads,
-// gives its one box only.
+// handler, captioned with the application title; the ticks meeting the same
+// failure again add none until the texts change. A calculator input gives
+// its one box only.
 void badPaste() {
     const std::wstring message = L"'1a' is not a valid floating point value.";
     {
@@ -274,14 +274,12 @@ void badPaste() {
         check(x.captions.size() == 1 && x.captions[0] == L"window_test",
               "box caption: the application title", x.captions.empty() ? L"" : x.captions[0], true);
         x.tick();
-        check(x.boxes.size() == 2 && x.boxes[1] == message, "the tick's failure reported once");
         x.tick();
-        x.tick();
-        check(x.boxes.size() == 2, "the same failure again: no further box",
+        check(x.boxes.size() == 1, "the ticks meet the same failure: no further box",
               std::to_wstring(x.boxes.size()), true);
         x.paste(2, L"8");
         x.tick();
-        check(x.boxes.size() == 2, "mended: no further box");
+        check(x.boxes.size() == 1, "mended: no further box");
         expectCells(x, {{26, L"1"}, {60, L"2,667"}}, "mended");
     }
     {
