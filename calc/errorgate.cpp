@@ -1,6 +1,7 @@
 #include "calc/errorgate.h"
 
 #include "calc/form.h"
+#include "numrules/errors.h"
 
 namespace zel {
 
@@ -18,6 +19,23 @@ std::u16string failureKey(const Form& form, const std::u16string& message) {
         key += form.text(static_cast<Field>(f));
     }
     return key;
+}
+
+bool runGuarded(Form& form, ErrorGate& gate, Origin origin, const std::function<void()>& work,
+                const std::function<void(const std::u16string& boxText)>& show) {
+    try {
+        form.step = 0;
+        work();
+        if (origin == Origin::Tick) gate.tickSucceeded();
+        return true;
+    } catch (const NumError& error) {
+        if (gate.shouldReport(failureKey(form, error.message()))) {
+            gate.boxOpened();
+            show(errorBoxText(error.message()));
+            gate.boxClosed();
+        }
+        return false;
+    }
 }
 
 }  // namespace zel

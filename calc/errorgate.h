@@ -12,6 +12,7 @@
 //   gate.shouldReport(key)  -> false (same failure, same texts)
 //   gate.shouldReport(key2) -> true  (the texts changed)
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -42,5 +43,13 @@ class ErrorGate {
 // fails the field's handler and then each tick with the same message, so
 // both share one key.
 std::u16string failureKey(const Form& form, const std::u16string& message);
+
+// Runs one event's calc/ work under the gate: a NumError ends the work at
+// its step and, when the gate lets it through, `show` gets the error box's
+// text ("'1a' is not a valid floating point value.") and shows the box; the
+// box counts as open while `show` runs. A tick that runs to its end is
+// remembered as clean. Returns whether the work ran to its end.
+bool runGuarded(Form& form, ErrorGate& gate, Origin origin, const std::function<void()>& work,
+                const std::function<void(const std::u16string& boxText)>& show);
 
 }  // namespace zel

@@ -153,21 +153,11 @@ void TForm2::connectEdits() {
 }
 
 bool TForm2::guarded(Origin origin, const std::function<void()>& work) {
-    try {
-        form_.step = 0;
-        work();
-        if (origin == Origin::Tick) gate_.tickSucceeded();
-        return true;
-    } catch (const NumError& error) {
-        if (gate_.shouldReport(failureKey(form_, error.message()))) {
-            if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
-            gate_.boxOpened();
-            errorBox_(this, applicationTitle(QCoreApplication::applicationFilePath()),
-                      QString::fromStdU16String(errorBoxText(error.message())));
-            gate_.boxClosed();
-        }
-        return false;
-    }
+    return runGuarded(form_, gate_, origin, work, [this](const std::u16string& text) {
+        if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
+        errorBox_(this, applicationTitle(QCoreApplication::applicationFilePath()),
+                  QString::fromStdU16String(text));
+    });
 }
 
 void TForm2::setSeparatorSource(std::function<char16_t()> source) {

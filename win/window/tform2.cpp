@@ -457,22 +457,12 @@ std::u16string TForm2::textOf(HWND h) const {
 }
 
 bool TForm2::guarded(Origin origin, const std::function<void()>& work) {
-    try {
-        form_.step = 0;
-        work();
-        if (origin == Origin::Tick) gate_.tickSucceeded();
-        return true;
-    } catch (const NumError& error) {
-        if (gate_.shouldReport(failureKey(form_, error.message()))) {
-            ReleaseCapture();
-            wchar_t path[MAX_PATH] = {};
-            GetModuleFileNameW(nullptr, path, MAX_PATH);
-            gate_.boxOpened();
-            errorBox_(hwnd_, applicationTitle(path), wide(errorBoxText(error.message())));
-            gate_.boxClosed();
-        }
-        return false;
-    }
+    return runGuarded(form_, gate_, origin, work, [this](const std::u16string& text) {
+        ReleaseCapture();
+        wchar_t path[MAX_PATH] = {};
+        GetModuleFileNameW(nullptr, path, MAX_PATH);
+        errorBox_(hwnd_, applicationTitle(path), wide(text));
+    });
 }
 
 void TForm2::Timer1Timer() {
