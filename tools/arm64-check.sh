@@ -24,7 +24,7 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 dir=${1:-build-arm64}
-cmake -S tests/portable -B "$dir" -G Ninja \
+cmake -S . -B "$dir" -G Ninja \
     --toolchain "$PWD/cmake/toolchain-aarch64-linux-gnu.cmake" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$dir" --parallel "$(nproc)"
 ctest --test-dir "$dir" --output-on-failure

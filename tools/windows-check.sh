@@ -11,7 +11,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 dir=${1:-build-win}
-cmake -S win -B "$dir" -G Ninja --toolchain "$PWD/cmake/toolchain-mingw-w64.cmake" \
+cmake -S . -B "$dir" -G Ninja --toolchain "$PWD/cmake/toolchain-mingw-w64.cmake" \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$dir" --parallel "$(nproc)"
 
