@@ -1,0 +1,161 @@
+#include "tests/scenarios/scenarios.h"
+
+namespace zel::scenarios {
+namespace {
+
+constexpr std::u16string_view kBadNumber = u"'1a' is not a valid floating point value.";
+
+// The design's start: 100 l, NO3 8, PO4 0,6, Micro Fe 0,1, Fe+Mn Fe 0,1.
+const std::vector<Scenario> kScenarios = {
+    // The grids stay empty until the first tick; the Variant 2 PO4 and Fe+Mn
+    // doses and the PO4 and Fe+Mn rises take their values at the second.
+    {"design example, before the first tick",
+     {},
+     {{Edit26, u""}, {Edit60, u""}, {Edit104, u""}, {Edit30, u"Контроль"}}},
+    {"design example, first tick",
+     {tick},
+     {{Edit111, u"0"}, {Edit118, u"0"}, {Edit61, u"0"}, {Edit142, u"0"}}},
+    {"design example, second tick",
+     {tick, tick},
+     {
+         {Edit26, u"1"},       {Edit28, u"1"},        {Edit31, u"1"},        // V1 Macro NO3
+         {Edit33, u"0,99"},    {Edit41, u"0,5"},      {Edit45, u"0,5"},      // V1 PO4, Fe+Mn
+         {Edit52, u"10"},      {Edit130, u"10"},                             // Antistress
+         {Edit53, u"1,67"},    {Edit55, u"1,67"},     {Edit57, u"1,67"},     // V1 Micro
+         {Edit104, u"0,5"},    {Edit110, u"0,5"},     {Edit111, u"0,49"},    // V2 Macro
+         {Edit118, u"0,25"},   {Edit122, u"0,25"},    {Edit133, u"2,5"},     // V2 Fe+Mn, Micro
+         {Edit60, u"2,667"},   {Edit61, u"0,2"},      {Edit62, u"0,05"},     // V1 rises
+         {Edit64, u"0,0333"},  {Edit65, u"0,0133"},   {Edit66, u"0,0018"},   //
+         {Edit68, u"0,0015"},  {Edit67, u"0,0048"},   {Edit69, u"0,0005"},   //
+         {Edit70, u"0,0003"},  {Edit139, u"1,333"},   {Edit140, u"0,1"},     // V2 rises
+         {Edit142, u"0,025"},  {Edit143, u"0,05"},    {Edit144, u"0,02"},    //
+         {Edit145, u"0,0028"}, {Edit146, u"0,0023"},  {Edit147, u"0,0073"},  //
+         {Edit148, u"0,0008"}, {Edit149, u"0,0005"},  {Edit81, u"1,55"},     // phosphate dose
+         {Edit25, u""},        {Edit30, u"Контроль"}, {Edit109, u"Контроль"},
+     }},
+
+    // A header edit fills the dosing cells at once; the rises wait for the tick.
+    {"Edit4 0,1 -> 1, at once",
+     {tick, tick, type(Edit4, u"1")},
+     {{Edit53, u"16,67"},
+      {Edit57, u"16,67"},
+      {Edit133, u"25"},
+      {Edit136, u"25"},
+      {Edit65, u"0,0133"}}},
+    {"Edit4 0,1 -> 1, at the tick",
+     {tick, tick, type(Edit4, u"1"), tick},
+     {{Edit65, u"0,1333"}, {Edit144, u"0,2"}}},
+    {"Edit5 0,1 -> 1, at once",
+     {tick, tick, type(Edit5, u"1")},
+     {{Edit41, u"5"}, {Edit45, u"5"}, {Edit118, u"2,5"}, {Edit122, u"2,5"}}},
+    {"Edit5 0,1 -> 1, at the tick",
+     {tick, tick, type(Edit5, u"1"), tick},
+     {{Edit62, u"0,5"}, {Edit142, u"0,25"}}},
+    {"Edit1 100 -> 200, at once",
+     {tick, tick, type(Edit1, u"200")},
+     {{Edit53, u"3,33"},
+      {Edit52, u"20"},
+      {Edit26, u"2,01"},
+      {Edit104, u"1"},
+      {Edit133, u"5"},
+      {Edit33, u"1,97"},
+      {Edit41, u"1"}}},
+    {"Edit1 100 -> 200, at the tick",
+     {tick, tick, type(Edit1, u"200"), tick},
+     {{Edit60, u"2,667"}, {Edit111, u"0,99"}, {Edit118, u"0,5"}}},
+    {"Edit1 emptied: the short marker",
+     {tick, tick, type(Edit1, u"\b")},
+     {{Edit53, u"нет"},
+      {Edit26, u"нет"},
+      {Edit60, u"нет"},
+      {Edit104, u"нет"},
+      {Edit149, u"нет"},
+      {Edit41, u"0,5"}}},
+
+    // The dosing modes rename the Macro rows; nothing is recomputed.
+    {"phosphate mode",
+     {tick, tick, mode(1)},
+     {{Edit7, u"ZEL Macro, по NO3, ml"}, {Edit8, u"ZEL Macro, по PO4 ml"}, {Edit33, u"0,99"}}},
+    {"separate Macro mode",
+     {mode(2)},
+     {{Edit7, u"Zel Macro N+\u041A ml"},
+      {Edit8, u"Zel Macro P+\u041A ml"},
+      {Edit86, u"Zel Macro N+\u041A ml"},
+      {Edit87, u"Zel Macro P+\u041A ml"}}},
+    {"separate Macro mode, then nitrate",
+     {mode(2), mode(0)},
+     {{Edit7, u"ZEL Macro, по NO3, ml"}, {Edit87, u"ZEL Macro, по PO4 ml"}}},
+
+    // A pasted text that does not convert: one box from the field's own
+    // handler; the ticks meeting the same failure add none, and once mended
+    // the plan comes back.
+    {"Edit2 1a pasted", {tick, paste(Edit2, u"1a"), tick, tick}, {{Edit2, u"1a"}}, {kBadNumber}},
+    {"Edit2 1a pasted, then mended",
+     {tick, paste(Edit2, u"1a"), tick, paste(Edit2, u"8"), tick},
+     {{Edit26, u"1"}, {Edit60, u"2,667"}},
+     {kBadNumber}},
+    {"Edit71 1a pasted: one box, the ticks add none",
+     {tab(2), paste(Edit71, u"1a"), tick, tick},
+     {},
+     {kBadNumber}},
+
+    // The calculators of "Другие расчёты".
+    {"Edit73 1,5 -> -2,46", {tab(2), type(Edit73, u"1,5")}, {{Edit75, u"-2,46"}}},
+    {"Edit73 1.5 typed with a full stop -> -2,46",
+     {tab(2), type(Edit73, u"1.5")},
+     {{Edit75, u"-2,46"}}},
+    {"Edit73 1,5 chains the nitrate column", {tab(2), type(Edit73, u"1,5")}, {{Edit78, u"5"}}},
+    {"Edit77 37 -> 1,85", {tab(2), type(Edit77, u"37")}, {{Edit78, u"1,85"}}},
+    {"Edit76 emptied -> marker", {tab(2), type(Edit76, u"\b")}, {{Edit75, u"нет данных"}}},
+    {"Edit83 0 -> 0", {tab(2), type(Edit83, u"0")}, {{Edit84, u"0"}}},
+    {"Edit82 emptied -> marker", {tab(2), type(Edit82, u"\b")}, {{Edit84, u"нет данных"}}},
+    {"Edit80 10 -> 13: phosphate dose at once", {tab(2), type(Edit80, u"13")}, {{Edit81, u"0,04"}}},
+    {"Edit82 4,5 -> 10 with Edit83 4 -> 1,83",
+     {tab(2), type(Edit83, u"4"), type(Edit82, u"10")},
+     {{Edit84, u"1,83"}}},
+    {"calculators before a press", {tab(2)}, {{Edit75, u""}, {Edit78, u""}, {Edit84, u""}}},
+    {"a press over the page",
+     {tab(2), press},
+     {{Edit84, u"1,23"}, {Edit75, u"4,93"}, {Edit78, u"5"}}},
+    {"a press replaces a typed-over result",
+     {tab(2), press, paste(Edit84, u"typed over"), press},
+     {{Edit84, u"1,23"}}},
+
+    // Keystrokes pass the filters: the separator for a full stop or comma,
+    // one separator only, no letters, the leading-zero rule, Ctrl+V refused.
+    {"Edit2 '8' full stop -> separator",
+     {paste(Edit2, u"8"), append(Edit2, u".")},
+     {{Edit2, u"8,"}}},
+    {"Edit2 '8' comma, then full stop refused",
+     {paste(Edit2, u"8"), append(Edit2, u",.")},
+     {{Edit2, u"8,"}}},
+    {"Edit1 '100' comma refused", {paste(Edit1, u"100"), append(Edit1, u",")}, {{Edit1, u"100"}}},
+    {"Edit1 '100' 5 -> 1005", {paste(Edit1, u"100"), append(Edit1, u"5")}, {{Edit1, u"1005"}}},
+    {"Edit1 '0' 0 -> 0", {paste(Edit1, u"0"), append(Edit1, u"0")}, {{Edit1, u"0"}}},
+    {"Edit73 '0' 0 -> 00", {paste(Edit73, u"0"), append(Edit73, u"0")}, {{Edit73, u"00"}}},
+    {"Edit82 letters, blank, sign refused",
+     {paste(Edit82, u"4,5"), append(Edit82, u"a -")},
+     {{Edit82, u"4,5"}}},
+    {"Edit71 Ctrl+V pastes nothing",
+     {paste(Edit71, u"1"), append(Edit71, u"\x16")},
+     {{Edit71, u"1"}}},
+};
+
+}  // namespace
+
+std::span<const Scenario> all() {
+    return kScenarios;
+}
+
+std::u16string local(std::u16string_view commaText, char16_t separator) {
+    // Only a comma after a digit, before a digit or at the end, is a decimal
+    // separator: "ZEL Macro, по NO3, ml" keeps its own.
+    const auto digit = [](char16_t c) { return c >= u'0' && c <= u'9'; };
+    std::u16string s(commaText);
+    for (std::size_t i = 1; i < s.size(); ++i)
+        if (s[i] == u',' && digit(s[i - 1]) && (i + 1 == s.size() || digit(s[i + 1])))
+            s[i] = separator;
+    return s;
+}
+
+}  // namespace zel::scenarios

@@ -1,0 +1,80 @@
+#pragma once
+// What a user does in the window and what the window then shows, as one
+// table that drives both windows: the Qt window's suite (offscreen) and the
+// Win32 window's (through its messages under Wine) read the same rows, so the
+// two faces answer the same actions with the same texts.
+//
+// Texts are written with a comma for the decimal separator; each suite puts
+// the separator of its locale in its place. Keys are typed one by one through
+// the keystroke filters ('\b' is Backspace); a paste replaces the whole text
+// and passes no filter. Expected texts are worked examples of the dosing
+// tables and the calculators, never taken from running the program.
+//
+//   {"Edit4 0,1 -> 1", {tick, tick, type(Edit4, u"1")},
+//    {{Edit53, u"16,67"}, {Edit133, u"25"}}}
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calc/fields.h"
+
+namespace zel::scenarios {
+
+enum class Act {
+    Tick,    // one tick of Timer1
+    Type,    // select the whole text, then type the keys
+    Append,  // the caret at the end, then type the keys
+    Paste,   // the whole text replaced from outside the keyboard
+    Mode,    // click the dosing-mode button `index` (0 nitrate, 1 phosphate, 2 separate)
+    Tab,     // open the page at `index` (0 "Вариант 1" .. 3 "Инфо")
+    Press,   // a mouse press over the pages of "Другие расчёты"
+};
+
+struct Step {
+    Act act;
+    Field field = Field{};
+    std::u16string_view text = {};
+    int index = 0;
+};
+
+inline constexpr Step tick{Act::Tick};
+inline constexpr Step press{Act::Press};
+constexpr Step type(Field f, std::u16string_view keys) {
+    return {Act::Type, f, keys};
+}
+constexpr Step append(Field f, std::u16string_view keys) {
+    return {Act::Append, f, keys};
+}
+constexpr Step paste(Field f, std::u16string_view text) {
+    return {Act::Paste, f, text};
+}
+constexpr Step mode(int index) {
+    return {Act::Mode, Field{}, {}, index};
+}
+constexpr Step tab(int index) {
+    return {Act::Tab, Field{}, {}, index};
+}
+
+struct Cell {
+    Field field;
+    std::u16string_view text;
+};
+
+struct Scenario {
+    const char* name;
+    std::vector<Step> steps;
+    std::vector<Cell> cells;  // what these fields read after the last step
+    // The error boxes' texts, in the order they were shown; most scenarios
+    // show none.
+    std::vector<std::u16string_view> boxes = {};
+};
+
+std::span<const Scenario> all();
+
+// A text of the table in the separator `separator`: "2,667" -> "2.667";
+// "ZEL Macro, по NO3, ml" stays as it is.
+std::u16string local(std::u16string_view commaText, char16_t separator);
+
+}  // namespace zel::scenarios
