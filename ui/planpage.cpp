@@ -74,9 +74,9 @@ double paintGrid(QPainter& p, double top, const PlanVariant& plan) {
                  ink);
             for (int d = 0; d < 7; ++d) {
                 const PlanCell& c = row.days[d];
-                const QColor fill = c.kind == CellKind::Dose      ? kMoneyGreen
-                                    : c.kind == CellKind::Control ? kYellow
-                                                                  : QColor(Qt::white);
+                const QColor fill = c.kind == DayKind::Dose ? kMoneyGreen
+                                    : isControl(c.kind)     ? kYellow
+                                                            : QColor(Qt::white);
                 cell(p, QRectF(days + d * kDayW, y, kDayW, kRowH), fill, q(c.text),
                      Qt::AlignHCenter);
             }
