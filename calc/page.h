@@ -56,8 +56,8 @@ struct PageBox {
 
 struct Page {
     Paper paper;
-    Rgb frame;          // the colour of every cell's frame
-    double frameWidth;  // points
+    Rgb frame;                   // the colour of every cell's frame
+    double frameWidth;           // points
     std::vector<PageBox> boxes;  // painted in this order
 };
 

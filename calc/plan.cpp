@@ -24,7 +24,7 @@ void Edit1Change(Form& f) {
         showDose(f, PlanLine::Micro, 0);
         computeAntistress(f.s);
         showDose(f, PlanLine::Antistress, 0);
-    showDose(f, PlanLine::Antistress, 1);
+        showDose(f, PlanLine::Antistress, 1);
     }
     // b: NO3; from here an empty field ends the handler.
     if (!f.filled(Edit1, Edit2)) return;

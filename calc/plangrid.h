@@ -43,7 +43,19 @@ inline constexpr bool isControl(DayKind k) {
 
 // The rows both grids share, top to bottom. The first five have day cells;
 // the trace-element rows below them have only a single-dose cell.
-enum class PlanLine { MacroNo3, MacroPo4, FeMn, Antistress, Micro, Mn, Zn, BoronBelow, BoronAbove, Cu, Mo };
+enum class PlanLine {
+    MacroNo3,
+    MacroPo4,
+    FeMn,
+    Antistress,
+    Micro,
+    Mn,
+    Zn,
+    BoronBelow,
+    BoronAbove,
+    Cu,
+    Mo
+};
 inline constexpr int kPlanLineCount = 11;
 inline constexpr int kDayLineCount = 5;
 inline constexpr int kSaturday = 5;  // index into the days, Monday = 0
@@ -58,9 +70,9 @@ struct GridCells {
     Field caption;
     std::array<Field, 7> days;  // Monday to Sunday; none on the trace rows
     std::array<DayKind, 7> kinds;
-    Field rise;       // the single-dose cell; none on the Antistress row
-    PlanVar dose;     // shown in every dosing day; none on the trace rows
-    PlanVar riseOf;   // shown in the single-dose cell
+    Field rise;      // the single-dose cell; none on the Antistress row
+    PlanVar dose;    // shown in every dosing day; none on the trace rows
+    PlanVar riseOf;  // shown in the single-dose cell
     bool hasDays() const { return days[0] != Field{}; }
     bool hasRise() const { return rise != Field{}; }
 };

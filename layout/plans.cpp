@@ -127,10 +127,9 @@ void appendGrid(int v, std::vector<ControlRow>& out) {
             const DayKind kind = row.kinds[d];
             // The Fe+Mn row's day cells are 22 high, its Saturday excepted.
             const bool tall = &line == &gridLine(PlanLine::FeMn) && d != kSaturday;
-            ControlRow day =
-                cell(row.days[d], g.box, kDayLeft + d * kDayStep, kRowTops[r], kDayWidth,
-                     tall ? 22 : kCellHeight, kind == DayKind::ControlText ? u"Контроль" : u"",
-                     lookOf(kind));
+            ControlRow day = cell(row.days[d], g.box, kDayLeft + d * kDayStep, kRowTops[r],
+                                  kDayWidth, tall ? 22 : kCellHeight,
+                                  kind == DayKind::ControlText ? u"Контроль" : u"", lookOf(kind));
             day.hidden = hiddenAtStart(line);
             out.push_back(day);
         }

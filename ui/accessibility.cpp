@@ -49,8 +49,7 @@ void nameGrid(const Registry& r, int variant) {
         setName(r.edit(cells.caption), joined({title, row}));
         if (cells.hasDays())
             for (int d = 0; d < 7; ++d)
-                setName(r.edit(cells.days[d]),
-                        joined({title, row, text(head.firstDayHeader + d)}));
+                setName(r.edit(cells.days[d]), joined({title, row, text(head.firstDayHeader + d)}));
         if (cells.hasRise()) setName(r.edit(cells.rise), joined({title, row, kRisePhrase}));
     }
 }

@@ -62,8 +62,8 @@ void paintBox(QPainter& p, const Page& page, const PageBox& b) {
 
 void paintPlanPage(QPainter& p, const QRectF& paper, const Page& page) {
     p.save();
-    const double scale = std::min(paper.width() / unit(page.paper.width),
-                                  paper.height() / unit(page.paper.height));
+    const double scale =
+        std::min(paper.width() / unit(page.paper.width), paper.height() / unit(page.paper.height));
     p.translate(paper.topLeft());
     p.scale(scale, scale);
     p.setRenderHint(QPainter::Antialiasing, false);
