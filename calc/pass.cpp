@@ -2,9 +2,25 @@
 
 #include "calc/formulas.h"
 #include "calc/plan.h"
+#include "calc/plangrid.h"
 #include "numrules/numbers.h"
 
 namespace zel {
+namespace {
+
+// Computes a row's single-dose rise and shows it in the row's single-dose
+// cell, in Variant 1 and then in Variant 2.
+void rises(Form& f, PlanLine line) {
+    for (int v = 0; v < 2; ++v) {
+        const PlanVar rise = gridCells(line, v).riseOf;
+        for (const PlanQuantity& q : planQuantities())
+            if (q.var == rise) q.compute(f.s);
+        showRise(f, line, v);
+    }
+}
+
+}  // namespace
+
 // Steps 1 to 9, in order. A step whose fields are empty is skipped; a stop
 // ends the whole pass (what was written stays). Steps 2, 4 and 5 use the last
 // converted ndpo4, nkmf and zelmicro on purpose: Edit3 and Edit5 are
@@ -17,7 +33,7 @@ void Timer1Timer(Form& f) {
         s.litr = f.convert(Edit1);
         s.zelmicro = f.convert(Edit4);
         computeZelmicropofe(s);
-        f.show(s.zelmicropofe, {Edit53, Edit55, Edit57});
+        showDose(f, PlanLine::Micro, 0);
     }
 
     const bool no3 = f.filled(Edit1, Edit2);
@@ -26,76 +42,45 @@ void Timer1Timer(Form& f) {
         s.litr = f.convert(Edit1);
         s.ndno3 = f.convert(Edit2);
         computePmpono3(s);
-        f.show(s.pmpono3, {Edit26, Edit28, Edit31});
+        showDose(f, PlanLine::MacroNo3, 0);
         computeAntistress(s);
-        f.show(s.antistress, {Edit52, Edit130});
+        showDose(f, PlanLine::Antistress, 0);
+        showDose(f, PlanLine::Antistress, 1);
         computePmpono32(s);
-        f.show(s.pmpono32, {Edit104, Edit105, Edit106, Edit107, Edit108, Edit110});
+        showDose(f, PlanLine::MacroNo3, 1);
         computePmppo42(s);
-        f.show(s.pmppo42, {Edit111, Edit112, Edit113, Edit114, Edit115, Edit117});
+        showDose(f, PlanLine::MacroPo4, 1);
         computePmf2(s);
-        f.show(s.pmf2, {Edit118, Edit119, Edit121, Edit122});
+        showDose(f, PlanLine::FeMn, 1);
         computeZelmicropofe2(s);
-        f.show(s.zelmicropofe2, {Edit133, Edit136});
+        showDose(f, PlanLine::Micro, 1);
     }
 
     f.step = 3;  // NO3 rises; a volume of 0 has no rise and ends the pass
     if (no3) {
         if (s.litr == 0) return;
-        computePpmpono3(s);
-        f.show(s.ppmpono3, {Edit60});
-        computePpmpono32(s);
-        f.show(s.ppmpono32, {Edit139});
+        rises(f, PlanLine::MacroNo3);
     }
 
     // Steps 4 to 6 divide by the volume: skipped while it is 0, their cells
     // keep their text.
     f.step = 4;  // PO4 rises
     if (f.filled(Edit1, Edit3) && s.litr != 0) {
-        computePpmppo4(s);
-        f.show(s.ppmppo4, {Edit61});
-        computePpmppo42(s);
-        f.show(s.ppmppo42, {Edit140});
+        rises(f, PlanLine::MacroPo4);
     }
 
     f.step = 5;  // Fe+Mn rises
     if (f.filled(Edit1, Edit5) && s.litr != 0) {
-        computePnkmf(s);
-        f.show(s.pnkmf, {Edit62});
-        computePnkmf2(s);
-        f.show(s.pnkmf2, {Edit142});
+        rises(f, PlanLine::FeMn);
     }
 
     f.step = 6;  // Micro and trace-element rises
     if (f.filled(Edit1, Edit4) && s.litr != 0) {
-        computePzelmicro(s);
-        f.show(s.pzelmicro, {Edit64});
-        computePzelmicro2(s);
-        f.show(s.pzelmicro2, {Edit143});
-        computePzelmicromn(s);
-        f.show(s.pzelmicromn, {Edit65});
-        computePzelmicromn2(s);
-        f.show(s.pzelmicromn2, {Edit144});
-        computePzelmicrozn(s);
-        f.show(s.pzelmicrozn, {Edit66});
-        computePzelmicrozn2(s);
-        f.show(s.pzelmicrozn2, {Edit145});
-        computePzelmicrobm(s);
-        f.show(s.pzelmicrobm, {Edit68});
-        computePzelmicrobm2(s);
-        f.show(s.pzelmicrobm2, {Edit146});
-        computePzelmicrobb(s);
-        f.show(s.pzelmicrobb, {Edit67});
-        computePzelmicrobb2(s);
-        f.show(s.pzelmicrobb2, {Edit147});
-        computePzelmicrocu(s);
-        f.show(s.pzelmicrocu, {Edit69});
-        computePzelmicrocu2(s);
-        f.show(s.pzelmicrocu2, {Edit148});
-        computePzelmicromo(s);
-        f.show(s.pzelmicromo, {Edit70});
-        computePzelmicromo2(s);
-        f.show(s.pzelmicromo2, {Edit149});
+        // Row by row, each in Variant 1 and then Variant 2: pzelmicro in Edit64,
+        // pzelmicro2 in Edit143, pzelmicromn in Edit65, ..., pzelmicromo2 in Edit149.
+        for (PlanLine line : {PlanLine::Micro, PlanLine::Mn, PlanLine::Zn, PlanLine::BoronBelow,
+                              PlanLine::BoronAbove, PlanLine::Cu, PlanLine::Mo})
+            rises(f, line);
     }
 
     f.step = 7;  // the phosphate dose of the other-calculations tab
@@ -106,9 +91,9 @@ void Timer1Timer(Form& f) {
         s.litr = f.convert(Edit1);
         s.ndpo4 = f.convert(Edit3);
         computePmppo4(s);
-        f.show(s.pmppo4, {Edit33, Edit35, Edit38});
+        showDose(f, PlanLine::MacroPo4, 0);
     } else {
-        f.showText(kNo, {Edit33, Edit35, Edit38});
+        showDoseText(f, kNo, PlanLine::MacroPo4, 0);
     }
 
     f.step = 9;  // Fe+Mn doses, Variant 1
@@ -116,9 +101,9 @@ void Timer1Timer(Form& f) {
         s.litr = f.convert(Edit1);
         s.nkmf = f.convert(Edit5);
         computePmf(s);
-        f.show(s.pmf, {Edit41, Edit45});
+        showDose(f, PlanLine::FeMn, 0);
     } else {
-        f.showText(kNo, {Edit41, Edit45});
+        showDoseText(f, kNo, PlanLine::FeMn, 0);
     }
 }
 

@@ -1,11 +1,16 @@
 #include "calc/plan.h"
 
 #include "calc/formulas.h"
+#include "calc/plangrid.h"
 #include "numrules/numbers.h"
 
 namespace zel {
 void Edit1Change(Form& f) {
     // a: Micro and Antistress; an empty field writes markers and goes on.
+    // The marked cells are the design's own choice, not whole grid rows: the
+    // Variant 1 Micro and NO3 doses, both Antistress doses, every single-dose
+    // cell and the Variant 2 NO3 doses, but no PO4 or Fe+Mn dose and not the
+    // Variant 2 Micro doses.
     if (!f.filled(Edit1, Edit4)) {
         f.showText(kNo,
                    {Edit53,  Edit55,  Edit57,  Edit26,  Edit28,  Edit31,  Edit52,  Edit130, Edit60,
@@ -16,37 +21,41 @@ void Edit1Change(Form& f) {
         f.s.litr = f.convert(Edit1);
         f.s.zelmicro = f.convert(Edit4);
         computeZelmicropofe(f.s);
-        f.show(f.s.zelmicropofe, {Edit53, Edit55, Edit57});
+        showDose(f, PlanLine::Micro, 0);
         computeAntistress(f.s);
-        f.show(f.s.antistress, {Edit52, Edit130});
+        showDose(f, PlanLine::Antistress, 0);
+        showDose(f, PlanLine::Antistress, 1);
     }
     // b: NO3; from here an empty field ends the handler.
     if (!f.filled(Edit1, Edit2)) return;
     f.s.litr = f.convert(Edit1);
     f.s.ndno3 = f.convert(Edit2);
     computePmpono3(f.s);
-    f.show(f.s.pmpono3, {Edit26, Edit28, Edit31});
+    showDose(f, PlanLine::MacroNo3, 0);
     computePmpono32(f.s);
-    f.show(f.s.pmpono32, {Edit104, Edit105, Edit106, Edit107, Edit108, Edit110});
+    showDose(f, PlanLine::MacroNo3, 1);
     computeZelmicropofe2(f.s);
-    f.show(f.s.zelmicropofe2, {Edit133, Edit136});
+    showDose(f, PlanLine::Micro, 1);
     // c: PO4.
     if (!f.filled(Edit1, Edit3)) return;
     f.s.litr = f.convert(Edit1);
     f.s.ndpo4 = f.convert(Edit3);
     computePmppo4(f.s);
-    f.show(f.s.pmppo4, {Edit33, Edit35, Edit38});
+    showDose(f, PlanLine::MacroPo4, 0);
     // d: Fe+Mn, then Antistress once more.
     if (!f.filled(Edit1, Edit5)) return;
     f.s.litr = f.convert(Edit1);
     f.s.nkmf = f.convert(Edit5);
     computePmf(f.s);
-    f.show(f.s.pmf, {Edit41, Edit45});
+    showDose(f, PlanLine::FeMn, 0);
     computeAntistress(f.s);
-    f.show(f.s.antistress, {Edit52, Edit130});
+    showDose(f, PlanLine::Antistress, 0);
+    showDose(f, PlanLine::Antistress, 1);
 }
 
 void Edit2Change(Form& f) {
+    // Beside the NO3 doses of both variants the marker goes into both
+    // Antistress doses and both NO3 rises, which this handler never computes.
     if (!f.filled(Edit1, Edit2)) {
         f.showText(kNo, {Edit26, Edit28, Edit31, Edit52, Edit60, Edit130, Edit139, Edit104, Edit105,
                          Edit106, Edit107, Edit108, Edit110});
@@ -55,12 +64,14 @@ void Edit2Change(Form& f) {
     f.s.litr = f.convert(Edit1);
     f.s.ndno3 = f.convert(Edit2);
     computePmpono3(f.s);
-    f.show(f.s.pmpono3, {Edit26, Edit28, Edit31});
+    showDose(f, PlanLine::MacroNo3, 0);
     computePmpono32(f.s);
-    f.show(f.s.pmpono32, {Edit104, Edit105, Edit106, Edit107, Edit108, Edit110});
+    showDose(f, PlanLine::MacroNo3, 1);
 }
 
 void Edit3Change(Form& f) {
+    // Beside the PO4 doses of both variants the marker goes into the Variant 1
+    // rise Edit61 only, not into Variant 2's Edit140.
     if (!f.filled(Edit1, Edit3)) {
         f.showText(kNo, {Edit33, Edit35, Edit38, Edit61, Edit111, Edit112, Edit113, Edit114,
                          Edit115, Edit117});
@@ -69,35 +80,36 @@ void Edit3Change(Form& f) {
     f.s.litr = f.convert(Edit1);
     f.s.ndpo4 = f.convert(Edit3);
     computePmppo4(f.s);
-    f.show(f.s.pmppo4, {Edit33, Edit35, Edit38});
+    showDose(f, PlanLine::MacroPo4, 0);
     computePmppo42(f.s);
-    f.show(f.s.pmppo42, {Edit111, Edit112, Edit113, Edit114, Edit115, Edit117});
+    showDose(f, PlanLine::MacroPo4, 1);
 }
 
 void Edit4Change(Form& f) {
     if (!f.filled(Edit1, Edit4)) {
-        f.showText(kNo, {Edit53, Edit55, Edit57, Edit133, Edit136});
+        showDoseText(f, kNo, PlanLine::Micro, 0);
+        showDoseText(f, kNo, PlanLine::Micro, 1);
         return;
     }
     f.s.litr = f.convert(Edit1);
     f.s.zelmicro = f.convert(Edit4);
     computeZelmicropofe(f.s);
-    f.show(f.s.zelmicropofe, {Edit53, Edit55, Edit57});
+    showDose(f, PlanLine::Micro, 0);
     computeZelmicropofe2(f.s);
-    f.show(f.s.zelmicropofe2, {Edit133, Edit136});
+    showDose(f, PlanLine::Micro, 1);
 }
 
 void Edit5Change(Form& f) {
     if (!f.filled(Edit1, Edit5)) {
-        f.showText(kNo, {Edit41, Edit45});
+        showDoseText(f, kNo, PlanLine::FeMn, 0);  // not Variant 2's
         return;
     }
     f.s.litr = f.convert(Edit1);
     f.s.nkmf = f.convert(Edit5);
     computePmf(f.s);
-    f.show(f.s.pmf, {Edit41, Edit45});
+    showDose(f, PlanLine::FeMn, 0);
     computePmf2(f.s);
-    f.show(f.s.pmf2, {Edit118, Edit119, Edit121, Edit122});
+    showDose(f, PlanLine::FeMn, 1);
 }
 
 namespace {

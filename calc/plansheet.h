@@ -21,19 +21,17 @@
 #include "calc/fields.h"
 #include "calc/form.h"
 #include "calc/modes.h"
+#include "calc/plangrid.h"
 #include "calc/report.h"
 
 namespace zel {
 
-enum class CellKind {
-    Blank,    // a day the row is not dosed on
-    Dose,     // a dosing day: the row's dose or "нет"
-    Control,  // Saturday, the control day ("Контроль" in the Macro rows)
-};
-
+// A day cell: its text, its kind in the grid (calc/plangrid.h) and the grid
+// field it comes from.
 struct PlanCell {
     std::u16string text;
-    CellKind kind = CellKind::Blank;
+    DayKind kind = DayKind::Empty;
+    Field field{};
 };
 
 struct PlanRow {
@@ -46,6 +44,7 @@ struct PlanRow {
     std::array<PlanCell, 7> days;
     bool hasRise = false;  // the Antistress row has no rise
     std::u16string rise;
+    Field captionField{}, riseField{};
 };
 
 struct PlanVariant {
@@ -78,18 +77,10 @@ PlanSheet buildPlanSheet(const std::function<std::u16string(Field)>& text, Dosin
                          char16_t separator);
 
 // Writes into the form's grid fields what the window shows for these plan
-// quantities (computePlan's result): the mode's captions, "Контроль" in the
-// Macro rows' control days, each dose in its dosing days and each rise in its
-// single-dose cell, "нет" where a quantity has no value.
+// quantities (computePlan's result, each found by its state variable): the
+// mode's captions, "Контроль" in the Macro rows' control days, each dose in
+// its dosing days and each rise in its single-dose cell, "нет" where a
+// quantity has no value.
 void fillPlanGrid(Form& form, const Quantities& quantities, DosingMode mode);
-
-// The plan quantity names a row needs, for the command line's report: the
-// weekly target besides the volume (none for Antistress) and whether a
-// name is a rise (rises need a volume other than 0).
-struct PlanNeeds {
-    std::optional<Field> target;
-    bool rise = false;
-};
-PlanNeeds planNeeds(std::string_view quantity);
 
 }  // namespace zel

@@ -30,7 +30,7 @@ Line rowLine(const PlanRow& row) {
 
 // A dosing day's cell that holds an amount: not empty, not "нет".
 bool holdsAmount(const PlanCell& cell) {
-    return cell.kind == CellKind::Dose && !cell.text.empty() && cell.text != kNo;
+    return cell.kind == DayKind::Dose && !cell.text.empty() && cell.text != kNo;
 }
 
 }  // namespace
@@ -187,7 +187,7 @@ std::string planIcs(const PlanSheet& sheet, int variant, std::chrono::sys_days s
         for (const PlanRow& row : plan.rows) {
             if (!row.hasDays) continue;
             const PlanCell& cell = row.days[d];
-            if (cell.kind == CellKind::Control) control = true;
+            if (isControl(cell.kind)) control = true;
             if (!holdsAmount(cell)) continue;
             if (!summary.empty()) summary += u", ";
             summary += row.product + u" " + cell.text + u" мл";

@@ -6,6 +6,7 @@
 #include "calc/calculators.h"
 #include "calc/formulas.h"
 #include "calc/plan.h"
+#include "calc/plangrid.h"
 #include "calc/plansheet.h"
 #include "numrules/errors.h"
 #include "numrules/numbers.h"
@@ -38,15 +39,15 @@ Quantities computePlan(Form& f) {
 
     Quantities out;
     for (const PlanQuantity& q : planQuantities()) {
-        const PlanNeeds needs = planNeeds(q.name);
+        const PlanNeeds needs = planNeeds(q.var);
         const bool hasValue = !f.empty(Edit1) && !(needs.target && f.empty(*needs.target)) &&
                               !(needs.rise && s.litr == 0);
         if (!hasValue) {
-            out.push_back({q.name, std::nullopt});
+            out.push_back({q.name, std::nullopt, q.var});
             continue;
         }
         q.compute(s);
-        out.push_back({q.name, display(s.*q.var, f.separator())});
+        out.push_back({q.name, display(s.*q.var, f.separator()), q.var});
     }
     return out;
 }

@@ -22,14 +22,17 @@
 
 #include "calc/fields.h"
 #include "calc/form.h"
+#include "calc/state.h"
 
 namespace zel {
 
 // One result: the quantity's state-variable name and its display text, or
-// nothing where it has no value.
+// nothing where it has no value; a plan quantity also carries its state
+// variable, by which the plan's grid cells find it.
 struct Quantity {
     std::string_view name;
     std::optional<std::u16string> text;
+    double State::*var = nullptr;
 };
 using Quantities = std::vector<Quantity>;
 

@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "calc/page.h"
+#include "calc/plansheet.h"
 #include "ui/pagecontrol.h"
 #include "ui/tform2.h"
 
@@ -245,6 +247,39 @@ class PlansTest : public QObject {
             QCOMPARE(b->parentWidget()->objectName(), QString(tab));
             QCOMPARE(b->geometry(), QRect(4, 3, 673, 278));
         }
+    }
+
+    // The printed page fills every grid cell it shows as the window paints that
+    // field: dosing days money green, every Saturday of a plan row yellow,
+    // other days, captions white, rises money green. The page lists each
+    // shown row of both grids: in the nitrate mode 10 rows a grid (4 with days),
+    // 47 cells each (10 captions, 28 days, 9 rises); in the separate mode 11
+    // rows (5 with days), 56 cells each.
+    void pageFillsMatchWindow_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("button");
+        QTest::addColumn<int>("cells");
+        QTest::newRow("nitrate mode") << int(DosingMode::Nitrate) << 1 << 2 * 47;
+        QTest::newRow("separate Macro mode") << int(DosingMode::SeparateMacro) << 3 << 2 * 56;
+    }
+    void pageFillsMatchWindow() {
+        QFETCH(int, mode);
+        QFETCH(int, button);
+        QFETCH(int, cells);
+        Window x;
+        x.click(button);
+        const PlanSheet sheet = buildPlanSheet(
+            [&](Field f) { return x.edit(f)->text().toStdU16String(); }, DosingMode(mode), u',');
+        int compared = 0;
+        for (const PageBox& box : planPage(sheet).boxes) {
+            if (box.field == Field{}) continue;
+            QLineEdit* e = x.edit(box.field);
+            QVERIFY(e && !e->isHidden());  // a row the mode shows
+            QVERIFY2(QColor(box.fill.r, box.fill.g, box.fill.b) == drawnBackground(e),
+                     qPrintable(fieldName(box.field)));
+            ++compared;
+        }
+        QCOMPARE(compared, cells);
     }
 
     // Empty days follow the window colour, except the two that are fixed white.

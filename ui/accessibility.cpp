@@ -1,10 +1,10 @@
 #include "ui/accessibility.h"
 
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include "calc/plangrid.h"
 #include "ui/tform2.h"
 
 namespace zel::ui {
@@ -28,39 +28,29 @@ QString joined(std::initializer_list<QString> parts) {
     return kept.join(QStringLiteral(", "));
 }
 
-// A plan grid: captions run down the left, day headers across the top; every
-// other field of the box is named by the caption on its row and the header
-// over its column, the single-dose cells beside the box by their row.
-void nameGrid(const Registry& r, const char* boxName, const char* sheetName, int corner,
-              int firstCaption, int lastCaption, int firstHeader) {
-    auto* box = r.get<QGroupBox>(QString::fromLatin1(boxName));
-    QWidget* sheet = r.widget(QString::fromLatin1(sheetName));
-    QLineEdit* cornerCell = r.edit(corner);
-    if (!box || !sheet || !cornerCell) return;
-    const QString variant = cornerCell->text();
-    cornerCell->setAccessibleName(variant);
-    QList<QLineEdit*> captions, headers;
-    for (int f = firstCaption; f <= lastCaption; ++f)
-        if (QLineEdit* e = r.edit(f)) captions << e;
-    for (int f = firstHeader; f < firstHeader + 7; ++f)
-        if (QLineEdit* e = r.edit(f)) headers << e;
-    for (QLineEdit* c : captions) c->setAccessibleName(joined({variant, c->text()}));
-    for (QLineEdit* h : headers) h->setAccessibleName(joined({variant, h->text()}));
-
-    for (QLineEdit* cell : box->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly)) {
-        if (cell == cornerCell || captions.contains(cell) || headers.contains(cell)) continue;
-        QString row, day;
-        for (const QLineEdit* c : captions)
-            if (c->y() == cell->y()) row = c->text();
-        for (const QLineEdit* h : headers)
-            if (h->x() == cell->x()) day = h->text();
-        cell->setAccessibleName(joined({variant, row, day}));
-    }
-    for (QLineEdit* cell : sheet->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly)) {
-        QString row;
-        for (const QLineEdit* c : captions)
-            if (box->y() + c->y() == cell->y()) row = c->text();
-        cell->setAccessibleName(joined({variant, row, kRisePhrase}));
+// A plan grid: each field is named by the variant, the caption of its row
+// and the day header over its column, or "повышение ..." for the single-dose
+// cell, as the plan grid's table (calc/plangrid.h) places it.
+void nameGrid(const Registry& r, int variant) {
+    const GridHead& head = kGridHeads[variant];
+    QLineEdit* cornerCell = r.edit(head.corner);
+    if (!cornerCell) return;
+    const QString title = cornerCell->text();
+    cornerCell->setAccessibleName(title);
+    const auto text = [&](int field) {
+        const QLineEdit* e = r.edit(field);
+        return e ? e->text() : QString();
+    };
+    for (int d = 0; d < 7; ++d)
+        setName(r.edit(head.firstDayHeader + d), joined({title, text(head.firstDayHeader + d)}));
+    for (const GridLine& line : kPlanGrid) {
+        const GridCells& cells = line.variants[variant];
+        const QString row = text(cells.caption);
+        setName(r.edit(cells.caption), joined({title, row}));
+        if (cells.hasDays())
+            for (int d = 0; d < 7; ++d)
+                setName(r.edit(cells.days[d]), joined({title, row, text(head.firstDayHeader + d)}));
+        if (cells.hasRise()) setName(r.edit(cells.rise), joined({title, row, kRisePhrase}));
     }
 }
 
@@ -100,8 +90,8 @@ void nameFieldsForAccessibility(TForm2& w) {
     setName(field(Edit83), label("Label32"));
     setName(field(Edit84), label("Label33"));
 
-    nameGrid(r, "GroupBox1", "TabSheet5", Edit6, Edit7, Edit17, Edit18);
-    nameGrid(r, "GroupBox6", "TabSheet6", Edit85, Edit86, Edit96, Edit97);
+    nameGrid(r, 0);
+    nameGrid(r, 1);
 }
 
 }  // namespace zel::ui

@@ -1,13 +1,13 @@
 #pragma once
-// The printed page of the plans: one A4 page with the five header inputs,
-// the dosing mode and both weekly plans laid out like the grids (day columns,
-// the Saturday control column in yellow, dosing days in the window's money
-// green, the single-dose rises on the right). The window's print and the
-// command line's --pdf both draw it here.
+// The printed page of the plans (calc/page.h) painted with QPainter. The
+// window's print and the command line's --pdf both draw it here; what is on
+// the page, where and in which colours, is the page's data, and this painter
+// only measures text to cut it short or wrap it.
 
 #include <QRectF>
 #include <QString>
 
+#include "calc/page.h"
 #include "calc/plansheet.h"
 
 class QPainter;
@@ -15,7 +15,10 @@ class QPainter;
 namespace zel::ui {
 
 // Draws the page into `paper`, the whole sheet of paper in the painter's
-// coordinates (an A4 shape; another shape is fitted, keeping proportions).
+// coordinates (the page's paper shape; another shape is fitted, keeping
+// proportions).
+void paintPlanPage(QPainter& painter, const QRectF& paper, const Page& page);
+// The A4 page of the sheet.
 void paintPlanPage(QPainter& painter, const QRectF& paper, const PlanSheet& sheet);
 
 // Writes the page as a one-page A4 PDF at `path` through a temporary file

@@ -1,0 +1,90 @@
+#pragma once
+// The printed page of the plans as data: every box of the page with its
+// place, fill, frame, text and type size, in points on a given paper. The
+// page holds the five header inputs, the dosing mode and both weekly plans
+// laid out like the grids (day columns, control days in yellow, dosing days in
+// the window's money green, the single-dose rises on the right). A face only
+// paints the boxes in order; the print dialog and --pdf both paint this page.
+//
+//   Page p = planPage(sheet);              // A4
+//   p.boxes[0].text                        -> "Калькулятор удобрений ZEL"
+//   a box with field == Edit51             -> fill kYellow (the Fe+Mn Saturday)
+//
+// Text is measured by the face: a box says how its text fits (cut short with
+// an ellipsis, or wrapped), never how wide it is.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "calc/fields.h"
+#include "calc/plangrid.h"
+#include "calc/plansheet.h"
+
+namespace zel {
+
+struct Rgb {
+    unsigned char r, g, b;
+    bool operator==(const Rgb&) const = default;
+};
+
+// A paper's size in points (1/72 inch), portrait.
+struct Paper {
+    double width, height;
+};
+inline constexpr double kPointsPerMm = 72.0 / 25.4;
+inline constexpr Paper kA4 = {210 * kPointsPerMm, 297 * kPointsPerMm};
+
+enum class TextFit {
+    Elide,  // one line, centred vertically, cut short with "…" where it does not fit
+    Wrap,   // wrapped at word breaks from the top of the box
+};
+
+struct PageBox {
+    double x, y, w, h;        // points from the paper's top-left corner
+    bool framed = false;      // a cell: the page's frame around it, filled
+    Rgb fill{255, 255, 255};  // only for a framed box
+    std::u16string text;
+    double pad = 0;  // the text keeps this far from the left and right edges
+    double typePt = 0;
+    bool bold = false;
+    Rgb ink{0, 0, 0};
+    bool centred = false;  // left-aligned otherwise
+    TextFit fit = TextFit::Elide;
+    Field field{};  // the grid field a plan cell shows; none for other boxes
+};
+
+struct Page {
+    Paper paper;
+    Rgb frame;                   // the colour of every cell's frame
+    double frameWidth;           // points
+    std::vector<PageBox> boxes;  // painted in this order
+};
+
+// The fills of the page. A day cell takes its kind's fill, as in the window:
+// dosing days money green, control days yellow, other days white.
+inline constexpr Rgb kMoneyGreen{192, 220, 192};
+inline constexpr Rgb kYellow{255, 255, 0};
+inline constexpr Rgb kWhite{255, 255, 255};
+inline constexpr Rgb kCream{255, 251, 240};
+inline constexpr Rgb kHeadingFill{235, 235, 235};
+inline constexpr Rgb kRed{255, 0, 0};
+constexpr Rgb dayFill(DayKind kind) {
+    switch (kind) {
+        case DayKind::Dose:
+            return kMoneyGreen;
+        case DayKind::Control:
+        case DayKind::ControlText:
+            return kYellow;
+        case DayKind::Empty:
+        case DayKind::EmptyWhite:
+            break;
+    }
+    return kWhite;
+}
+
+// The page of the sheet on `paper`: 15 mm margins, the columns of the grids
+// as wide as on A4 with the rise column taking what is left.
+Page planPage(const PlanSheet& sheet, Paper paper = kA4);
+
+}  // namespace zel

@@ -1,0 +1,113 @@
+// The printed page of the plans as data, without Qt's painter: the fill of
+// each kind of day, the Fe+Mn Saturday, and the page on papers other than A4.
+
+#include "calc/page.h"
+
+#include <QtTest>
+
+#include "calc/form.h"
+#include "calc/plansheet.h"
+#include "calc/report.h"
+
+using namespace zel;
+
+namespace {
+
+constexpr double kMm = 72 / 25.4;  // points in a millimetre
+
+// The sheet of the design inputs, as `zelcalc plan` computes it.
+PlanSheet designSheet(DosingMode mode) {
+    Form f(u',');
+    const Report& plan = *findReport("plan");
+    setDesignTexts(f, plan);
+    fillPlanGrid(f, plan.compute(f), mode);
+    return buildPlanSheet([&](Field x) { return f.text(x); }, mode, u',');
+}
+
+const PageBox* boxOf(const Page& page, Field field) {
+    for (const PageBox& b : page.boxes)
+        if (b.field == field) return &b;
+    return nullptr;
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(zel::Rgb)
+
+class PageTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    // Day cells on paper take the window's colours: money green (192, 220,
+    // 192) for dosing days, yellow for control days, white for the others.
+    void dayFills_data() {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<Rgb>("fill");
+        const Rgb green{192, 220, 192}, yellow{255, 255, 0}, white{255, 255, 255};
+        QTest::newRow("Edit26 NO3 dosing Tuesday") << int(Edit26) << green;
+        QTest::newRow("Edit30 NO3 control with text") << int(Edit30) << yellow;
+        QTest::newRow("Edit25 NO3 empty Monday") << int(Edit25) << white;
+        QTest::newRow("Edit51 Fe+Mn Saturday, variant 1") << int(Edit51) << yellow;
+        QTest::newRow("Edit129 Fe+Mn Saturday, variant 2") << int(Edit129) << yellow;
+        QTest::newRow("Edit44 Antistress Saturday") << int(Edit44) << yellow;
+        QTest::newRow("Edit138 Micro Saturday, variant 2") << int(Edit138) << yellow;
+        QTest::newRow("Edit131 fixed-white empty day") << int(Edit131) << white;
+        QTest::newRow("Edit123 Fe+Mn empty Sunday, variant 2") << int(Edit123) << white;
+        QTest::newRow("Edit130 Antistress dosing Sunday") << int(Edit130) << green;
+    }
+    void dayFills() {
+        QFETCH(int, field);
+        QFETCH(Rgb, fill);
+        const Page page = planPage(designSheet(DosingMode::Nitrate));
+        const PageBox* box = boxOf(page, Field(field));
+        QVERIFY(box);
+        QVERIFY(box->framed);
+        QVERIFY(box->fill == fill);
+    }
+
+    // The same page on other papers: every box stays on the paper, inside the
+    // 15 mm margins left and right, and the single-dose column ends at the
+    // right margin.
+    void papers_data() {
+        QTest::addColumn<double>("width");
+        QTest::addColumn<double>("height");
+        QTest::newRow("A4 210 x 297 mm") << 210 * kMm << 297 * kMm;
+        QTest::newRow("Letter 8.5 x 11 in") << 8.5 * 72 << 11.0 * 72;
+        QTest::newRow("A3 297 x 420 mm") << 297 * kMm << 420 * kMm;
+    }
+    void papers() {
+        QFETCH(double, width);
+        QFETCH(double, height);
+        const Page page = planPage(designSheet(DosingMode::SeparateMacro), Paper{width, height});
+        QCOMPARE(page.paper.width, width);
+        const double margin = 15 * kMm, eps = 1e-9;
+        double right = 0;
+        for (const PageBox& b : page.boxes) {
+            QVERIFY(b.x >= margin - eps && b.y >= margin - eps);
+            QVERIFY(b.x + b.w <= width - margin + eps);
+            QVERIFY(b.y + b.h <= height);
+            QVERIFY(b.typePt > 0);
+            right = std::max(right, b.x + b.w);
+        }
+        QCOMPARE(right, width - margin);
+        const PageBox* rise = boxOf(page, Edit60);
+        QVERIFY(rise);
+        QCOMPARE(rise->x + rise->w, width - margin);
+    }
+
+    // On A4, measured on paper: the Fe+Mn Saturday of variant 1 is the sixth
+    // day column, 15 mm margin + 49 mm caption + 5 x 14.8 mm from the left, 6
+    // mm high; its text is 2.9 mm (8.2 pt) type.
+    void a4Place() {
+        const Page page = planPage(designSheet(DosingMode::Nitrate));
+        const PageBox* sat = boxOf(page, Edit51);
+        QVERIFY(sat);
+        QCOMPARE(sat->x, (15 + 49 + 5 * 14.8) * kMm);
+        QCOMPARE(sat->w, 14.8 * kMm);
+        QCOMPARE(sat->h, 6 * kMm);
+        QCOMPARE(sat->typePt, 2.9 * kMm);
+    }
+};
+
+QTEST_GUILESS_MAIN(PageTest)
+#include "page_test.moc"
