@@ -59,4 +59,10 @@ KeyOutcome filterKey(Field field, std::u16string_view text, char16_t typed, char
     return out;
 }
 
+KeyOutcome pressKey(Form& form, Field field, char16_t typed, const Guarded& guarded) {
+    const KeyOutcome out = filterKey(field, form.text(field), typed, form.separator());
+    if (out.clearFirst) guarded(Origin::User, [&] { form.write(field, u""); });
+    return out;
+}
+
 }  // namespace zel

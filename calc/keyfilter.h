@@ -18,9 +18,12 @@
 //   filterKey(Edit2, u"0", u'0', u',')   -> {u'0', clearFirst}
 //   filterKey(Edit73, u"0", u'0', u',')  -> {u'0'}            (no leading-zero rule)
 
+#include <functional>
 #include <string_view>
 
+#include "calc/errorgate.h"
 #include "calc/fields.h"
+#include "calc/form.h"
 
 namespace zel {
 
@@ -50,5 +53,19 @@ struct KeyOutcome {
 };
 
 KeyOutcome filterKey(Field field, std::u16string_view text, char16_t typed, char16_t separator);
+
+// A window's guarded run of calc/ work for an event (see runGuarded).
+using Guarded = std::function<bool(Origin, const std::function<void()>&)>;
+
+// A character typed into a field of the form, as every window handles it:
+// the outcome of filterKey for the field's current text, with the
+// leading-zero rule's emptying of the field already done, as an ordinary
+// change by the user (its change handler runs for the empty text), through
+// `guarded`. The window then moves the focus to the field when asked and
+// inserts out.key unless it is 0; a failed emptying leaves the outcome as
+// it is.
+//
+//   pressKey(form, Edit2, u'0', guarded) on "0" -> {u'0', clearFirst}, Edit2 now ""
+KeyOutcome pressKey(Form& form, Field field, char16_t typed, const Guarded& guarded);
 
 }  // namespace zel

@@ -9,8 +9,10 @@
 
 #include <array>
 #include <string_view>
+#include <utility>
 
 #include "calc/fields.h"
+#include "calc/form.h"
 
 namespace zel {
 
@@ -53,5 +55,40 @@ inline constexpr std::array<Field, 18> kMacroNo3Rows = {
 inline constexpr std::array<Field, 18> kMacroPo4Rows = {
     Edit8,  Edit32,  Edit33,  Edit34,  Edit35,  Edit36,  Edit37,  Edit38,  Edit61,
     Edit87, Edit111, Edit112, Edit113, Edit114, Edit115, Edit116, Edit117, Edit140};
+
+// What a mode does to the window, in the order both windows apply it: the
+// captions of the Macro rows, written through the form (so that its texts
+// and the controls agree); the weekly targets enabled or disabled; the Macro
+// rows of both grids shown or hidden.
+//
+//   modeView(DosingMode::Phosphate).enabled -> {{Edit2, false}, {Edit3, true}}
+struct FieldSwitch {
+    Field field;
+    bool on;
+};
+struct ModeView {
+    std::array<std::pair<Field, std::u16string_view>, 4> captions;
+    std::array<FieldSwitch, 2> enabled;
+    std::array<FieldSwitch, 36> shown;
+};
+
+constexpr ModeView modeView(DosingMode mode) {
+    const ModeSettings& m = modeSettings(mode);
+    ModeView v{};
+    std::size_t i = 0;
+    for (Field f : kMacroNo3Captions) v.captions[i++] = {f, m.no3Caption};
+    for (Field f : kMacroPo4Captions) v.captions[i++] = {f, m.po4Caption};
+    v.enabled = {{{Edit2, m.edit2Enabled}, {Edit3, m.edit3Enabled}}};
+    i = 0;
+    for (Field f : kMacroNo3Rows) v.shown[i++] = {f, m.showNo3Rows};
+    for (Field f : kMacroPo4Rows) v.shown[i++] = {f, m.showPo4Rows};
+    return v;
+}
+
+// The captions of a mode, written through the form; a write may raise
+// NumError through the change handlers it runs.
+inline void writeModeCaptions(Form& form, const ModeView& view) {
+    for (const auto& [field, caption] : view.captions) form.write(field, caption);
+}
 
 }  // namespace zel

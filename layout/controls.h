@@ -1,24 +1,31 @@
 #pragma once
-// The window's fixed-position controls as plain data, read by both front
-// ends (the Qt window in ui/, the Win32 window in win/window/). Each row
-// names the control, its parent (by name), its place and size in pixels at
-// 96 dpi, its kind, text and look; each front end builds its own controls
-// from the rows and keeps its own wiring. Handlers reach the built controls
-// by name, never by their visible text.
+// The whole window as plain data, read by both front ends (the Qt window in
+// ui/, the Win32 window in win/window/). Each row names the control, its
+// parent (by name), its place and size in pixels at 96 dpi, its kind, text
+// and look; an edit field's row also carries its field. The rows come in
+// creation order (later rows are drawn over earlier ones); each front end
+// builds its own controls from them and applies what they say. Handlers
+// reach the built controls by name, never by their visible text.
 //
-//   {"Edit1", "TForm2", 492, 9, 74, 21, Kind::Edit, u"100", Look::Input}
+//   {"Edit1", "TForm2", 492, 9, 74, 21, Kind::Edit, u"100", Look::Input}  (field Edit1)
 
 #include <array>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "calc/fields.h"
 
+namespace zel {
+class Form;
+}
+
 namespace zel::layout {
 
 // Rows: a label of several lines (separated by '\n'), one line per row; the
-// rows share its height evenly.
-enum class Kind { Label, Edit, GroupBox, Picture, Radio, Rows };
+// rows share its height evenly. PageControl: the tabbed page control; its
+// pages follow it as rows of kind Page, in tab order, the caption their text.
+enum class Kind { Label, Edit, GroupBox, Picture, Radio, Rows, PageControl, Page };
 
 enum class Look {
     Plain,       // labels, pictures, group boxes, radio buttons
@@ -34,7 +41,41 @@ enum class Look {
     SingleDose,  // money green, centred, double-width raised frame
 };
 
+// The field of an edit control's name: fieldNamed("Edit26") -> Edit26;
+// Field(0) for any other name ("Label4", "Edit", "Edit150").
+constexpr Field fieldNamed(std::string_view name) {
+    if (!name.starts_with("Edit") || name.size() == 4) return Field(0);
+    int n = 0;
+    for (char c : name.substr(4)) {
+        if (c < '0' || c > '9') return Field(0);
+        n = n * 10 + (c - '0');
+        if (n >= kFieldCount) return Field(0);
+    }
+    return Field(n);
+}
+static_assert(fieldNamed("Edit26") == Edit26 && fieldNamed("Label4") == Field(0));
+
 struct ControlRow {
+    constexpr ControlRow(const char* name, const char* parent, int x, int y, int w, int h,
+                         Kind kind, const char16_t* text = u"", Look look = Look::Plain,
+                         int fontPx = 11, bool bold = false, bool red = false, bool hidden = false,
+                         bool disabled = false)
+        : name(name),
+          parent(parent),
+          x(x),
+          y(y),
+          w(w),
+          h(h),
+          kind(kind),
+          text(text),
+          look(look),
+          fontPx(fontPx),
+          bold(bold),
+          red(red),
+          hidden(hidden),
+          disabled(disabled),
+          field(kind == Kind::Edit ? fieldNamed(name) : Field(0)) {}
+
     const char* name;
     const char* parent;
     int x, y, w, h;
@@ -46,30 +87,39 @@ struct ControlRow {
     bool red = false;     // text colour red (255, 0, 0)
     bool hidden = false;  // visible at start unless set
     bool disabled = false;
+    Field field;           // an edit field's own (Edit26 -> 26); 0 for other controls
+    bool heading = false;  // a page: the single-dose heading shows while it is open
 };
 
 // --- The frame ---
 inline constexpr char16_t kCaption[] = u"Калькулятор удобрений ZEL  ulvora beta  0.2 ";
 inline constexpr int kClientWidth = 788, kClientHeight = 486;
-// RzPageControl1 on the window, its tab row 20 high, and its pages in tab order.
-struct PageControlPlace {
-    int x, y, w, h, tabHeight;
-};
-inline constexpr PageControlPlace kPageControl = {8, 161, 772, 312, 20};
-struct PageRow {
-    const char* name;
-    const char16_t* caption;
-};
-inline constexpr PageRow kPages[] = {
-    {"TabSheet5", u"Вариант 1"},
-    {"TabSheet6", u"Вариант 2"},
-    {"TabSheet7", u"Другие расчёты"},
-    {"TabSheet8", u"Инфо"},
-};
+// The page control's tab row; its pages fill the pane below it, inside a
+// one-pixel frame.
+inline constexpr int kTabHeight = 20;
+// The controls that only the first two pages show: the single-dose heading
+// over their single-dose columns, and its arrow.
+inline constexpr const char* kHeadingControls[] = {"GroupBox3", "Image1"};
+
+// Every row of the window in creation order: the header (the page control
+// and its pages come between GroupBox3 and the radio buttons), then the
+// pages' controls.
+std::span<const ControlRow> windowRows();
+// The page rows of the page control, in tab order.
+std::span<const ControlRow> pageRows();
+// Gives the form every field's start text, the text of its row; the
+// inputs' design decimals in the form's separator. Runs no handler.
+void setStartTexts(Form& form);
+// Whether a label sizes itself exactly to its caption (the info tab's, so
+// that a link reacts over its text only) rather than to at least its design
+// width.
+constexpr bool fitsCaptionExactly(const ControlRow& row) {
+    return std::string_view(row.parent) == "TabSheet8";
+}
 
 // --- The areas, in creation order ---
-// The header: logo, labels, Edit1-Edit5, the single-dose heading and the
-// radio buttons (the page control comes between GroupBox3 and the buttons).
+// The header: logo, labels, Edit1-Edit5, the single-dose heading, the page
+// control with its pages, and the radio buttons.
 std::span<const ControlRow> headerRows();
 // The grids of "Вариант 1" and "Вариант 2" with their single-dose columns.
 std::span<const ControlRow> planRows();

@@ -1,6 +1,15 @@
 #include "layout/controls.h"
 
 namespace zel::layout {
+namespace {
+
+// A page row and whether the single-dose heading shows while it is open.
+constexpr ControlRow page(ControlRow row, bool heading) {
+    row.heading = heading;
+    return row;
+}
+
+}  // namespace
 
 std::span<const ControlRow> headerRows() {
     // Header labels are Tahoma 10 pt (13 px); the inputs use the window's 8 pt.
@@ -31,6 +40,17 @@ std::span<const ControlRow> headerRows() {
         {"Label10", "GroupBox3", 3, 44, 186, 16, Kind::Label, u" после внесения разовой дозы,",
          Look::Plain, 13},
         {"Label11", "GroupBox3", 80, 66, 29, 16, Kind::Label, u" мг/л", Look::Plain, 13},
+        // The page control comes after GroupBox3 and before the radio
+        // buttons, so that the buttons stay on top of it.
+        {"RzPageControl1", "TForm2", 8, 161, 772, 312, Kind::PageControl},
+        page({"TabSheet5", "RzPageControl1", 1, kTabHeight, 770, 291, Kind::Page, u"Вариант 1"},
+             true),
+        page({"TabSheet6", "RzPageControl1", 1, kTabHeight, 770, 291, Kind::Page, u"Вариант 2"},
+             true),
+        page(
+            {"TabSheet7", "RzPageControl1", 1, kTabHeight, 770, 291, Kind::Page, u"Другие расчёты"},
+            false),
+        page({"TabSheet8", "RzPageControl1", 1, kTabHeight, 770, 291, Kind::Page, u"Инфо"}, false),
         {"RzRadioButton1", "TForm2", 467, 37, 19, 15, Kind::Radio},
         {"RzRadioButton2", "TForm2", 467, 58, 19, 15, Kind::Radio},
         {"RzRadioButton3", "TForm2", 467, 79, 19, 15, Kind::Radio},

@@ -39,4 +39,30 @@ constexpr std::string_view hostOf(std::string_view address) {
 }
 static_assert(hostOf(kLinks.secondForumProfile) == "www.aquaflora.example");
 
+// The link labels of the info tab and the page each opens; a forum's label
+// shows the host of its address as its caption.
+struct LinkLabel {
+    const char* label;
+    const char* address;
+    bool showsHost = false;
+};
+inline constexpr LinkLabel kLinkLabels[] = {
+    {"Label8", kLinks.discussionThread},  // "Мини FAQ по калькулятору"
+    {"Label37", kLinks.authorProfile},
+    {"Label38", kLinks.lineSite},
+    {"Label39", kLinks.authorProfile},
+    {"Label41", kLinks.firstForum, true},
+    {"Label42", kLinks.secondForumProfile, true},
+    {"Label44", kLinks.discussionThread},  // "Обсуждение калькулятора"
+};
+
+// The page a link label opens: linkAddress("Label44") -> kLinks.discussionThread;
+// nullptr for a label that is no link.
+constexpr const char* linkAddress(std::string_view label) {
+    for (const LinkLabel& link : kLinkLabels)
+        if (label == link.label) return link.address;
+    return nullptr;
+}
+static_assert(linkAddress("Label39") == kLinks.authorProfile && !linkAddress("Label4"));
+
 }  // namespace zel::layout

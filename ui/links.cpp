@@ -47,10 +47,6 @@ class LinkClick : public QObject {
 
 }  // namespace
 
-QString hostCaption(const char* address) {
-    return url(address).host();
-}
-
 void openInBrowser(const QUrl& address) {
     QDesktopServices::openUrl(address);
 }
@@ -65,24 +61,42 @@ void TForm2::setUrlOpener(UrlOpener opener) {
     urlOpener_ = std::move(opener);
 }
 
+// Each link label's caption and click: a forum's label shows its host, and
+// every click opens the label's page.
+void TForm2::wireLinks() {
+    for (const layout::LinkLabel& link : layout::kLinkLabels) {
+        auto* label = registry_.get<QLabel>(QString::fromLatin1(link.label));
+        if (link.showsHost) {
+            const std::string_view host = layout::hostOf(link.address);
+            label->setText(QString::fromLatin1(host.data(), qsizetype(host.size())));
+        }
+        const char* name = link.label;
+        makeLink(label, [this, name] { openLink(name); });
+    }
+}
+
+void TForm2::openLink(const char* label) {
+    urlOpener_(url(layout::linkAddress(label)));
+}
+
 // Label8 ("Мини FAQ по калькулятору") and Label44 ("Обсуждение калькулятора").
 void TForm2::Label8Click() {
-    urlOpener_(url(kLinks.discussionThread));
+    openLink("Label8");
 }
 void TForm2::Label37Click() {
-    urlOpener_(url(kLinks.authorProfile));
+    openLink("Label37");
 }
 void TForm2::Label38Click() {
-    urlOpener_(url(kLinks.lineSite));
+    openLink("Label38");
 }
 void TForm2::Label39Click() {
-    urlOpener_(url(kLinks.authorProfile));
+    openLink("Label39");
 }
 void TForm2::Label41Click() {
-    urlOpener_(url(kLinks.firstForum));
+    openLink("Label41");
 }
 void TForm2::Label42Click() {
-    urlOpener_(url(kLinks.secondForumProfile));
+    openLink("Label42");
 }
 
 }  // namespace zel::ui

@@ -1,6 +1,7 @@
 #pragma once
-// The web pages the info tab opens, and how a label becomes a link.
-// The addresses themselves are in layout/links.h, shared with the Win32 window.
+// How a label becomes a link and hands its page to the desktop. Which labels
+// are links and the page each opens are in layout/links.h, shared with the
+// Win32 window.
 
 #include <QUrl>
 #include <functional>
@@ -10,13 +11,6 @@
 class QLabel;
 
 namespace zel::ui {
-
-using layout::kLinks;
-using layout::LinkTable;
-
-// The caption of a forum's link label: the host of its address,
-// "https://www.aquaforum.example/..." -> "www.aquaforum.example".
-QString hostCaption(const char* address);
 
 // Hands an address to the desktop, which opens it in the default browser;
 // returns at once and shows nothing of its own when that fails.

@@ -12,9 +12,9 @@
 
 #include "calc/handlers.h"
 #include "calc/pass.h"
+#include "layout/controls.h"
 #include "numrules/errors.h"
 #include "ui/accessibility.h"
-#include "ui/layout.h"
 #include "ui/pagecontrol.h"
 #include "ui/platform.h"
 // --- Plan tabs: copy, print, calendar ---
@@ -39,19 +39,23 @@ TForm2::TForm2(QWidget* parent)
       errorBox_(showCriticalBox),
       separatorSource_(systemDecimalSeparator) {
     setObjectName(QStringLiteral("Form2"));
-    setWindowTitle(QString::fromUtf16(kCaption));
+    setWindowTitle(QString::fromUtf16(layout::kCaption));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    setFixedSize(788, 486);
+    setFixedSize(layout::kClientWidth, layout::kClientHeight);
     setAutoFillBackground(true);
     setPalette(windowPalette(palette()));
     setFont(tahoma(11));
 
     installHandlers(form_);
     registry_.add(QStringLiteral("TForm2"), this);
-    buildFrame();
-    for (const auto& table : layoutTables()) buildWidgets(table, registry_);
-    for (const auto& wire : layoutWirings()) wire(*this);
+    buildWidgets(layout::windowRows(), registry_);
+    findControls();
+    orderHeaderFocus();
+    orderPageFocus();
+    wireDosingModes();
+    wireLinks();
+    wireInputHandlers();
     placeRadioButtonsLast();
     connectEdits();
     nameFieldsForAccessibility(*this);
@@ -73,9 +77,7 @@ TForm2::TForm2(QWidget* parent)
     }
 }
 
-void TForm2::buildFrame() {
-    buildWidgets(headerLayout(), registry_);
-
+void TForm2::findControls() {
     logo = registry_.get<QLabel>(QStringLiteral("logo"));
     Image1 = registry_.get<QLabel>(QStringLiteral("Image1"));
     GroupBox3 = registry_.get<QGroupBox>(QStringLiteral("GroupBox3"));
@@ -83,31 +85,37 @@ void TForm2::buildFrame() {
     RzRadioButton2 = registry_.get<QRadioButton>(QStringLiteral("RzRadioButton2"));
     RzRadioButton3 = registry_.get<QRadioButton>(QStringLiteral("RzRadioButton3"));
     RzRadioButton1->setChecked(true);
-
-    RzPageControl1 = new PageControl(this);
-    RzPageControl1->setObjectName(QStringLiteral("RzPageControl1"));
-    RzPageControl1->setGeometry(8, 161, 772, 312);
-    RzPageControl1->setFont(tahoma(11));
-    registry_.add(RzPageControl1->objectName(), RzPageControl1);
-    TabSheet5 = RzPageControl1->addPage(QStringLiteral("TabSheet5"), QStringLiteral("Вариант 1"));
-    TabSheet6 = RzPageControl1->addPage(QStringLiteral("TabSheet6"), QStringLiteral("Вариант 2"));
-    TabSheet7 =
-        RzPageControl1->addPage(QStringLiteral("TabSheet7"), QStringLiteral("Другие расчёты"));
-    TabSheet8 = RzPageControl1->addPage(QStringLiteral("TabSheet8"), QStringLiteral("Инфо"));
-    for (QWidget* page : {TabSheet5, TabSheet6, TabSheet7, TabSheet8})
-        registry_.add(page->objectName(), page);
-    RzPageControl1->setCurrentIndex(0);
-    // The page control comes after GroupBox3 and before the radio buttons in
-    // creation order, so the radio buttons stay on top of it.
-    RzPageControl1->stackUnder(RzRadioButton1);
+    RzPageControl1 = registry_.get<PageControl>(QStringLiteral("RzPageControl1"));
+    TabSheet5 = registry_.widget(QStringLiteral("TabSheet5"));
+    TabSheet6 = registry_.widget(QStringLiteral("TabSheet6"));
+    TabSheet7 = registry_.widget(QStringLiteral("TabSheet7"));
+    TabSheet8 = registry_.widget(QStringLiteral("TabSheet8"));
     connect(RzPageControl1, &QTabWidget::currentChanged, this, &TForm2::pageShown);
+}
 
+void TForm2::orderHeaderFocus() {
     // Tab order of the window's own controls; the radio buttons come after
     // the pages' controls (placeRadioButtonsLast).
-    QWidget* order[] = {edit(Edit1), edit(Edit2), edit(Edit3),   edit(Edit4),
-                        edit(Edit5), GroupBox3,   RzPageControl1};
-    for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
+    std::vector<QWidget*> order;
+    for (Field f : layout::kHeaderFocusOrder) order.push_back(edit(f));
+    order.push_back(GroupBox3);
+    order.push_back(RzPageControl1);
+    for (std::size_t i = 0; i + 1 < order.size(); ++i) setTabOrder(order[i], order[i + 1]);
     GroupBox3->setFocusPolicy(Qt::NoFocus);
+}
+
+void TForm2::orderPageFocus() {
+    // Inside each grid, then across the other-calculations tab.
+    for (const std::vector<int>& order : layout::planFocusOrders())
+        for (std::size_t i = 0; i + 1 < order.size(); ++i)
+            setTabOrder(edit(Field(order[i])), edit(Field(order[i + 1])));
+    QWidget* previous = nullptr;
+    for (Field f : layout::kCalculatorFocusOrder) {
+        QWidget* e = edit(f);
+        if (!e) continue;
+        if (previous) setTabOrder(previous, e);
+        previous = e;
+    }
 }
 
 void TForm2::placeRadioButtonsLast() {
@@ -134,12 +142,10 @@ void TForm2::connectEdits() {
         const QSignalBlocker block(e);
         e->setText(q);
     });
+    layout::setStartTexts(form_);
     for (int f = 1; f < kFieldCount; ++f) {
         QLineEdit* e = registry_.edit(f);
         if (!e) continue;
-        std::u16string design = e->text().toStdU16String();
-        if (e->property("decimalInput").toBool()) design = designDecimal(design, form_.separator());
-        form_.setInitial(static_cast<Field>(f), design);
         // Every change of the shown text, whatever made it: keys, paste, drop,
         // undo, an input method, or the accessibility interface (a screen
         // reader's edit commands, voice control, UI automation), which sets
@@ -169,22 +175,24 @@ void TForm2::Timer1Timer() {
     guarded(Origin::Tick, [this] { zel::Timer1Timer(form_); });
 }
 
-void TForm2::setHeadingVisible(bool visible) {
-    GroupBox3->setVisible(visible);
-    Image1->setVisible(visible);
+// The single-dose heading shows on the pages whose rows say so.
+void TForm2::applyPageRule(int index) {
+    const bool heading = layout::pageRows()[std::size_t(index)].heading;
+    for (const char* name : layout::kHeadingControls)
+        registry_.widget(QString::fromLatin1(name))->setVisible(heading);
 }
 
 void TForm2::TabSheet5Show() {
-    setHeadingVisible(true);
+    applyPageRule(0);
 }
 void TForm2::TabSheet6Show() {
-    setHeadingVisible(true);
+    applyPageRule(1);
 }
 void TForm2::TabSheet7Show() {
-    setHeadingVisible(false);
+    applyPageRule(2);
 }
 void TForm2::TabSheet8Show() {
-    setHeadingVisible(false);
+    applyPageRule(3);
 }
 
 void TForm2::pageShown(int index) {

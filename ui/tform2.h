@@ -92,7 +92,10 @@ class TForm2 : public QWidget {
 
     // --- Keystroke filters and the page-activation refresh (ui/tform2_input.cpp) ---
     // A filter sees each character typed into its field before the field
-    // inserts it and may keep it, replace it or discard it (Key = 0).
+    // inserts it and may keep it, replace it or discard it (Key = 0). Every
+    // filtered field takes the one path of EditKeyPress; Edit1KeyPress ...
+    // Edit83KeyPress are its entry points under the design's names.
+    void EditKeyPress(Field field, char16_t& Key);
     void Edit1KeyPress(char16_t& Key);
     void Edit2KeyPress(char16_t& Key);
     void Edit3KeyPress(char16_t& Key);
@@ -117,10 +120,17 @@ class TForm2 : public QWidget {
     void changeEvent(QEvent* e) override;
 
   private:
-    void buildFrame();
+    void findControls();
+    void orderHeaderFocus();
+    void orderPageFocus();
+    void wireDosingModes();
+    void wireLinks();
+    void wireInputHandlers();
     void placeRadioButtonsLast();
     void connectEdits();
-    void setHeadingVisible(bool visible);
+    // What a page shows when it opens: the single-dose heading or not.
+    void applyPageRule(int index);
+    void openLink(const char* label);
     // Runs the show handler of the page at `index`.
     void pageShown(int index);
     // What tells a repeated failure from a new one (see ErrorGate).
@@ -134,8 +144,5 @@ class TForm2 : public QWidget {
     // --- Info tab links ---
     UrlOpener urlOpener_ = openInBrowser;
 };
-
-// The window's caption.
-using layout::kCaption;
 
 }  // namespace zel::ui

@@ -3,7 +3,7 @@
 //
 // Keystrokes: an event filter on each filtered field sees the key press
 // before the field does, works out the character the key types and hands it
-// to the field's EditNKeyPress. A discarded character never reaches the
+// to the one path of EditKeyPress. A discarded character never reaches the
 // field; a replaced one (a full stop typed as the comma separator) reaches it
 // as a key press of the replacement. Keys that type no character (Delete,
 // arrows, Home, End, Tab, Shift+Insert) pass untouched, so the clipboard keys
@@ -25,7 +25,6 @@
 
 #include "calc/calculators.h"
 #include "calc/keyfilter.h"
-#include "ui/layout.h"
 #include "ui/pagecontrol.h"
 #include "ui/tform2.h"
 
@@ -74,24 +73,6 @@ QKeyEvent keyPressFor(char16_t key) {
     return QKeyEvent(QEvent::KeyPress, code, Qt::NoModifier, QString(QChar(key)));
 }
 
-using KeyPressHandler = void (TForm2::*)(char16_t&);
-
-struct FilteredField {
-    Field field;
-    KeyPressHandler handler;
-};
-
-constexpr FilteredField kFiltered[] = {
-    {Edit1, &TForm2::Edit1KeyPress},   {Edit2, &TForm2::Edit2KeyPress},
-    {Edit3, &TForm2::Edit3KeyPress},   {Edit4, &TForm2::Edit4KeyPress},
-    {Edit5, &TForm2::Edit5KeyPress},   {Edit71, &TForm2::Edit71KeyPress},
-    {Edit72, &TForm2::Edit72KeyPress}, {Edit73, &TForm2::Edit73KeyPress},
-    {Edit74, &TForm2::Edit74KeyPress}, {Edit76, &TForm2::Edit76KeyPress},
-    {Edit77, &TForm2::Edit77KeyPress}, {Edit79, &TForm2::Edit79KeyPress},
-    {Edit80, &TForm2::Edit80KeyPress}, {Edit82, &TForm2::Edit82KeyPress},
-    {Edit83, &TForm2::Edit83KeyPress},
-};
-
 // What identifies one press across its deliveries (window, then widget).
 struct PressId {
     quint64 timestamp;
@@ -104,26 +85,26 @@ struct PressId {
 class KeyFilters : public QObject {
   public:
     explicit KeyFilters(TForm2& form) : QObject(&form), form_(form) {
-        for (const FilteredField& f : kFiltered) {
-            QLineEdit* e = form.edit(f.field);
-            if (!e) continue;
+        for (int f = 1; f < kFieldCount; ++f) {
+            QLineEdit* e = form.edit(Field(f));
+            if (!e || keyRules(Field(f)).filter == KeyFilter::None) continue;
             // Typed characters must come as key presses, never as input-method
             // commits that would pass the filter by.
             e->setAttribute(Qt::WA_InputMethodEnabled, false);
             e->installEventFilter(this);
-            handlers_.insert(e, f.handler);
+            fields_.insert(e, Field(f));
         }
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::KeyPress || replaying_) return false;
-        const auto it = handlers_.constFind(watched);
-        if (it == handlers_.cend()) return false;
+        const auto it = fields_.constFind(watched);
+        if (it == fields_.cend()) return false;
         auto* e = static_cast<QKeyEvent*>(event);
         const std::optional<char16_t> typed = typedCharacter(*e);
         if (!typed) return false;
         char16_t key = *typed;
-        (form_.*(*it))(key);
+        form_.EditKeyPress(*it, key);
         if (key == 0) return true;
         if (typesExactly(*e, key)) return false;
         QKeyEvent replacement = keyPressFor(key);
@@ -135,7 +116,7 @@ class KeyFilters : public QObject {
 
   private:
     TForm2& form_;
-    QHash<QObject*, KeyPressHandler> handlers_;
+    QHash<QObject*, Field> fields_;
     bool replaying_ = false;
 };
 
@@ -179,67 +160,66 @@ class PressWatch : public QObject {
     std::optional<PressId> lastPress_;
 };
 
-// The leading-zero rule empties the field as an ordinary change (its change
-// handler runs for the empty text) before the typed 0 goes in.
-void filterTypedKey(TForm2& form, Field field, char16_t& key) {
-    const KeyOutcome out = filterKey(field, form.form().text(field), key, form.form().separator());
-    if (out.clearFirst) form.guarded(Origin::User, [&] { form.form().write(field, u""); });
-    // Enter keeps the focus in its field, Edit72 included.
-    if (out.keepFocus) form.edit(field)->setFocus(Qt::OtherFocusReason);
-    key = out.key;
-}
-
 }  // namespace
 
-void wireInputHandlers(TForm2& form) {
-    new KeyFilters(form);
-    new PressWatch(form);
+void TForm2::wireInputHandlers() {
+    new KeyFilters(*this);
+    new PressWatch(*this);
+}
+
+void TForm2::EditKeyPress(Field field, char16_t& Key) {
+    const KeyOutcome out = pressKey(
+        form_, field, Key,
+        [this](Origin origin, const std::function<void()>& work) { return guarded(origin, work); });
+    // Enter keeps the focus in its field, Edit72 included.
+    if (out.keepFocus) edit(field)->setFocus(Qt::OtherFocusReason);
+    Key = out.key;
 }
 
 void TForm2::Edit1KeyPress(char16_t& Key) {
-    filterTypedKey(*this, Edit1, Key);
+    EditKeyPress(Edit1, Key);
 }
 void TForm2::Edit2KeyPress(char16_t& Key) {
-    filterTypedKey(*this, Edit2, Key);
+    EditKeyPress(Edit2, Key);
 }
 void TForm2::Edit3KeyPress(char16_t& Key) {
-    filterTypedKey(*this, Edit3, Key);
+    EditKeyPress(Edit3, Key);
 }
 void TForm2::Edit4KeyPress(char16_t& Key) {
-    filterTypedKey(*this, Edit4, Key);
+    EditKeyPress(Edit4, Key);
 }
 void TForm2::Edit5KeyPress(char16_t& Key) {
-    filterTypedKey(*this, Edit5, Key);
+    EditKeyPress(Edit5, Key);
 }
 void TForm2::Edit71KeyPress(char16_t& Key) {
-    filterTypedKey(*this, Edit71, Key);
+    EditKeyPress(Edit71, Key);
 }
 void TForm2::Edit72KeyPress(char16_t& Key) {
-    filterTypedKey(*this, Edit72, Key);
+    EditKeyPress(Edit72, Key);
 }
 void TForm2::Edit73KeyPress(char16_t& Key) {
-    filterTypedKey(*this, Edit73, Key);
+    EditKeyPress(Edit73, Key);
 }
 void TForm2::Edit74KeyPress(char16_t& Key) {
-    filterTypedKey(*this, Edit74, Key);
+    EditKeyPress(Edit74, Key);
 }
 void TForm2::Edit76KeyPress(char16_t& Key) {
-    filterTypedKey(*this, Edit76, Key);
+    EditKeyPress(Edit76, Key);
 }
 void TForm2::Edit77KeyPress(char16_t& Key) {
-    filterTypedKey(*this, Edit77, Key);
+    EditKeyPress(Edit77, Key);
 }
 void TForm2::Edit79KeyPress(char16_t& Key) {
-    filterTypedKey(*this, Edit79, Key);
+    EditKeyPress(Edit79, Key);
 }
 void TForm2::Edit80KeyPress(char16_t& Key) {
-    filterTypedKey(*this, Edit80, Key);
+    EditKeyPress(Edit80, Key);
 }
 void TForm2::Edit82KeyPress(char16_t& Key) {
-    filterTypedKey(*this, Edit82, Key);
+    EditKeyPress(Edit82, Key);
 }
 void TForm2::Edit83KeyPress(char16_t& Key) {
-    filterTypedKey(*this, Edit83, Key);
+    EditKeyPress(Edit83, Key);
 }
 
 void TForm2::RzPageControl1MouseActivate() {

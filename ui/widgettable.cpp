@@ -6,52 +6,16 @@
 #include <QRadioButton>
 #include <algorithm>
 
+#include "layout/looks.h"
+#include "ui/pagecontrol.h"
 #include "ui/pictures.h"
 #include "ui/platform.h"
 
 namespace zel::ui {
 namespace {
 
-// Colours of the design.
-const QColor kCream(255, 251, 240);
-const QColor kMoneyGreen(192, 220, 192);
-const QColor kYellow(255, 255, 0);
-const QColor kWhite(255, 255, 255);
-const QColor kFrame(100, 100, 100);       // the flat frame of the fields
-const QColor kRaisedEdge(220, 220, 220);  // the single-dose cells' raised edge
-const QColor kBoxFrame(208, 208, 191);    // the thin frame of the group boxes
-
-struct LookStyle {
-    QColor background;  // invalid: the window colour of the palette
-    int frame;          // frame width in pixels
-    bool raised;
-    Qt::Alignment align;
-};
-
-LookStyle styleOf(Look look) {
-    switch (look) {
-        case Look::Input:
-            return {kCream, 2, false, Qt::AlignHCenter};
-        case Look::Result:
-            return {kMoneyGreen, 2, false, Qt::AlignHCenter};
-        case Look::Caption:
-            return {QColor(), 1, false, Qt::AlignLeft};
-        case Look::Corner:
-            return {kMoneyGreen, 1, false, Qt::AlignLeft};
-        case Look::EmptyWhite:
-            return {kWhite, 1, false, Qt::AlignHCenter};
-        case Look::Dosing:
-            return {kMoneyGreen, 1, false, Qt::AlignHCenter};
-        case Look::Control:
-            return {kYellow, 1, false, Qt::AlignHCenter};
-        case Look::SingleDose:
-            return {kMoneyGreen, 2, true, Qt::AlignHCenter};
-        case Look::DayHeader:
-        case Look::Empty:
-        case Look::Plain:
-            break;
-    }
-    return {QColor(), 1, false, Qt::AlignHCenter};
+QColor colour(layout::Rgb c) {
+    return QColor(c.r, c.g, c.b);
 }
 
 // One edge of a frame as a filled quadrilateral, mitred at the corners.
@@ -65,11 +29,11 @@ void fillEdge(QPainter& p, const QPolygonF& quad, const QColor& colour) {
 // Drawn bottom, right, left, top, so the light edges win where they meet.
 void drawRaisedFrame(QPainter& p, const QRect& r, int width) {
     const qreal w = r.width(), h = r.height(), f = width;
-    const QColor light = kRaisedEdge.lighter();
+    const QColor edge = colour(layout::kRaisedEdge), light = colour(layout::kRaisedLight);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    fillEdge(p, QPolygonF({{f, h - f}, {0, h}, {w, h}, {w - f, h - f}}), kRaisedEdge);
-    fillEdge(p, QPolygonF({{w - f, f}, {w - f, h - f}, {w, h}, {w, 0}}), kRaisedEdge);
+    fillEdge(p, QPolygonF({{f, h - f}, {0, h}, {w, h}, {w - f, h - f}}), edge);
+    fillEdge(p, QPolygonF({{w - f, f}, {w - f, h - f}, {w, h}, {w, 0}}), edge);
     fillEdge(p, QPolygonF({{0, 0}, {0, h}, {f, h - f}, {f, f}}), light);
     fillEdge(p, QPolygonF({{0, 0}, {f, f}, {w - f, f}, {w, 0}}), light);
 }
@@ -130,13 +94,13 @@ void FlatEdit::paintEvent(QPaintEvent* e) {
     if (raised_)
         drawRaisedFrame(p, rect(), frameWidth_);
     else
-        drawFlatFrame(p, rect(), frameWidth_, kFrame);
+        drawFlatFrame(p, rect(), frameWidth_, colour(layout::kFrame));
 }
 
 void FlatBox::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.fillRect(rect(), kWhite);
-    drawRoundedFrame(p, rect(), kBoxFrame);
+    p.fillRect(rect(), colour(layout::kWindowColours.background.rgb));
+    drawRoundedFrame(p, rect(), colour(layout::kBoxFrame));
 }
 
 FitLabel::FitLabel(QWidget* parent) : QLabel(parent) {
@@ -204,40 +168,37 @@ void PictureLabel::showEvent(QShowEvent* e) {
     QLabel::showEvent(e);
 }
 
-void Registry::add(const QString& name, QWidget* w) {
+void Registry::add(const QString& name, QWidget* w, Field field) {
     widgets_.insert(name, w);
-    if (!name.startsWith(u"Edit")) return;
-    bool number = false;
-    const int field = name.mid(4).toInt(&number);
-    if (number && field > 0 && field < kFieldCount) edits_[field] = qobject_cast<QLineEdit*>(w);
+    if (field) edits_[field] = qobject_cast<QLineEdit*>(w);
 }
 
 QPalette windowPalette(QPalette desktop) {
-    desktop.setColor(QPalette::All, QPalette::Window, kWhite);
-    desktop.setColor(QPalette::All, QPalette::WindowText, Qt::black);
+    desktop.setColor(QPalette::All, QPalette::Window,
+                     colour(layout::kWindowColours.background.rgb));
+    desktop.setColor(QPalette::All, QPalette::WindowText, colour(layout::kWindowColours.text.rgb));
     return desktop;
 }
 
-void applyLook(QLineEdit* e, Look look, bool red) {
-    const LookStyle style = styleOf(look);
-    // On a fixed background the same colours enabled or not: a disabled
-    // field differs only in that it takes no input; its text is black
-    // unless red. A field in the desktop's edit colour keeps the desktop's
-    // text colour with it and needs nothing of its own, unless red (red
-    // (255, 0, 0) stays readable on white and on a dark theme's base alike).
-    if (style.background.isValid() || red) {
+void applyLook(QLineEdit* e, const ControlRow& row) {
+    const layout::LookStyle style = layout::lookStyle(row.look);
+    const layout::ColourPair colours = layout::coloursOf(row);
+    if (!colours.background.desktop || !colours.text.desktop) {
         QPalette pal;
-        if (style.background.isValid())
-            pal.setColor(QPalette::All, QPalette::Base, style.background);
-        pal.setColor(QPalette::All, QPalette::Text, red ? QColor(255, 0, 0) : QColor(Qt::black));
+        if (!colours.background.desktop)
+            pal.setColor(QPalette::All, QPalette::Base, colour(colours.background.rgb));
+        if (!colours.text.desktop)
+            pal.setColor(QPalette::All, QPalette::Text, colour(colours.text.rgb));
         e->setPalette(pal);
     }
     if (auto* flat = dynamic_cast<FlatEdit*>(e)) flat->setFrameLook(style.frame, style.raised);
-    e->setAlignment(style.align | Qt::AlignVCenter);
+    const Qt::Alignment align =
+        style.align == layout::Align::Left ? Qt::AlignLeft : Qt::AlignHCenter;
+    e->setAlignment(align | Qt::AlignVCenter);
 }
 
-void buildWidgets(std::span<const WidgetSpec> specs, Registry& registry) {
-    for (const WidgetSpec& s : specs) {
+void buildWidgets(std::span<const ControlRow> rows, Registry& registry) {
+    for (const ControlRow& s : rows) {
         QWidget* parent = registry.widget(QString::fromLatin1(s.parent));
         Q_ASSERT_X(parent, "buildWidgets", s.parent);
         const QString text = QString::fromUtf16(s.text);
@@ -262,23 +223,30 @@ void buildWidgets(std::span<const WidgetSpec> specs, Registry& registry) {
             case Kind::Rows:
                 w = new RowsLabel(int(s.h / (text.count(u'\n') + 1)), parent);
                 break;
+            case Kind::PageControl:
+                w = new PageControl(parent);
+                break;
+            case Kind::Page:
+                // The page control places its pages itself.
+                w = static_cast<PageControl*>(parent)->addPage(QString::fromLatin1(s.name), text);
+                break;
         }
         // A control keeps its parent's font unless its row gives another; the
         // font comes before the text, so that a field lays its text out once.
         if (w->font() != font) w->setFont(font);
         if (auto* label = qobject_cast<QLabel*>(w); label && s.kind != Kind::Picture)
             label->setText(text);
+        if (auto* label = dynamic_cast<FitLabel*>(w); label && layout::fitsCaptionExactly(s))
+            label->setFit(FitLabel::Fit::Caption);
         if (auto* edit = qobject_cast<QLineEdit*>(w)) {
-            applyLook(edit, s.look, s.red);
+            applyLook(edit, s);
             if (!text.isEmpty()) edit->setText(text);
-            // Calculator and header inputs: their design decimals follow the locale.
-            if (s.look == Look::Input) edit->setProperty("decimalInput", true);
         }
         w->setObjectName(QString::fromLatin1(s.name));
-        w->setGeometry(s.x, s.y, s.w, s.h);
+        if (s.kind != Kind::Page) w->setGeometry(s.x, s.y, s.w, s.h);
         if (s.disabled) w->setEnabled(false);
         if (s.hidden) w->setVisible(false);
-        registry.add(w->objectName(), w);
+        registry.add(w->objectName(), w, s.field);
     }
 }
 

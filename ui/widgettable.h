@@ -18,15 +18,15 @@ class QWidget;
 
 namespace zel::ui {
 
+using layout::ControlRow;
 using layout::Kind;
 using layout::Look;
-using WidgetSpec = layout::ControlRow;
 
 // Name -> control, filled as the tables are built. Edit fields are also
 // reachable through their Field number.
 class Registry {
   public:
-    void add(const QString& name, QWidget* w);
+    void add(const QString& name, QWidget* w, Field field = Field(0));
     QWidget* widget(const QString& name) const { return widgets_.value(name); }
     template <class T>
     T* get(const QString& name) const {
@@ -43,24 +43,19 @@ class Registry {
     std::array<QLineEdit*, kFieldCount> edits_{};
 };
 
-// Creates the controls of `specs` in order (creation order decides what is
+// Creates the controls of `rows` in order (creation order decides what is
 // drawn on top) under parents already in the registry, and registers them.
-void buildWidgets(std::span<const WidgetSpec> specs, Registry& registry);
+void buildWidgets(std::span<const ControlRow> rows, Registry& registry);
 
-// Colours come in pairs, so that every desktop theme, light or dark, keeps
-// the window readable: where the design fixes a background (the window's
-// white, cream, money green, yellow) the text on it is the design's dark
-// text; where it takes the desktop's edit colour (grid captions, day
-// headers, empty cells) text and background both come from the desktop's
-// palette, and follow it when it changes.
-//
-// The window's palette: `desktop` with the window's white and the design's
-// dark (black) text on it, enabled or not.
+// The window's palette: `desktop` with the window's colours (black on the
+// fixed white, layout/looks.h), enabled or not.
 QPalette windowPalette(QPalette desktop);
 
-// The colours, alignment and (on a FlatEdit) frame of an edit field of the
-// given look; `red` draws its text in red.
-void applyLook(QLineEdit* edit, Look look, bool red = false);
+// The colours, alignment and (on a FlatEdit) frame of an edit field's row,
+// as layout/looks.h gives them: a colour of the design is set in the
+// field's palette, the same enabled or not; a desktop colour is left to the
+// desktop's palette, and follows it when it changes.
+void applyLook(QLineEdit* edit, const ControlRow& row);
 
 // The edit fields of the tables: the background and text colours come from
 // the palette, and the field draws its own flat frame (solid, or raised for

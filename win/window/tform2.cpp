@@ -11,22 +11,29 @@
 #include "calc/keyfilter.h"
 #include "calc/pass.h"
 #include "layout/links.h"
+#include "layout/looks.h"
 #include "numrules/errors.h"
 #include "win/window/pictures.h"
 
 namespace zel::win {
 namespace {
 
-// Colours of the design.
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kCream = RGB(255, 251, 240);
-constexpr COLORREF kMoneyGreen = RGB(192, 220, 192);
-constexpr COLORREF kYellow = RGB(255, 255, 0);
-constexpr COLORREF kRed = RGB(255, 0, 0);
-constexpr COLORREF kBlack = RGB(0, 0, 0);
-constexpr COLORREF kFrame = RGB(100, 100, 100);       // the flat frame of the fields
-constexpr COLORREF kRaisedEdge = RGB(220, 220, 220);  // the single-dose cells' raised edge
-constexpr COLORREF kBoxFrame = RGB(208, 208, 191);    // the thin frame of the group boxes
+constexpr COLORREF rgb(layout::Rgb c) {
+    return RGB(c.r, c.g, c.b);
+}
+
+// The window's fixed colours (layout/looks.h).
+constexpr COLORREF kWhite = rgb(layout::kWindowColours.background.rgb);
+constexpr COLORREF kBlack = rgb(layout::kWindowColours.text.rgb);
+constexpr COLORREF kFrame = rgb(layout::kFrame);
+constexpr COLORREF kRaisedEdge = rgb(layout::kRaisedEdge);
+constexpr COLORREF kRaisedLight = rgb(layout::kRaisedLight);
+constexpr COLORREF kBoxFrame = rgb(layout::kBoxFrame);
+
+// One colour of a pair: the design's, or the system's for its role.
+COLORREF colourOf(const layout::Colour& c, int systemRole) {
+    return c.desktop ? GetSysColor(systemRole) : rgb(c.rgb);
+}
 
 constexpr UINT_PTR kTimer1 = 1;
 constexpr int kPageControlId = 100;
@@ -35,41 +42,6 @@ constexpr wchar_t kWindowClass[] = L"TForm2";
 constexpr wchar_t kPanelClass[] = L"ZelPanel";
 constexpr wchar_t kPictureClass[] = L"ZelPicture";
 constexpr wchar_t kRowsClass[] = L"ZelRows";
-
-struct LookStyle {
-    bool systemColours;  // the system's window colour with its text colour
-    COLORREF background;
-    int frame;  // frame width in pixels at 96 dpi
-    bool raised;
-    bool centred;
-};
-
-LookStyle styleOf(layout::Look look) {
-    using layout::Look;
-    switch (look) {
-        case Look::Input:
-            return {false, kCream, 2, false, true};
-        case Look::Result:
-            return {false, kMoneyGreen, 2, false, true};
-        case Look::Caption:
-            return {true, 0, 1, false, false};
-        case Look::Corner:
-            return {false, kMoneyGreen, 1, false, false};
-        case Look::EmptyWhite:
-            return {false, kWhite, 1, false, true};
-        case Look::Dosing:
-            return {false, kMoneyGreen, 1, false, true};
-        case Look::Control:
-            return {false, kYellow, 1, false, true};
-        case Look::SingleDose:
-            return {false, kMoneyGreen, 2, true, true};
-        case Look::DayHeader:
-        case Look::Empty:
-        case Look::Plain:
-            break;
-    }
-    return {true, 0, 1, false, true};
-}
 
 std::wstring wide(std::u16string_view s) {
     return std::wstring(s.begin(), s.end());
@@ -133,18 +105,6 @@ void registerClass(HINSTANCE instance, const wchar_t* name, WNDPROC proc, HCURSO
     RegisterClassExW(&wc);  // already registered by an earlier window: fine
 }
 
-// The link labels of the info tab and the fixed address each opens.
-struct LinkLabel {
-    const char* label;
-    const char* address;
-};
-constexpr LinkLabel kLinkLabels[] = {
-    {"Label8", layout::kLinks.discussionThread},    {"Label44", layout::kLinks.discussionThread},
-    {"Label37", layout::kLinks.authorProfile},      {"Label39", layout::kLinks.authorProfile},
-    {"Label38", layout::kLinks.lineSite},           {"Label41", layout::kLinks.firstForum},
-    {"Label42", layout::kLinks.secondForumProfile},
-};
-
 void openInBrowser(const char* address) {
     const std::string a(address);
     ShellExecuteW(nullptr, L"open", std::wstring(a.begin(), a.end()).c_str(), nullptr, nullptr,
@@ -166,8 +126,7 @@ struct TForm2::Control {
     const layout::ControlRow* row = nullptr;
     HWND hwnd = nullptr;
     Field field = Field(0);
-    LookStyle style{true, 0, 0, false, false};
-    bool red = false;
+    layout::LookStyle style{};
     bool box = false;  // a group box draws its frame
     const Picture* picture = nullptr;
     const char* address = nullptr;  // a link label's page
@@ -263,33 +222,21 @@ HWND TForm2::parentOf(const char* name) const {
 }
 
 void TForm2::build() {
-    buildRows(layout::headerRows());
-    for (auto rows : {layout::planRows(), layout::phosphateRows(), layout::calculatorRows(),
-                      layout::infoRows()})
-        buildRows(rows);
-    GroupBox3 = control("GroupBox3");
-    Image1 = control("Image1");
+    buildRows(layout::windowRows());
     for (int i = 0; i < 3; ++i) radios_[i] = control("RzRadioButton" + std::to_string(i + 1));
     SendMessageW(radios_[0], BM_SETCHECK, BST_CHECKED, 0);
 
-    for (const LinkLabel& link : kLinkLabels)
-        if (HWND h = control(link.label)) byHwnd_.at(h)->address = link.address;
-    const auto host = [](const char* address) {
-        const std::string_view v = layout::hostOf(address);
-        return std::u16string(v.begin(), v.end());
-    };
-    for (auto [label, address] : {std::pair{"Label41", layout::kLinks.firstForum},
-                                  std::pair{"Label42", layout::kLinks.secondForumProfile}})
-        SetWindowTextW(control(label), wide(host(address)).c_str());
+    for (const layout::LinkLabel& link : layout::kLinkLabels) {
+        HWND h = control(link.label);
+        byHwnd_.at(h)->address = link.address;
+        if (!link.showsHost) continue;
+        const std::string_view host = layout::hostOf(link.address);
+        SetWindowTextW(h, std::wstring(host.begin(), host.end()).c_str());
+    }
     layOut();
 
-    // The design texts: runs no handler. Decimal inputs follow the separator.
-    for (const auto& c : controls_) {
-        if (!c->field || !c->row) continue;
-        std::u16string design(c->row->text);
-        if (c->row->look == layout::Look::Input) design = designDecimal(design, form_.separator());
-        form_.setInitial(c->field, design);
-    }
+    // The design texts: runs no handler.
+    layout::setStartTexts(form_);
     selectPage(0);
 }
 
@@ -297,8 +244,10 @@ void TForm2::build() {
 void TForm2::buildRows(std::span<const layout::ControlRow> rows) {
     using layout::Kind;
     for (const layout::ControlRow& row : rows) {
-        // The page control comes after GroupBox3 and before the radio buttons.
-        if (row.kind == Kind::Radio && !RzPageControl1) buildPageControl();
+        if (row.kind == Kind::PageControl || row.kind == Kind::Page) {
+            buildPageRow(row);
+            continue;
+        }
         auto c = std::make_unique<Control>();
         c->row = &row;
         DWORD style = WS_CHILD | WS_CLIPSIBLINGS;
@@ -318,9 +267,9 @@ void TForm2::buildRows(std::span<const layout::ControlRow> rows) {
                 break;
             case Kind::Edit:
                 cls = L"EDIT";
-                c->style = styleOf(row.look);
-                c->red = row.red;
-                style |= ES_AUTOHSCROLL | (c->style.centred ? ES_CENTER : ES_LEFT);
+                c->style = layout::lookStyle(row.look);
+                style |= ES_AUTOHSCROLL |
+                         (c->style.align == layout::Align::Centre ? ES_CENTER : ES_LEFT);
                 break;
             case Kind::GroupBox:
                 cls = kPanelClass;
@@ -335,6 +284,9 @@ void TForm2::buildRows(std::span<const layout::ControlRow> rows) {
                 cls = L"BUTTON";
                 style |= BS_RADIOBUTTON;
                 break;
+            case Kind::PageControl:
+            case Kind::Page:
+                break;
         }
         HWND h = CreateWindowExW(0, cls, wide(text).c_str(), style, 0, 0, 0, 0,
                                  parentOf(row.parent), nullptr, instance_, nullptr);
@@ -342,8 +294,7 @@ void TForm2::buildRows(std::span<const layout::ControlRow> rows) {
         // Later rows are drawn over earlier ones, as in the design.
         SetWindowPos(h, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         if (row.kind == Kind::Edit) {
-            const std::string_view name = row.name;
-            c->field = Field(std::stoi(std::string(name.substr(4))));
+            c->field = row.field;
             edits_[c->field] = h;
             SetWindowSubclass(h, editProc, 0, DWORD_PTR(c.get()));
         }
@@ -354,23 +305,29 @@ void TForm2::buildRows(std::span<const layout::ControlRow> rows) {
     }
 }
 
-void TForm2::buildPageControl() {
-    RzPageControl1 = CreateWindowExW(
-        0, WC_TABCONTROLW, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0, 0,
-        0, hwnd_, HMENU(INT_PTR(kPageControlId)), instance_, nullptr);
-    SetWindowPos(RzPageControl1, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    byName_["RzPageControl1"] = RzPageControl1;
-    for (int i = 0; i < 4; ++i) {
-        std::wstring caption = wide(layout::kPages[i].caption);
-        TCITEMW item{};
-        item.mask = TCIF_TEXT;
-        item.pszText = caption.data();
-        SendMessageW(RzPageControl1, TCM_INSERTITEMW, i, LPARAM(&item));
-        pages_[i] =
-            CreateWindowExW(0, kPanelClass, L"", WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0,
-                            0, 0, RzPageControl1, nullptr, instance_, nullptr);
-        byName_[layout::kPages[i].name] = pages_[i];
+// The page control (a tab control) and its pages, each a white panel on it
+// under its tab; layOut() places them.
+void TForm2::buildPageRow(const layout::ControlRow& row) {
+    if (row.kind == layout::Kind::PageControl) {
+        RzPageControl1 = CreateWindowExW(
+            0, WC_TABCONTROLW, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0,
+            0, 0, parentOf(row.parent), HMENU(INT_PTR(kPageControlId)), instance_, nullptr);
+        SetWindowPos(RzPageControl1, HWND_TOP, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        pageControlRow_ = &row;
+        byName_[row.name] = RzPageControl1;
+        return;
     }
+    const int i = pageCount_++;
+    std::wstring caption = wide(row.text);
+    TCITEMW item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = caption.data();
+    SendMessageW(RzPageControl1, TCM_INSERTITEMW, i, LPARAM(&item));
+    pages_[i] = CreateWindowExW(0, kPanelClass, L"", WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
+                                0, 0, 0, 0, parentOf(row.parent), nullptr, instance_, nullptr);
+    pageRows_[i] = &row;
+    byName_[row.name] = pages_[i];
 }
 
 // Places and sizes every control, gives it its font and, for the edit
@@ -384,16 +341,17 @@ void TForm2::layOut() {
     SendMessageW(hwnd_, WM_SETFONT, WPARAM(windowFont), FALSE);
     const UINT place = SWP_NOZORDER | SWP_NOACTIVATE;
 
-    const auto& pc = layout::kPageControl;
+    const layout::ControlRow& pc = *pageControlRow_;
     SetWindowPos(RzPageControl1, nullptr, scale(pc.x), scale(pc.y), scale(pc.w), scale(pc.h),
                  place);
     SendMessageW(RzPageControl1, WM_SETFONT, WPARAM(windowFont), FALSE);
-    SendMessageW(RzPageControl1, TCM_SETITEMSIZE, 0, MAKELPARAM(0, scale(pc.tabHeight)));
+    SendMessageW(RzPageControl1, TCM_SETITEMSIZE, 0, MAKELPARAM(0, scale(layout::kTabHeight)));
     // The pages inside the pane's one-pixel frame, below the tab row.
-    for (HWND page : pages_) {
-        SetWindowPos(page, nullptr, scale(1), scale(pc.tabHeight), scale(pc.w - 2),
-                     scale(pc.h - pc.tabHeight - 1), place);
-        SendMessageW(page, WM_SETFONT, WPARAM(windowFont), FALSE);
+    for (int i = 0; i < 4; ++i) {
+        const layout::ControlRow& page = *pageRows_[i];
+        SetWindowPos(pages_[i], nullptr, scale(page.x), scale(page.y), scale(page.w), scale(page.h),
+                     place);
+        SendMessageW(pages_[i], WM_SETFONT, WPARAM(windowFont), FALSE);
     }
 
     for (const auto& c : controls_) {
@@ -408,7 +366,7 @@ void TForm2::layOut() {
             int need = 0;
             for (auto line : lines(caption))
                 need = std::max(need, textWidth(c->font, line) + scale(1));
-            width = std::string_view(row.parent) == "TabSheet8" ? need : std::max(width, need);
+            width = layout::fitsCaptionExactly(row) ? need : std::max(width, need);
         }
         SetWindowPos(c->hwnd, nullptr, scale(row.x), scale(row.y), width, scale(row.h), place);
         SendMessageW(c->hwnd, WM_SETFONT, WPARAM(c->font), FALSE);
@@ -469,22 +427,24 @@ void TForm2::Timer1Timer() {
     guarded(Origin::Tick, [this] { zel::Timer1Timer(form_); });
 }
 
-void TForm2::setHeadingVisible(bool visible) {
-    ShowWindow(GroupBox3, visible ? SW_SHOWNA : SW_HIDE);
-    ShowWindow(Image1, visible ? SW_SHOWNA : SW_HIDE);
+// The single-dose heading shows on the pages whose rows say so.
+void TForm2::applyPageRule(int index) {
+    const bool heading = pageRows_[index]->heading;
+    for (const char* name : layout::kHeadingControls)
+        ShowWindow(control(name), heading ? SW_SHOWNA : SW_HIDE);
 }
 
 void TForm2::TabSheet5Show() {
-    setHeadingVisible(true);
+    applyPageRule(0);
 }
 void TForm2::TabSheet6Show() {
-    setHeadingVisible(true);
+    applyPageRule(1);
 }
 void TForm2::TabSheet7Show() {
-    setHeadingVisible(false);
+    applyPageRule(2);
 }
 void TForm2::TabSheet8Show() {
-    setHeadingVisible(false);
+    applyPageRule(3);
 }
 
 void TForm2::selectPage(int index) {
@@ -518,15 +478,10 @@ void TForm2::applyMode(DosingMode mode, int button) {
         style = i == button ? style | WS_TABSTOP : style & ~LONG_PTR(WS_TABSTOP);
         SetWindowLongPtrW(radios_[i], GWL_STYLE, style);
     }
-    const ModeSettings& m = modeSettings(mode);
-    guarded(Origin::User, [&] {
-        for (Field f : kMacroNo3Captions) form_.write(f, m.no3Caption);
-        for (Field f : kMacroPo4Captions) form_.write(f, m.po4Caption);
-    });
-    EnableWindow(edit(Edit2), m.edit2Enabled);
-    EnableWindow(edit(Edit3), m.edit3Enabled);
-    for (Field f : kMacroNo3Rows) ShowWindow(edit(f), m.showNo3Rows ? SW_SHOWNA : SW_HIDE);
-    for (Field f : kMacroPo4Rows) ShowWindow(edit(f), m.showPo4Rows ? SW_SHOWNA : SW_HIDE);
+    const ModeView view = modeView(mode);
+    guarded(Origin::User, [&] { writeModeCaptions(form_, view); });
+    for (const FieldSwitch& s : view.enabled) EnableWindow(edit(s.field), s.on);
+    for (const FieldSwitch& s : view.shown) ShowWindow(edit(s.field), s.on ? SW_SHOWNA : SW_HIDE);
 }
 
 void TForm2::RzRadioButton1Click() {
@@ -542,10 +497,9 @@ void TForm2::RzRadioButton3Click() {
 // --- Keystroke filters and the page-activation refresh ---
 
 void TForm2::EditKeyPress(Field field, char16_t& Key) {
-    const KeyOutcome out = filterKey(field, form_.text(field), Key, form_.separator());
-    // The leading-zero rule empties the field as an ordinary change (its
-    // change handler runs for the empty text) before the typed 0 goes in.
-    if (out.clearFirst) guarded(Origin::User, [&] { form_.write(field, u""); });
+    const KeyOutcome out = pressKey(
+        form_, field, Key,
+        [this](Origin origin, const std::function<void()>& work) { return guarded(origin, work); });
     if (out.keepFocus) SetFocus(edit(field));
     Key = out.key;
 }
@@ -584,15 +538,11 @@ LRESULT TForm2::colours(HDC dc, HWND from) {
     COLORREF background = kWhite, text = kBlack;
     int brush = -1;
     if (it != byHwnd_.end() && it->second->field) {
-        const Control& c = *it->second;
-        if (c.style.systemColours) {
-            brush = COLOR_WINDOW;
-            background = GetSysColor(COLOR_WINDOW);
-            text = GetSysColor(COLOR_WINDOWTEXT);
-        } else {
-            background = c.style.background;
-        }
-        if (c.red) text = kRed;
+        // An edit field: its look's pair, the system's edit colours or the design's.
+        const layout::ColourPair pair = layout::coloursOf(*it->second->row);
+        if (pair.background.desktop) brush = COLOR_WINDOW;
+        background = colourOf(pair.background, COLOR_WINDOW);
+        text = colourOf(pair.text, COLOR_WINDOWTEXT);
     }
     SetTextColor(dc, text);
     SetBkColor(dc, background);
@@ -839,14 +789,13 @@ LRESULT CALLBACK TForm2::editProc(HWND h, UINT msg, WPARAM wp, LPARAM lp, UINT_P
             const int w = wr.right - wr.left, ht = wr.bottom - wr.top, f = c->frame;
             HDC dc = GetWindowDC(h);
             ExcludeClipRect(dc, f, c->insetTop, w - f, ht - c->insetBottom);
-            const COLORREF bg =
-                c->style.systemColours ? GetSysColor(COLOR_WINDOW) : c->style.background;
+            const COLORREF bg = colourOf(c->style.colours.background, COLOR_WINDOW);
             fill(dc, 0, 0, w, ht, bg);
             if (c->style.raised) {
                 fill(dc, 0, ht - f, w, f, kRaisedEdge);
                 fill(dc, w - f, 0, f, ht, kRaisedEdge);
-                fill(dc, 0, 0, f, ht - f, kWhite);
-                fill(dc, 0, 0, w - f, f, kWhite);
+                fill(dc, 0, 0, f, ht - f, kRaisedLight);
+                fill(dc, 0, 0, w - f, f, kRaisedLight);
             } else {
                 fill(dc, 0, 0, w, f, kFrame);
                 fill(dc, 0, ht - f, w, f, kFrame);

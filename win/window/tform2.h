@@ -104,7 +104,7 @@ class TForm2 {
 
     void build();
     void buildRows(std::span<const layout::ControlRow> rows);
-    void buildPageControl();
+    void buildPageRow(const layout::ControlRow& row);
     void layOut();
     HWND parentOf(const char* name) const;
     HFONT font(int px, bool bold);
@@ -115,7 +115,8 @@ class TForm2 {
     LRESULT colours(HDC dc, HWND from);
     void selectPage(int index);
     void pageShown(int index);
-    void setHeadingVisible(bool visible);
+    // What a page shows when it opens: the single-dose heading or not.
+    void applyPageRule(int index);
     void applyMode(DosingMode mode, int button);
     void setText(HWND h, const std::u16string& text);
     std::u16string textOf(HWND h) const;
@@ -135,9 +136,10 @@ class TForm2 {
     std::array<HWND, kFieldCount> edits_{};
     std::vector<std::pair<int, HFONT>> fonts_;
     HWND pages_[4] = {};
+    const layout::ControlRow* pageControlRow_ = nullptr;
+    const layout::ControlRow* pageRows_[4] = {};
+    int pageCount_ = 0;
     HWND radios_[3] = {};
-    HWND GroupBox3 = nullptr;
-    HWND Image1 = nullptr;
     int programWrites_ = 0;  // > 0 while the window sets a text from code
     bool building_ = true;
 };

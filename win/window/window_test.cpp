@@ -397,7 +397,8 @@ void frame() {
         x.openTab(tab);
         check(x.shown("GroupBox3") == heading && x.shown("Image1") == heading,
               "heading after opening tab " + std::to_string(tab));
-        check(x.shown(layout::kPages[tab].name), "page shown: tab " + std::to_string(tab));
+        check(x.shown(layout::pageRows()[size_t(tab)].name),
+              "page shown: tab " + std::to_string(tab));
     }
 
     x.openTab(0);

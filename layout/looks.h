@@ -1,0 +1,98 @@
+#pragma once
+// How each look of an edit field is drawn, and the window's fixed colours,
+// for both windows. Colours come in pairs: where the design fixes a
+// background (the window's white, cream, money green, yellow) the text on it
+// is the design's black; where it takes the desktop's edit colour (grid
+// captions, day headers, empty cells) the text takes the desktop's edit text
+// colour with it, so that any desktop theme, light or dark, stays readable.
+// A red field keeps red (255, 0, 0) text on either.
+//
+//   lookStyle(Look::Input)   -> cream behind black, 2-px flat frame, centred
+//   lookStyle(Look::Caption) -> the desktop's edit colours, 1-px flat frame, left
+
+#include <cstdint>
+
+#include "layout/controls.h"
+
+namespace zel::layout {
+
+struct Rgb {
+    std::uint8_t r, g, b;
+    constexpr bool operator==(const Rgb&) const = default;
+};
+
+// A colour of the design, or the desktop's own for its role (the edit
+// background, the edit text).
+struct Colour {
+    bool desktop;
+    Rgb rgb;  // when not the desktop's
+};
+inline constexpr Colour kDesktop{true, {}};
+
+struct ColourPair {
+    Colour background, text;
+};
+
+// The design's colours.
+inline constexpr Rgb kWhite{255, 255, 255};
+inline constexpr Rgb kBlack{0, 0, 0};
+inline constexpr Rgb kCream{255, 251, 240};
+inline constexpr Rgb kMoneyGreen{192, 220, 192};
+inline constexpr Rgb kYellow{255, 255, 0};
+inline constexpr Rgb kRed{255, 0, 0};
+inline constexpr Rgb kFrame{100, 100, 100};       // the flat frame of the fields
+inline constexpr Rgb kRaisedEdge{220, 220, 220};  // the single-dose cells' bottom and right edges
+inline constexpr Rgb kRaisedLight = kWhite;       // their top and left edges
+inline constexpr Rgb kBoxFrame{208, 208, 191};    // the thin rounded frame of the group boxes
+
+// The window, its pages and its group boxes: black on the fixed white.
+inline constexpr ColourPair kWindowColours{{false, kWhite}, {false, kBlack}};
+
+enum class Align { Left, Centre };
+
+struct LookStyle {
+    ColourPair colours;
+    int frame;    // frame width in pixels at 96 dpi
+    bool raised;  // light top and left edges, darker bottom and right
+    Align align;
+};
+
+constexpr LookStyle lookStyle(Look look) {
+    constexpr auto fixed = [](Rgb background) {
+        return ColourPair{{false, background}, {false, kBlack}};
+    };
+    constexpr ColourPair desktop{kDesktop, kDesktop};
+    switch (look) {
+        case Look::Input:
+            return {fixed(kCream), 2, false, Align::Centre};
+        case Look::Result:
+            return {fixed(kMoneyGreen), 2, false, Align::Centre};
+        case Look::Caption:
+            return {desktop, 1, false, Align::Left};
+        case Look::Corner:
+            return {fixed(kMoneyGreen), 1, false, Align::Left};
+        case Look::EmptyWhite:
+            return {fixed(kWhite), 1, false, Align::Centre};
+        case Look::Dosing:
+            return {fixed(kMoneyGreen), 1, false, Align::Centre};
+        case Look::Control:
+            return {fixed(kYellow), 1, false, Align::Centre};
+        case Look::SingleDose:
+            return {fixed(kMoneyGreen), 2, true, Align::Centre};
+        case Look::DayHeader:
+        case Look::Empty:
+        case Look::Plain:
+            break;
+    }
+    return {desktop, 1, false, Align::Centre};
+}
+
+// The colours of an edit field's row: its look's pair, with red text where
+// the row says so.
+constexpr ColourPair coloursOf(const ControlRow& row) {
+    ColourPair c = lookStyle(row.look).colours;
+    if (row.red) c.text = {false, kRed};
+    return c;
+}
+
+}  // namespace zel::layout

@@ -1,0 +1,39 @@
+// The window as one list of rows, and what the rows give the form at start.
+
+#include <algorithm>
+
+#include "calc/form.h"
+#include "layout/controls.h"
+
+namespace zel::layout {
+
+std::span<const ControlRow> pageRows() {
+    const std::span<const ControlRow> header = headerRows();
+    const auto first = std::find_if(header.begin(), header.end(),
+                                    [](const ControlRow& r) { return r.kind == Kind::Page; });
+    const auto end =
+        std::find_if(first, header.end(), [](const ControlRow& r) { return r.kind != Kind::Page; });
+    return {first, end};
+}
+
+std::span<const ControlRow> windowRows() {
+    static const std::vector<ControlRow> kWindow = [] {
+        std::vector<ControlRow> rows;
+        for (auto area : {headerRows(), planRows(), phosphateRows(), calculatorRows(), infoRows()})
+            rows.insert(rows.end(), area.begin(), area.end());
+        return rows;
+    }();
+    return kWindow;
+}
+
+void setStartTexts(Form& form) {
+    for (const ControlRow& row : windowRows()) {
+        if (!row.field) continue;
+        // The inputs' design decimals follow the separator: "0,6" or "0.6".
+        const std::u16string_view text = row.text;
+        form.setInitial(row.field, row.look == Look::Input ? designDecimal(text, form.separator())
+                                                           : std::u16string(text));
+    }
+}
+
+}  // namespace zel::layout

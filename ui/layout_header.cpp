@@ -1,9 +1,0 @@
-#include "ui/layout.h"
-
-namespace zel::ui {
-
-std::span<const WidgetSpec> headerLayout() {
-    return layout::headerRows();
-}
-
-}  // namespace zel::ui
