@@ -17,7 +17,8 @@
 #                   the installer) and run the Windows checks under Wine;
 #                   `test` runs these checks at its end too
 #   ./dev.sh screens  screenshots of the window under a light and a dark
-#                   desktop theme, in build/screens/
+#                   desktop theme, in build/screens/, and the software
+#                   centre's screenshots in app/screenshots/
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -111,9 +112,10 @@ case "${1:-}" in
         for f in zelcalc.exe zelcalc-cli.exe zelcalc-1.0.0-setup.exe; do echo "$PWD/build-win/$f"; done
         ;;
     screens)
-        install_missing qt6-gtk-platformtheme imagemagick
+        install_missing qt6-gtk-platformtheme imagemagick xdotool
         build build -DBUILD_TESTING=OFF
         tools/theme-screenshots.sh build/app/zelcalc build/screens
+        tools/catalogue-screenshots.sh build/app/zelcalc app/screenshots
         ;;
     *)
         echo "usage: $0 run|test|quick|soak|bench|package|windows|screens" >&2
