@@ -30,6 +30,9 @@ git ls-files -z --cached --others --exclude-standard |
 cat >"$dir/emulator.cmake" <<EOT
 set(CMAKE_CROSSCOMPILING_EMULATOR qemu-$cpu-static -L /usr/$gnu)
 EOT
-echo "== dh_auto_test for $arch ($gnu-g++ $(dpkg-architecture -a"$arch" -c dpkg-buildflags --get CXXFLAGS 2>/dev/null))"
+fpmath=$("$gnu-g++" -Q --help=target 2>/dev/null | awk '$1 == "-mfpmath=" { print " -mfpmath=" $2 }')
+echo "== dh_auto_test for $arch: $gnu-g++$fpmath," \
+    "$(dpkg-architecture -a"$arch" -qDEB_HOST_ARCH_ENDIAN 2>/dev/null)-endian," \
+    "CXXFLAGS $(dpkg-architecture -a"$arch" -c dpkg-buildflags --get CXXFLAGS 2>/dev/null)"
 (cd "$dir/src" && CMAKE_TOOLCHAIN_FILE="$dir/emulator.cmake" \
     dpkg-architecture -a"$arch" -c debian/rules override_dh_auto_test 2>/dev/null)

@@ -132,6 +132,6 @@ trap - EXIT
 # compiler and flags: the x87 unit on i386, the software extended type on a
 # big-endian s390x.
 for arch in i386 s390x; do
-    tools/debian-arch-check.sh "$arch" "$dir-$arch" | tail -n 6
+    tools/debian-arch-check.sh "$arch" "$dir-$arch" | grep -E '^== |Test +#|tests passed'
 done
 echo "package check passed: $deb"
