@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the package's test step (debian/rules' dh_auto_test: the Qt-free checks
-# of tests/portable) as Debian's build machine for another architecture would:
-# dpkg-architecture sets the host, so debhelper picks Debian's cross compiler
+# of tests/portable, in the core build) as Debian's build machine for another
+# architecture would: dpkg-architecture sets the host, so debhelper picks Debian's cross compiler
 # and that architecture's dpkg-buildflags, and ctest runs the programs under
 # qemu-user-static. From a scratch copy of the tree in DIR.
 #   tools/debian-arch-check.sh i386 [DIR]     # x87 long double, -mfpmath=387
