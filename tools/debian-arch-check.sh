@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Runs the package's test step (debian/rules' dh_auto_test: the Qt-free checks
 # of tests/portable, in the core build) as Debian's build machine for another
-# architecture would: dpkg-architecture sets the host, so debhelper picks Debian's cross compiler
-# and that architecture's dpkg-buildflags, and ctest runs the programs under
-# qemu-user-static. From a scratch copy of the tree in DIR.
+# architecture would: dpkg-architecture sets the host, so debhelper picks
+# Debian's cross compiler and that architecture's dpkg-buildflags, and ctest
+# runs the programs under qemu-user-static. From a scratch copy of the tree in DIR.
 #   tools/debian-arch-check.sh i386 [DIR]     # x87 long double, -mfpmath=387
 #   tools/debian-arch-check.sh s390x [DIR]    # big-endian, 128-bit long double
 # DIR defaults to build-deb-ARCH. Needs g++-<gnu-type>, qemu-user-static and
