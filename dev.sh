@@ -13,11 +13,15 @@
 #   ./dev.sh package  build the Debian package (debian/) from a clean copy in
 #                   build-deb/ and print the .deb's path; ./dev.sh test ends
 #                   by building and checking it (tools/package-check.sh)
+#   ./dev.sh orig [TAG]  the upstream tarball of a release from its tag
+#                   (default v<version>): build-orig/zelcalc_<version>.orig.tar.xz,
+#                   the Debian source package's orig tarball
 #   ./dev.sh windows  cross-build for Windows (zelcalc.exe, zelcalc-cli.exe,
 #                   the installer) and run the Windows checks under Wine;
 #                   `test` runs these checks at its end too
 #   ./dev.sh screens  screenshots of the window under a light and a dark
-#                   desktop theme, in build/screens/
+#                   desktop theme, in build/screens/, and the software
+#                   centre's screenshots in app/screenshots/
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -65,8 +69,11 @@ suite() {
     ctest --test-dir "$1" --output-on-failure --parallel "$(nproc)"
 }
 
-# Building the Debian package and checking it (./dev.sh package, ./dev.sh test).
-PACKAGE_TOOLS=(build-essential debhelper lintian appstream desktop-file-utils)
+# Building the Debian package and checking it (./dev.sh package, ./dev.sh test):
+# the catalogue composer, and Debian's i386 and s390x cross compilers for the
+# package's build-time checks under qemu.
+PACKAGE_TOOLS=(build-essential debhelper lintian appstream appstream-compose desktop-file-utils
+               g++-i686-linux-gnu g++-s390x-linux-gnu qemu-user-static)
 # The Windows build and its checks under Wine (./dev.sh windows, ./dev.sh test);
 # ImageMagick decodes the Win32 window's pictures at build time.
 WINDOWS_TOOLS=(g++-mingw-w64-x86-64-posix wine wine64 nsis xvfb xauth imagemagick)
@@ -95,6 +102,9 @@ case "${1:-}" in
         install_missing "${PACKAGE_TOOLS[@]}"
         tools/build-package.sh build-deb
         ;;
+    orig)
+        tools/orig-tarball.sh "${@:2}"
+        ;;
     soak)
         install_missing
         build build -DBUILD_TESTING=ON
@@ -111,12 +121,13 @@ case "${1:-}" in
         for f in zelcalc.exe zelcalc-cli.exe zelcalc-1.0.0-setup.exe; do echo "$PWD/build-win/$f"; done
         ;;
     screens)
-        install_missing qt6-gtk-platformtheme imagemagick
+        install_missing qt6-gtk-platformtheme imagemagick xdotool
         build build -DBUILD_TESTING=OFF
         tools/theme-screenshots.sh build/app/zelcalc build/screens
+        tools/catalogue-screenshots.sh build/app/zelcalc app/screenshots
         ;;
     *)
-        echo "usage: $0 run|test|quick|soak|bench|package|windows|screens" >&2
+        echo "usage: $0 run|test|quick|soak|bench|package|orig|windows|screens" >&2
         exit 2
         ;;
 esac

@@ -6,14 +6,14 @@
 # to standard error.
 #
 #   tools/build-package.sh [DIR]    # DIR (default build-deb) is made anew:
-#                                   # DIR/zelcalc-<version>/ the copy,
+#                                   # DIR/zelcalc-<upstream version>/ the copy,
 #                                   # DIR/zelcalc_<version>_<arch>.deb the package
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 dir=$(realpath -m "${1:-build-deb}")
 version=$(dpkg-parsechangelog -S Version)
-src="$dir/zelcalc-$version"
+src="$dir/zelcalc-${version%-*}"
 case "$PWD/" in "$dir/"*)  # DIR is removed first: never the tree itself or a folder above it
     echo "build-package.sh: $dir holds the source tree" >&2
     exit 2 ;;
