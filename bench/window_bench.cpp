@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "calc/pass.h"
-#include "ui/tform2.h"
+#include "qt/window.h"
 
 namespace {
 

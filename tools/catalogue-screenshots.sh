@@ -35,7 +35,7 @@ shot() {
     echo "$out/$1.png"
 }
 shot plan
-# The tab bar sits at the page control's top (ui/tform2.cpp: y 161); the third
+# The tab bar sits at the page control's top (qt/window.cpp: y 161); the third
 # tab starts past the two plan tabs.
 xdotool mousemove --window "$win" 230 172 click 1
 sleep 1

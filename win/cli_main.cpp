@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/cli.h"
+#include "cli/cli.h"
 #include "win/x87.h"
 
 namespace {

@@ -1,0 +1,101 @@
+#include "qt/printpage.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <cmath>
+
+#include "qt/platform.h"
+
+namespace zel::ui {
+namespace {
+
+// The painter draws in tenths of a millimetre, where every type size of the
+// page falls on a whole pixel size (Qt rounds a font's pixel size). A length
+// in points is rounded to a millionth of a tenth, so that the page's whole
+// tenths come back whole: unit(pt(150)) -> 150, not 150.00000000000003.
+constexpr double kUnitsPerPoint = 10 / kPointsPerMm;
+double unit(double points) {
+    return std::round(points * kUnitsPerPoint * 1e6) / 1e6;
+}
+
+QFont pageFont(double typePt, bool bold) {
+    QFont f(tahoma(11).family());
+    f.setPixelSize(qRound(unit(typePt)));
+    f.setBold(bold);
+    f.setStyleStrategy(QFont::PreferAntialias);
+    return f;
+}
+
+QColor colour(Rgb c) {
+    return QColor(c.r, c.g, c.b);
+}
+
+QRectF units(double x, double y, double w, double h) {
+    return QRectF(unit(x), unit(y), unit(w), unit(h));
+}
+
+void paintBox(QPainter& p, const Page& page, const PageBox& b) {
+    const QRectF r = units(b.x, b.y, b.w, b.h);
+    if (b.framed) {
+        p.setPen(QPen(colour(page.frame), unit(page.frameWidth)));
+        p.setBrush(colour(b.fill));
+        p.drawRect(r);
+    }
+    if (b.text.empty()) return;
+    p.setFont(pageFont(b.typePt, b.bold));
+    p.setPen(colour(b.ink));
+    const QRectF inner = r.adjusted(unit(b.pad), 0, -unit(b.pad), 0);
+    const QString text = QString::fromStdU16String(b.text);
+    const Qt::Alignment across = b.centred ? Qt::AlignHCenter : Qt::AlignLeft;
+    if (b.fit == TextFit::Wrap) {
+        p.drawText(inner, across | Qt::AlignTop | Qt::TextWordWrap, text);
+    } else {
+        const QString shown =
+            QFontMetricsF(p.font()).elidedText(text, Qt::ElideRight, inner.width());
+        p.drawText(inner, across | Qt::AlignVCenter, shown);
+    }
+}
+
+}  // namespace
+
+void paintPlanPage(QPainter& p, const QRectF& paper, const Page& page) {
+    p.save();
+    const double scale =
+        std::min(paper.width() / unit(page.paper.width), paper.height() / unit(page.paper.height));
+    p.translate(paper.topLeft());
+    p.scale(scale, scale);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    for (const PageBox& b : page.boxes) paintBox(p, page, b);
+    p.restore();
+}
+
+void paintPlanPage(QPainter& painter, const QRectF& paper, const PlanSheet& sheet) {
+    paintPlanPage(painter, paper, planPage(sheet));
+}
+
+QString writePlanPdf(const PlanSheet& sheet, const QString& path) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return file.errorString();
+    {
+        QPdfWriter pdf(&file);
+        pdf.setPageSize(QPageSize(QPageSize::A4));
+        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+        pdf.setResolution(600);
+        pdf.setTitle(QStringLiteral("ZEL: недельные планы внесения"));
+        pdf.setCreator(QStringLiteral("zelcalc"));
+        QPainter painter;
+        if (!painter.begin(&pdf)) {
+            file.cancelWriting();
+            return QStringLiteral("the PDF page could not be started");
+        }
+        paintPlanPage(painter, QRectF(0, 0, pdf.width(), pdf.height()), sheet);
+        painter.end();
+    }
+    if (!file.commit()) return file.errorString();
+    return QString();
+}
+
+}  // namespace zel::ui

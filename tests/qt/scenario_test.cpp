@@ -1,0 +1,106 @@
+// The Qt window driven through the shared table of scenarios (the Win32
+// window's suite reads the same rows): keys typed through the keystroke
+// filters, pastes, the dosing-mode buttons, the tabs, Timer1's ticks and a
+// press over the pages; every named field is then compared, in the locale's
+// separator.
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTimer>
+#include <QtTest>
+
+#include "tests/scenarios/scenarios.h"
+#include "qt/pagecontrol.h"
+#include "qt/window.h"
+
+using namespace zel;
+using namespace zel::scenarios;
+using zel::ui::TForm2;
+
+namespace {
+
+void keys(QLineEdit* e, std::u16string_view keys) {
+    for (char16_t k : keys) {
+        if (k == u'\b')
+            QTest::keyClick(e, Qt::Key_Backspace);
+        else if (k == u'\x16')
+            QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+        else
+            QTest::keyClicks(e, QString(QChar(k)));
+    }
+}
+
+void run(TForm2& w, const Step& step) {
+    const char16_t sep = w.form().separator();
+    QLineEdit* e = step.field ? w.edit(step.field) : nullptr;
+    switch (step.act) {
+        case Act::Tick:
+            w.Timer1Timer();
+            break;
+        case Act::Type:
+            e->setFocus();
+            e->selectAll();
+            keys(e, step.text);
+            break;
+        case Act::Append:
+            e->setFocus();
+            e->end(false);
+            keys(e, step.text);
+            break;
+        case Act::Paste:
+            e->setText(QString::fromStdU16String(local(step.text, sep)));
+            break;
+        case Act::Mode: {
+            QRadioButton* buttons[] = {w.RzRadioButton1, w.RzRadioButton2, w.RzRadioButton3};
+            buttons[step.index]->click();
+            break;
+        }
+        case Act::Tab:
+            w.RzPageControl1->setCurrentIndex(step.index);
+            break;
+        case Act::Press:
+            QTest::mousePress(w.TabSheet7, Qt::LeftButton, {}, QPoint(2, 2));
+            QTest::mouseRelease(w.TabSheet7, Qt::LeftButton, {}, QPoint(2, 2));
+            break;
+    }
+}
+
+}  // namespace
+
+class ScenarioTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void scenario_data() {
+        QTest::addColumn<int>("index");
+        const auto table = all();
+        for (std::size_t i = 0; i < table.size(); ++i) QTest::newRow(table[i].name) << int(i);
+    }
+    void scenario() {
+        QFETCH(int, index);
+        const Scenario& sc = all()[std::size_t(index)];
+        // Ctrl+V must paste nothing, whatever the clipboard holds.
+        QGuiApplication::clipboard()->setText("9");
+        TForm2 w;
+        w.Timer1->stop();  // only the table's ticks run the pass
+        QStringList boxes;
+        w.setErrorBox([&](QWidget*, const QString&, const QString& text) { boxes << text; });
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        for (const Step& step : sc.steps) run(w, step);
+
+        const char16_t sep = w.form().separator();
+        for (const Cell& c : sc.cells)
+            QVERIFY2(
+                w.edit(c.field)->text() == QString::fromStdU16String(local(c.text, sep)),
+                qPrintable(
+                    QString("Edit%1 reads '%2'").arg(int(c.field)).arg(w.edit(c.field)->text())));
+        QStringList want;
+        for (std::u16string_view b : sc.boxes) want << QString::fromStdU16String(std::u16string(b));
+        QCOMPARE(boxes, want);
+    }
+};
+
+QTEST_MAIN(ScenarioTest)
+#include "scenario_test.moc"

@@ -1,0 +1,167 @@
+// The main window: caption, size, controls at their places, start state and
+// the tab show handlers.
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTimer>
+#include <QtTest>
+
+#include "qt/pagecontrol.h"
+#include "qt/platform.h"
+#include "qt/window.h"
+
+using namespace zel;
+using namespace zel::ui;
+
+class WindowTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void frame() {
+        TForm2 w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.windowTitle(),
+                 QString::fromUtf16(u"Калькулятор удобрений ZEL  ulvora beta  0.2 "));
+        QCOMPARE(w.size(), QSize(788, 486));
+        QCOMPARE(w.minimumSize(), w.maximumSize());
+        QCOMPARE(w.Timer1->interval(), 1000);
+        QVERIFY(w.Timer1->isActive());
+        QCOMPARE(w.RzPageControl1->count(), 4);
+        QCOMPARE(w.RzPageControl1->currentWidget(), w.TabSheet5);
+        const char16_t* captions[] = {u"Вариант 1", u"Вариант 2", u"Другие расчёты", u"Инфо"};
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(w.RzPageControl1->tabText(i), QString::fromUtf16(captions[i]));
+        QCOMPARE(w.RzPageControl1->tabBar()->height(), 20);
+        QCOMPARE(w.RzPageControl1->tabBar()->pos(), QPoint(0, 0));
+        // Each page fills the page control below the 20-pixel tab row and
+        // inside its one-pixel frame, at every visit of its tab.
+        for (int i : {0, 3, 1, 2, 0}) {
+            w.RzPageControl1->setCurrentIndex(i);
+            QWidget* page = w.RzPageControl1->currentWidget();
+            QCOMPARE(QRect(page->mapTo(&w, QPoint(0, 0)), page->size()),
+                     QRect(8 + 1, 161 + 20, 772 - 2, 312 - 20 - 1));
+        }
+        // The tab captions are in the window's Tahoma 8 pt.
+        QCOMPARE(w.RzPageControl1->tabBar()->font(), w.font());
+    }
+
+    void geometry_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("rect");
+        QTest::newRow("logo") << "logo" << QRect(8, 17, 105, 113);
+        QTest::newRow("Label1") << "Label1" << QRect(136, 13, 336, 16);
+        QTest::newRow("Label43") << "Label43" << QRect(136, 77, 171, 16);
+        QTest::newRow("Image1") << "Image1" << QRect(707, 77, 46, 78);
+        QTest::newRow("Edit1") << "Edit1" << QRect(492, 9, 74, 21);
+        QTest::newRow("Edit3") << "Edit3" << QRect(492, 53, 74, 21);
+        QTest::newRow("Edit5") << "Edit5" << QRect(492, 121, 74, 21);
+        QTest::newRow("GroupBox3") << "GroupBox3" << QRect(576, 17, 196, 103);
+        QTest::newRow("Label9 in GroupBox3") << "Label9" << QRect(14, 22, 163, 16);
+        QTest::newRow("Label11 in GroupBox3") << "Label11" << QRect(80, 66, 29, 16);
+        QTest::newRow("RzPageControl1") << "RzPageControl1" << QRect(8, 161, 772, 312);
+        QTest::newRow("RzRadioButton1") << "RzRadioButton1" << QRect(467, 37, 19, 15);
+        QTest::newRow("RzRadioButton3") << "RzRadioButton3" << QRect(467, 79, 19, 15);
+    }
+    void geometry() {
+        QFETCH(QString, name);
+        QFETCH(QRect, rect);
+        TForm2 w;
+        QWidget* c = w.controls().widget(name);
+        QVERIFY2(c, qPrintable(name));
+        if (name.startsWith("Label")) {  // labels may widen to fit their text
+            QCOMPARE(c->pos(), rect.topLeft());
+            QCOMPARE(c->height(), rect.height());
+            QVERIFY(c->width() >= rect.width() && c->width() <= rect.width() + 8);
+            return;
+        }
+        QCOMPARE(c->geometry(), rect);
+    }
+
+    void startState() {
+        TForm2 w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QString sep = QString(QChar(systemDecimalSeparator()));
+        const QString texts[] = {"100", "8", "0" + sep + "6", "0" + sep + "1", "0" + sep + "1"};
+        for (int i = 0; i < 5; ++i) {
+            QCOMPARE(w.edit(static_cast<Field>(Edit1 + i))->text(), texts[i]);
+            QVERIFY(w.form().text(static_cast<Field>(Edit1 + i)) == texts[i].toStdU16String());
+        }
+        QVERIFY(!w.edit(Edit3)->isEnabled());
+        QVERIFY(w.RzRadioButton1->isChecked());
+        QVERIFY(!w.RzRadioButton2->isChecked());
+        QVERIFY(w.GroupBox3->isVisible());
+        QVERIFY(w.Image1->isVisible());
+        QCOMPARE(w.Image1->pixmap().size(), QSize(49, 79));
+        QCOMPARE(w.logo->pixmap().size(), QSize(100, 111));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.edit(Edit1)));
+    }
+
+    void tabShowHandlers_data() {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<bool>("heading");
+        QTest::newRow("Вариант 1 -> Другие расчёты hides") << 0 << 2 << false;
+        QTest::newRow("Вариант 1 -> Инфо hides") << 0 << 3 << false;
+        QTest::newRow("Другие расчёты -> Вариант 1 shows") << 2 << 0 << true;
+        QTest::newRow("Инфо -> Вариант 2 shows") << 3 << 1 << true;
+        QTest::newRow("between plan tabs stays shown") << 0 << 1 << true;
+    }
+    void tabShowHandlers() {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(bool, heading);
+        TForm2 w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.RzPageControl1->setCurrentIndex(from);
+        w.RzPageControl1->setCurrentIndex(to);
+        QCOMPARE(w.GroupBox3->isVisible(), heading);
+        QCOMPARE(w.Image1->isVisible(), heading);
+    }
+
+    void tabClickByMouse() {
+        TForm2 w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTabBar* bar = w.RzPageControl1->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(3).center());
+        QCOMPARE(w.RzPageControl1->currentWidget(), w.TabSheet8);
+        QVERIFY(!w.GroupBox3->isVisible());
+    }
+
+    void applicationTitle_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("plain") << "/usr/bin/zelcalc"
+                               << "zelcalc";
+        QTest::newRow("cut at first dot, lower after first") << "/opt/ZelCalc.Bin.x"
+                                                             << "Zelcalc";
+        QTest::newRow("Project1_zel.exe") << "C:/x/Project1_zel.exe"
+                                          << "Project1_zel";
+    }
+    void applicationTitle() {
+        QFETCH(QString, path);
+        QFETCH(QString, title);
+        QCOMPARE(zel::ui::applicationTitle(path), title);
+    }
+
+    void separatorFromLocale() {
+        QCOMPARE(separatorFrom(","), u',');
+        QCOMPARE(separatorFrom("."), u'.');
+        QCOMPARE(separatorFrom(""), u'.');
+        QCOMPARE(separatorFrom("::"), u'.');
+        TForm2 w;
+        w.setSeparatorSource([] { return u'.'; });
+        QCOMPARE(w.form().separator(), u'.');
+        w.setSeparatorSource([] { return u','; });
+        QEvent change(QEvent::LocaleChange);
+        QApplication::sendEvent(&w, &change);
+        QCOMPARE(w.form().separator(), u',');
+    }
+};
+
+QTEST_MAIN(WindowTest)
+#include "window_test.moc"

@@ -1,0 +1,384 @@
+// window_test.exe: drives the real Win32 window through its messages, as a
+// user and the system would (WM_CHAR, WM_SETTEXT, BM_CLICK, tab selection,
+// mouse presses, Tab), and reads every result back with WM_GETTEXT. The
+// error box and the browser are replaced by recorders; Timer1's ticks are
+// sent as WM_TIMER, so nothing waits on the clock.
+//
+// Expected texts are the worked examples of the dosing tables and the
+// calculators, written with a comma and compared in the separator of the
+// regional settings. Prints every failure and closes with "N passed, N failed".
+
+#include <windows.h>
+// The tab control's messages; needs windows.h first.
+#include <commctrl.h>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "layout/links.h"
+#include "tests/scenarios/scenarios.h"
+#include "win/window.h"
+
+using namespace zel;
+using zel::win::TForm2;
+
+namespace {
+
+int passed = 0, failed = 0;
+
+std::string utf8(const std::wstring& w) {
+    if (w.empty()) return {};
+    const int n =
+        WideCharToMultiByte(CP_UTF8, 0, w.data(), int(w.size()), nullptr, 0, nullptr, nullptr);
+    std::string s(size_t(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, w.data(), int(w.size()), s.data(), n, nullptr, nullptr);
+    return s;
+}
+
+void check(bool ok, const std::string& what, const std::wstring& got = L"", bool showGot = false) {
+    if (ok) {
+        ++passed;
+        return;
+    }
+    ++failed;
+    std::printf("FAIL %s%s%s\n", what.c_str(), showGot ? ", got " : "", utf8(got).c_str());
+}
+
+// One window with recorders in place of the error box and the browser.
+class Window {
+  public:
+    Window() : w_(GetModuleHandleW(nullptr)) {
+        separator = win::regionalDecimalSeparator();
+        w_.setErrorBox([this](HWND, const std::wstring& caption, const std::wstring& text) {
+            boxes.push_back(text);
+            captions.push_back(caption);
+        });
+        w_.setUrlOpener([this](const char* address) { opened.push_back(address); });
+        w_.show(SW_SHOWNORMAL);
+        pump();
+    }
+
+    HWND control(const char* name) const { return w_.control(name); }
+    HWND edit(int field) const { return w_.edit(Field(field)); }
+
+    // A worked-example text in the regional separator: "2,667" -> "2.667".
+    std::wstring local(std::wstring text) const {
+        for (wchar_t& c : text)
+            if (c == L',') c = wchar_t(separator);
+        return text;
+    }
+
+    std::wstring text(HWND h) const {
+        wchar_t buffer[256] = {};
+        SendMessageW(h, WM_GETTEXT, 256, LPARAM(buffer));
+        return buffer;
+    }
+    std::wstring text(int field) const { return text(edit(field)); }
+
+    // A text put in from outside the keyboard, as a paste of the whole field.
+    void paste(int field, const std::wstring& t) {
+        SendMessageW(edit(field), WM_SETTEXT, 0, LPARAM(t.c_str()));
+    }
+    // Typed over the whole text, key by key.
+    void type(int field, const std::wstring& keys) {
+        SendMessageW(edit(field), EM_SETSEL, 0, -1);
+        keystrokes(field, keys);
+    }
+    // Typed at the end of the text.
+    void append(int field, const std::wstring& keys) {
+        SendMessageW(edit(field), EM_SETSEL, 0x7fff, 0x7fff);
+        keystrokes(field, keys);
+    }
+    void keystrokes(int field, const std::wstring& keys) {
+        for (wchar_t k : keys) SendMessageW(edit(field), WM_CHAR, k, 0);
+    }
+    void tick() { SendMessageW(w_.hwnd(), WM_TIMER, 1, 0); }
+    void click(const char* name) { SendMessageW(control(name), BM_CLICK, 0, 0); }
+    void openTab(int index) {
+        HWND tabs = w_.pageControl();
+        SendMessageW(tabs, TCM_SETCURSEL, index, 0);
+        NMHDR n{tabs, UINT_PTR(GetDlgCtrlID(tabs)), UINT(TCN_SELCHANGE)};
+        SendMessageW(w_.hwnd(), WM_NOTIFY, n.idFrom, LPARAM(&n));
+    }
+    // A left click posted to a control, through the message loop.
+    void press(HWND h) {
+        PostMessageW(h, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+        PostMessageW(h, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+        pump();
+    }
+    // A key pressed on the focused control, through the message loop.
+    void key(UINT vk) {
+        PostMessageW(GetFocus(), WM_KEYDOWN, vk, 0);
+        PostMessageW(GetFocus(), WM_KEYUP, vk, 0xC0000000);
+        pump();
+    }
+    void pump() { win::processPendingMessages(w_); }
+    bool shown(const char* name) const { return IsWindowVisible(control(name)); }
+    bool shownEdit(int field) const { return IsWindowVisible(edit(field)); }
+    bool enabled(int field) const { return IsWindowEnabled(edit(field)); }
+    void settingChanged() { SendMessageW(w_.hwnd(), WM_SETTINGCHANGE, 0, LPARAM(L"intl")); }
+    void separatorFrom(std::function<char16_t()> source) {
+        w_.setSeparatorSource(std::move(source));
+    }
+
+    char16_t separator;
+    std::vector<std::wstring> boxes, captions;
+    std::vector<std::string> opened;
+
+  private:
+    TForm2 w_;
+};
+
+struct Cell {
+    int field;
+    const wchar_t* text;
+};
+
+void expectCells(const Window& x, std::initializer_list<Cell> cells, const std::string& when) {
+    for (const Cell& c : cells) {
+        const std::wstring got = x.text(c.field);
+        check(got == x.local(c.text), when + ": Edit" + std::to_string(c.field), got, true);
+    }
+}
+
+// Each dosing mode: the Macro captions, which target is enabled and which
+// Macro rows show; a click on the selected button changes nothing.
+void dosingModes() {
+    struct Row {
+        const char* button;
+        const wchar_t* no3Caption;
+        const wchar_t* po4Caption;
+        bool edit2, edit3, no3Rows, po4Rows;
+    };
+    const Row rows[] = {
+        {"RzRadioButton2", L"ZEL Macro, по NO3, ml", L"ZEL Macro, по PO4 ml", false, true, false,
+         true},
+        {"RzRadioButton3", L"Zel Macro N+\u041A ml", L"Zel Macro P+\u041A ml", true, true, true,
+         true},
+        {"RzRadioButton3", L"Zel Macro N+\u041A ml", L"Zel Macro P+\u041A ml", true, true, true,
+         true},
+        {"RzRadioButton1", L"ZEL Macro, по NO3, ml", L"ZEL Macro, по PO4 ml", true, false, true,
+         false},
+    };
+    Window x;
+    check(x.enabled(2) && !x.enabled(3) && x.shownEdit(26) && !x.shownEdit(33),
+          "start: nitrate mode");
+    for (const Row& r : rows) {
+        x.click(r.button);
+        const std::string name = r.button;
+        check(SendMessageW(x.control(r.button), BM_GETCHECK, 0, 0) == BST_CHECKED,
+              name + " selected");
+        for (int f : {7, 86})
+            check(x.text(f) == r.no3Caption, name + " NO3 caption", x.text(f), true);
+        for (int f : {8, 87})
+            check(x.text(f) == r.po4Caption, name + " PO4 caption", x.text(f), true);
+        check(x.enabled(2) == r.edit2 && x.enabled(3) == r.edit3, name + " enabled targets");
+        for (int f : {7, 26, 31, 60}) check(x.shownEdit(f) == r.no3Rows, name + " NO3 row shown");
+        for (int f : {8, 33, 38, 61}) check(x.shownEdit(f) == r.po4Rows, name + " PO4 row shown");
+    }
+    x.openTab(1);
+    check(x.shownEdit(104) && !x.shownEdit(111), "nitrate mode in Variant 2");
+}
+
+// The error box is captioned with the application title, and the pasted text
+// stays in its field.
+void errorBoxCaption() {
+    Window x;
+    x.tick();
+    x.paste(2, L"1a");
+    check(x.text(2) == L"1a", "the pasted text stays", x.text(2), true);
+    check(x.captions.size() == 1 && x.captions[0] == L"window_test",
+          "box caption: the application title", x.captions.empty() ? L"" : x.captions[0], true);
+}
+
+// A press on the header, outside the page control, refreshes no calculator.
+void pressOutsideThePages() {
+    Window x;
+    x.openTab(2);
+    x.press(x.control("TabSheet7"));
+    SendMessageW(x.edit(84), WM_SETTEXT, 0, LPARAM(L"typed over"));
+    x.press(x.edit(1));
+    check(x.text(84) == L"typed over", "a press on the header refreshes nothing", x.text(84), true);
+    check(x.boxes.empty(), "calculators: no error box");
+}
+
+// The shared table of scenarios, through the window's messages: keys as
+// WM_CHAR, pastes as WM_SETTEXT, the mode buttons as BM_CLICK, the tabs as
+// TCN_SELCHANGE, Timer1 as WM_TIMER and a press over the pages.
+void sharedScenarios() {
+    namespace sc = zel::scenarios;
+    for (const sc::Scenario& s : sc::all()) {
+        Window x;
+        const std::string name = s.name;
+        for (const sc::Step& step : s.steps) {
+            const std::wstring text(step.text.begin(), step.text.end());
+            switch (step.act) {
+                case sc::Act::Tick:
+                    x.tick();
+                    break;
+                case sc::Act::Type:
+                    x.type(step.field, text);
+                    break;
+                case sc::Act::Append:
+                    x.append(step.field, text);
+                    break;
+                case sc::Act::Paste: {
+                    const std::u16string t = sc::local(step.text, x.separator);
+                    x.paste(step.field, std::wstring(t.begin(), t.end()));
+                    break;
+                }
+                case sc::Act::Mode: {
+                    const char* buttons[] = {"RzRadioButton1", "RzRadioButton2", "RzRadioButton3"};
+                    x.click(buttons[step.index]);
+                    break;
+                }
+                case sc::Act::Tab:
+                    x.openTab(step.index);
+                    break;
+                case sc::Act::Press:
+                    x.press(x.control("TabSheet7"));
+                    break;
+            }
+        }
+        for (const sc::Cell& c : s.cells) {
+            const std::u16string want = sc::local(c.text, x.separator);
+            const std::wstring got = x.text(c.field);
+            check(got == std::wstring(want.begin(), want.end()),
+                  name + ": Edit" + std::to_string(int(c.field)), got, true);
+        }
+        std::vector<std::wstring> boxes;
+        for (std::u16string_view b : s.boxes) boxes.emplace_back(b.begin(), b.end());
+        check(x.boxes == boxes, name + ": error boxes", std::to_wstring(x.boxes.size()) + L" shown",
+              true);
+    }
+}
+
+// The heading shows with the plan tabs only; Tab walks the window's order,
+// skipping the disabled Edit3; the links open their fixed addresses; a
+// settings change brings a new separator.
+void frame() {
+    Window x;
+    // A tool-window caption with a close box only, fixed size, and still a
+    // task-bar button of its own.
+    HWND w = GetAncestor(x.edit(1), GA_ROOT);
+    const LONG_PTR style = GetWindowLongPtrW(w, GWL_STYLE);
+    const LONG_PTR exStyle = GetWindowLongPtrW(w, GWL_EXSTYLE);
+    check((exStyle & WS_EX_TOOLWINDOW) && (exStyle & WS_EX_APPWINDOW),
+          "tool window, task-bar button");
+    check((style & WS_SYSMENU) && !(style & (WS_THICKFRAME | WS_MAXIMIZEBOX | WS_MINIMIZEBOX)),
+          "close box only, fixed size");
+    check(x.text(w) == L"Калькулятор удобрений ZEL  ulvora beta  0.2 ", "caption", x.text(w), true);
+    check(GetFocus() == x.edit(1), "Edit1 has the focus at start");
+    check(x.shown("GroupBox3") && x.shown("Image1"), "heading shown at start");
+    const std::pair<int, bool> tabs[] = {{2, false}, {0, true}, {3, false}, {1, true}, {0, true}};
+    for (auto [tab, heading] : tabs) {
+        x.openTab(tab);
+        check(x.shown("GroupBox3") == heading && x.shown("Image1") == heading,
+              "heading after opening tab " + std::to_string(tab));
+        check(x.shown(layout::pageRows()[size_t(tab)].name),
+              "page shown: tab " + std::to_string(tab));
+    }
+
+    x.openTab(0);
+    SetFocus(x.edit(1));
+    const int order[] = {2, 4, 5};
+    for (int f : order) {
+        x.key(VK_TAB);
+        check(GetFocus() == x.edit(f), "Tab reaches Edit" + std::to_string(f));
+    }
+    x.key(VK_TAB);
+    check(GetFocus() == x.control("RzPageControl1"), "Tab reaches the page control");
+
+    x.openTab(3);
+    const std::pair<const char*, const char*> links[] = {
+        {"Label8", layout::kLinks.discussionThread},
+        {"Label44", layout::kLinks.discussionThread},
+        {"Label38", layout::kLinks.lineSite},
+        {"Label41", layout::kLinks.firstForum},
+    };
+    for (auto [label, address] : links) {
+        x.opened.clear();
+        x.press(x.control(label));
+        check(x.opened.size() == 1 && x.opened[0] == address,
+              std::string(label) + " opens its page");
+    }
+    check(x.text(x.control("Label42")) == L"www.aquaflora.example", "Label42 shows its host");
+    // The pointing hand over a link, the arrow over a plain label.
+    const auto cursorOver = [&](const char* label) {
+        SendMessageW(x.control(label), WM_SETCURSOR, WPARAM(x.control(label)),
+                     MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        return GetCursor();
+    };
+    check(cursorOver("Label8") == LoadCursorW(nullptr, IDC_HAND), "hand over Label8");
+    check(cursorOver("Label40") != LoadCursorW(nullptr, IDC_HAND), "no hand over Label40");
+
+    char16_t sep = u',';
+    x.separatorFrom([&sep] { return sep; });
+    sep = u'.';
+    x.settingChanged();
+    x.openTab(2);
+    x.type(73, L"1.5");
+    check(x.text(75) == L"-2.46", "a settings change brings the full stop", x.text(75), true);
+}
+
+// Moved to a display of 144 dpi, the window keeps the design scaled by one
+// and a half, halves rounded up: client 788 x 486 -> 1182 x 729, Edit1 at
+// 492, 9 (74 x 21) -> 738, 14 (111 x 32), the page control at 8, 161
+// (772 x 312) -> 12, 242 (1158 x 468); the texts stay.
+void otherResolution() {
+    Window x;
+    x.tick();
+    HWND w = GetAncestor(x.edit(1), GA_ROOT);
+    // The frame the system suggests: the window's own frame around the new
+    // client size.
+    RECT frame, inner;
+    GetWindowRect(w, &frame);
+    GetClientRect(w, &inner);
+    RECT suggested{frame.left, frame.top, frame.right + 1182 - inner.right,
+                   frame.bottom + 729 - inner.bottom};
+    SendMessageW(w, WM_DPICHANGED, MAKEWPARAM(144, 144), LPARAM(&suggested));
+    const auto placed = [&](HWND h) {
+        RECT r;
+        GetWindowRect(h, &r);
+        MapWindowPoints(HWND_DESKTOP, GetParent(h), reinterpret_cast<POINT*>(&r), 2);
+        return r;
+    };
+    RECT client;
+    GetClientRect(w, &client);
+    check(client.right == 1182 && client.bottom == 729, "144 dpi: client 1182 x 729",
+          std::to_wstring(client.right) + L" x " + std::to_wstring(client.bottom), true);
+    const struct {
+        const char* name;
+        RECT want;
+    } rows[] = {
+        {"Edit1", {738, 14, 738 + 111, 14 + 32}},
+        {"RzPageControl1", {12, 242, 12 + 1158, 242 + 468}},
+        {"GroupBox3", {864, 26, 864 + 294, 26 + 155}},
+    };
+    for (const auto& r : rows) {
+        const RECT got = placed(x.control(r.name));
+        check(EqualRect(&got, &r.want), std::string("144 dpi: ") + r.name,
+              std::to_wstring(got.left) + L"," + std::to_wstring(got.top) + L" " +
+                  std::to_wstring(got.right - got.left) + L"x" +
+                  std::to_wstring(got.bottom - got.top),
+              true);
+    }
+    expectCells(x, {{1, L"100"}, {26, L"1"}}, "144 dpi");
+}
+
+}  // namespace
+
+int wmain() {
+    sharedScenarios();
+    dosingModes();
+    errorBoxCaption();
+    pressOutsideThePages();
+    frame();
+    otherResolution();
+    std::printf("%d passed, %d failed\n", passed, failed);
+    return failed == 0 ? 0 : 1;
+}
