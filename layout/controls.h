@@ -1,6 +1,6 @@
 #pragma once
 // The whole window as plain data, read by both front ends (the Qt window in
-// ui/, the Win32 window in win/window/). Each row names the control, its
+// qt/, the Win32 window in win/). Each row names the control, its
 // parent (by name), its place and size in pixels at 96 dpi, its kind, text
 // and look; an edit field's row also carries its field. The rows come in
 // creation order (later rows are drawn over earlier ones); each front end
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "calc/fields.h"
+#include "calc/plangrid.h"
 
 namespace zel {
 class Form;
@@ -40,6 +41,23 @@ enum class Look {
     EmptyWhite,  // fixed white, centred, thin flat frame
     SingleDose,  // money green, centred, double-width raised frame
 };
+
+// The look of a plan grid's day cell, in the window and on paper alike:
+// dayLook(DayKind::Control) -> Look::Control (yellow).
+constexpr Look dayLook(DayKind kind) {
+    switch (kind) {
+        case DayKind::Dose:
+            return Look::Dosing;
+        case DayKind::Control:
+        case DayKind::ControlText:
+            return Look::Control;
+        case DayKind::EmptyWhite:
+            return Look::EmptyWhite;
+        case DayKind::Empty:
+            break;
+    }
+    return Look::Empty;
+}
 
 // The field of an edit control's name: fieldNamed("Edit26") -> Edit26;
 // Field(0) for any other name ("Label4", "Edit", "Edit150").

@@ -48,6 +48,22 @@ inline constexpr Rgb kBoxFrame{208, 208, 191};    // the thin rounded frame of t
 // The window, its pages and its group boxes: black on the fixed white.
 inline constexpr ColourPair kWindowColours{{false, kWhite}, {false, kBlack}};
 
+// The page control's tab row: tabs with a bevelled top-right corner, drawn in
+// their page's colour (white) with a silver outline, silver under the mouse;
+// the open tab opens into its page, the others stand two pixels lower. The
+// pane under the tabs is white in a silver frame.
+struct TabRowLook {
+    Rgb outline;
+    Rgb hovered;
+    Rgb pageColour;
+    int cut;           // the bevelled corner, in pixels
+    int padding;       // left and right of a tab's caption
+    int lowered;       // how much lower a tab stands when it is not open
+    Rgb scrollArrows;  // the arrow buttons shown when the tabs overflow
+};
+inline constexpr Rgb kSilver{192, 192, 192};
+inline constexpr TabRowLook kTabRow{kSilver, kSilver, kWhite, 6, 8, 2, kMoneyGreen};
+
 enum class Align { Left, Centre };
 
 struct LookStyle {

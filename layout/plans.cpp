@@ -66,20 +66,6 @@ constexpr GridPlace kPlaces[2] = {{"TabSheet5", "GroupBox1"}, {"TabSheet6", "Gro
 
 constexpr const char16_t* kDayHeaders[] = {u"Пн", u"Вт", u"Ср", u"Чт", u"Пт", u"Сб", u"Вс"};
 
-Look lookOf(DayKind kind) {
-    switch (kind) {
-        case DayKind::Dose:
-            return Look::Dosing;
-        case DayKind::Control:
-        case DayKind::ControlText:
-            return Look::Control;
-        case DayKind::EmptyWhite:
-            return Look::EmptyWhite;
-        case DayKind::Empty:
-            break;
-    }
-    return Look::Empty;
-}
 
 // At start the window is in the nitrate mode: the Macro PO4 rows are hidden.
 bool hiddenAtStart(const GridLine& line) {
@@ -129,7 +115,7 @@ void appendGrid(int v, std::vector<ControlRow>& out) {
             const bool tall = &line == &gridLine(PlanLine::FeMn) && d != kSaturday;
             ControlRow day = cell(row.days[d], g.box, kDayLeft + d * kDayStep, kRowTops[r],
                                   kDayWidth, tall ? 22 : kCellHeight,
-                                  kind == DayKind::ControlText ? u"Контроль" : u"", lookOf(kind));
+                                  kind == DayKind::ControlText ? u"Контроль" : u"", dayLook(kind));
             day.hidden = hiddenAtStart(line);
             out.push_back(day);
         }

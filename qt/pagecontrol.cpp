@@ -5,12 +5,16 @@
 #include <QStackedWidget>
 #include <QToolButton>
 
+#include "layout/looks.h"
+
 namespace zel::ui {
 namespace {
-const QColor kSilver(192, 192, 192);
-const QColor kMoneyGreen(192, 220, 192);
-constexpr int kTabHeight = 20;
-constexpr int kCut = 6;  // size of the bevelled corner
+QColor colour(layout::Rgb c) {
+    return QColor(c.r, c.g, c.b);
+}
+using layout::kTabHeight;
+using layout::kTabRow;
+constexpr int kCut = kTabRow.cut;
 }  // namespace
 
 CutCornerTabBar::CutCornerTabBar(QWidget* parent) : QTabBar(parent) {
@@ -20,14 +24,14 @@ CutCornerTabBar::CutCornerTabBar(QWidget* parent) : QTabBar(parent) {
     // The scroll buttons (shown only when the tabs overflow) in money green.
     for (QToolButton* button : findChildren<QToolButton*>(Qt::FindDirectChildrenOnly)) {
         QPalette pal = button->palette();
-        pal.setColor(QPalette::Button, kMoneyGreen);
+        pal.setColor(QPalette::Button, colour(kTabRow.scrollArrows));
         button->setPalette(pal);
     }
 }
 
 QSize CutCornerTabBar::tabSizeHint(int index) const {
     const int textWidth = fontMetrics().horizontalAdvance(tabText(index));
-    return {textWidth + 2 * 8 + kCut, kTabHeight};
+    return {textWidth + 2 * kTabRow.padding + kCut, kTabHeight};
 }
 
 void CutCornerTabBar::paintEvent(QPaintEvent*) {
@@ -36,15 +40,15 @@ void CutCornerTabBar::paintEvent(QPaintEvent*) {
     for (int i = 0; i < count(); ++i) {
         QRect r = tabRect(i).adjusted(0, 0, -1, 0);
         const bool current = i == currentIndex();
-        if (!current) r.adjust(0, 2, 0, 0);
+        if (!current) r.adjust(0, kTabRow.lowered, 0, 0);
         QPolygon shape;
         shape << QPoint(r.left(), r.bottom()) << QPoint(r.left(), r.top())
               << QPoint(r.right() - kCut, r.top()) << QPoint(r.right(), r.top() + kCut)
               << QPoint(r.right(), r.bottom());
         QColor fill = tabData(i).value<QColor>();
-        if (!fill.isValid()) fill = Qt::white;
-        if (i == hovered_ && !current) fill = kSilver;
-        p.setPen(kSilver);
+        if (!fill.isValid()) fill = colour(kTabRow.pageColour);
+        if (i == hovered_ && !current) fill = colour(kTabRow.hovered);
+        p.setPen(colour(kTabRow.outline));
         p.setBrush(fill);
         p.drawPolygon(shape);
         if (current) {  // open into the page below
@@ -110,8 +114,8 @@ bool PageControl::event(QEvent* e) {
 void PageControl::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const QRect pane = paneRect();
-    p.fillRect(pane, Qt::white);
-    p.setPen(kSilver);
+    p.fillRect(pane, colour(kTabRow.pageColour));
+    p.setPen(colour(kTabRow.outline));
     p.drawRect(pane.adjusted(0, 0, -1, -1));
 }
 
@@ -120,10 +124,10 @@ QWidget* PageControl::addPage(const QString& name, const QString& caption) {
     page->setObjectName(name);
     page->setAutoFillBackground(true);
     QPalette pal = page->palette();
-    pal.setColor(QPalette::Window, Qt::white);
+    pal.setColor(QPalette::Window, colour(kTabRow.pageColour));
     page->setPalette(pal);
     const int index = addTab(page, caption);
-    tabBar()->setTabData(index, QColor(Qt::white));
+    tabBar()->setTabData(index, colour(kTabRow.pageColour));
     return page;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// The tabbed page control of the window: tabs with one bevelled (cut) corner,
-// each drawn in its page's colour, silver when the mouse is over them, a
-// silver frame, money-green scroll buttons and a tab row 20 pixels high.
+// The tabbed page control of the window, drawn as layout::kTabRow says: tabs
+// with one bevelled (cut) corner, each in its page's colour, silver when the
+// mouse is over them, a silver frame, money-green scroll buttons and a tab
+// row layout::kTabHeight pixels high.
 
 #include <QTabBar>
 #include <QTabWidget>

@@ -1,5 +1,5 @@
 #pragma once
-// The printed page of the plans (calc/page.h) painted with QPainter. The
+// The printed page of the plans (layout/page.h) painted with QPainter. The
 // window's print and the command line's --pdf both draw it here; what is on
 // the page, where and in which colours, is the page's data, and this painter
 // only measures text to cut it short or wrap it.
@@ -7,7 +7,7 @@
 #include <QRectF>
 #include <QString>
 
-#include "calc/page.h"
+#include "layout/page.h"
 #include "calc/plansheet.h"
 
 class QPainter;

@@ -1,7 +1,7 @@
 // The printed page of the plans as data, without Qt's painter: the fill of
 // each kind of day, the Fe+Mn Saturday, and the page on papers other than A4.
 
-#include "calc/page.h"
+#include "layout/page.h"
 
 #include <QtTest>
 

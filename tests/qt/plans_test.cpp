@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "calc/page.h"
+#include "layout/page.h"
 #include "calc/plansheet.h"
 #include "qt/pagecontrol.h"
 #include "qt/window.h"

@@ -20,13 +20,11 @@
 #include "calc/fields.h"
 #include "calc/plangrid.h"
 #include "calc/plansheet.h"
+#include "layout/looks.h"
 
 namespace zel {
 
-struct Rgb {
-    unsigned char r, g, b;
-    bool operator==(const Rgb&) const = default;
-};
+using layout::Rgb;
 
 // A paper's size in points (1/72 inch), portrait.
 struct Paper {
@@ -61,26 +59,22 @@ struct Page {
     std::vector<PageBox> boxes;  // painted in this order
 };
 
-// The fills of the page. A day cell takes its kind's fill, as in the window:
-// dosing days money green, control days yellow, other days white.
-inline constexpr Rgb kMoneyGreen{192, 220, 192};
-inline constexpr Rgb kYellow{255, 255, 0};
-inline constexpr Rgb kWhite{255, 255, 255};
-inline constexpr Rgb kCream{255, 251, 240};
-inline constexpr Rgb kHeadingFill{235, 235, 235};
-inline constexpr Rgb kRed{255, 0, 0};
+// The fills of the page are the window's: a cell takes the background of
+// its look (layout/looks.h), and where the window takes the desktop's edit
+// colour the paper's white stands in. A day cell's look follows its kind
+// (dosing days money green, control days yellow, other days white).
+using layout::kCream;
+using layout::kMoneyGreen;
+using layout::kRed;
+using layout::kWhite;
+using layout::kYellow;
+inline constexpr Rgb kHeadingFill{235, 235, 235};  // the day names' row, paper only
+constexpr Rgb fillOf(layout::Look look) {
+    const layout::Colour c = layout::lookStyle(look).colours.background;
+    return c.desktop ? kWhite : c.rgb;
+}
 constexpr Rgb dayFill(DayKind kind) {
-    switch (kind) {
-        case DayKind::Dose:
-            return kMoneyGreen;
-        case DayKind::Control:
-        case DayKind::ControlText:
-            return kYellow;
-        case DayKind::Empty:
-        case DayKind::EmptyWhite:
-            break;
-    }
-    return kWhite;
+    return fillOf(layout::dayLook(kind));
 }
 
 // The page of the sheet on `paper`: 15 mm margins, the columns of the grids

@@ -1,4 +1,4 @@
-#include "calc/page.h"
+#include "layout/page.h"
 
 namespace zel {
 namespace {
