@@ -29,6 +29,7 @@
 #include "calc/form.h"
 #include "calc/modes.h"
 #include "layout/controls.h"
+#include "win/platform.h"
 
 namespace zel::win {
 
@@ -143,19 +144,5 @@ class TForm2 {
     int programWrites_ = 0;  // > 0 while the window sets a text from code
     bool building_ = true;
 };
-
-// The decimal separator of the user's regional settings (LOCALE_SDECIMAL);
-// "." when it is not exactly one character.
-char16_t regionalDecimalSeparator();
-
-// The application title: the executable's file name without its folder and
-// without everything from its first full stop, every character after the
-// first in lower case: "C:\\Program Files\\ZelCalc.Exe" -> "Zelcalc".
-std::wstring applicationTitle(std::wstring_view executablePath);
-
-// Runs the message loop of the window until it is closed; the exit code.
-int runMessageLoop(TForm2& window);
-// Handles every message already waiting, as the loop would, and returns.
-void processPendingMessages(TForm2& window);
 
 }  // namespace zel::win
