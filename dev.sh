@@ -74,9 +74,8 @@ suite() {
 # package's build-time checks under qemu.
 PACKAGE_TOOLS=(build-essential debhelper lintian appstream appstream-compose desktop-file-utils
                g++-i686-linux-gnu g++-s390x-linux-gnu qemu-user-static)
-# The Windows build and its checks under Wine (./dev.sh windows, ./dev.sh test);
-# ImageMagick decodes the Win32 window's pictures at build time.
-WINDOWS_TOOLS=(g++-mingw-w64-x86-64-posix wine wine64 nsis xvfb xauth imagemagick)
+# The Windows build and its checks under Wine (./dev.sh windows, ./dev.sh test).
+WINDOWS_TOOLS=(g++-mingw-w64-x86-64-posix wine wine64 nsis xvfb xauth)
 
 case "${1:-}" in
     run)

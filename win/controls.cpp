@@ -120,7 +120,7 @@ void TForm2::buildRows(std::span<const layout::ControlRow> rows) {
                 break;
             case Kind::Picture:
                 cls = kPictureClass;
-                c->picture = pictureFor(row.text);
+                c->picture = bitmapFor(row.text);
                 break;
             case Kind::Radio:
                 cls = L"BUTTON";
@@ -298,7 +298,7 @@ LRESULT CALLBACK TForm2::pictureProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
             return 1;
         case WM_PAINT:
             return paintOnWhite(h, [h](HDC dc, const RECT&, LONG_PTR record) {
-                const Picture* p = reinterpret_cast<const Control*>(record)->picture;
+                const Bitmap* p = reinterpret_cast<const Control*>(record)->picture;
                 const TForm2* self = formOf(h);
                 if (!p || !self) return;
                 BITMAPINFO bi{};
@@ -310,7 +310,7 @@ LRESULT CALLBACK TForm2::pictureProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
                 bi.bmiHeader.biCompression = BI_RGB;
                 SetStretchBltMode(dc, COLORONCOLOR);
                 StretchDIBits(dc, 0, 0, self->scale(p->width), self->scale(p->height), 0, 0,
-                              p->width, p->height, p->bgra, &bi, DIB_RGB_COLORS, SRCCOPY);
+                              p->width, p->height, p->bgra.data(), &bi, DIB_RGB_COLORS, SRCCOPY);
             });
     }
     return DefWindowProcW(h, msg, wp, lp);

@@ -60,7 +60,7 @@ struct TForm2::Control {
     Field field = Field(0);
     layout::LookStyle style{};
     bool box = false;  // a group box draws its frame
-    const Picture* picture = nullptr;
+    const Bitmap* picture = nullptr;
     const char* address = nullptr;  // a link label's page
     HFONT font = nullptr;
     int frame = 0, insetTop = 0, insetBottom = 0;  // an edit field's non-client band

@@ -33,7 +33,7 @@
 
 namespace zel::win {
 
-struct Picture;
+struct Bitmap;
 
 class TForm2 {
   public:
