@@ -2,6 +2,7 @@
 
 #include <shellapi.h>
 
+#include "layout/controls.h"
 #include "win/window.h"
 
 namespace zel::win {
@@ -15,9 +16,13 @@ char16_t regionalDecimalSeparator() {
 std::wstring applicationTitle(std::wstring_view path) {
     const auto slash = path.find_last_of(L"\\/");
     if (slash != std::wstring_view::npos) path.remove_prefix(slash + 1);
-    std::wstring name(path.substr(0, path.find(L'.')));
-    if (name.size() > 1) CharLowerBuffW(name.data() + 1, DWORD(name.size() - 1));
-    return name;
+    const std::u16string title = layout::applicationTitle(
+        std::u16string(path.begin(), path.end()), [](std::u16string_view s) {
+            std::wstring w(s.begin(), s.end());
+            CharLowerBuffW(w.data(), DWORD(w.size()));
+            return std::u16string(w.begin(), w.end());
+        });
+    return std::wstring(title.begin(), title.end());
 }
 
 void openInBrowser(const char* address) {
