@@ -30,6 +30,8 @@ PACKAGES=(cmake g++ ninja-build qt6-base-dev qt6-qpa-plugins libgl-dev fonts-win
           qemu-user-static)
 # The plan's CSV, iCalendar and PDF files are read back by real parsers.
 PACKAGES+=(python3 python3-icalendar python3-dateutil poppler-utils)
+# The command line's JSON is read back by jq as a script would.
+PACKAGES+=(jq)
 # The independent reference of tests/reference computes with GMP's rationals.
 PACKAGES+=(libgmp-dev)
 # The accessibility-bus test: an X server, a session bus, AT-SPI and its
