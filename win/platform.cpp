@@ -20,10 +20,10 @@ std::wstring applicationTitle(std::wstring_view path) {
     return name;
 }
 
-void openInBrowser(const char* address) {
+void openInBrowser(HWND owner, const char* address) {
     const std::string a(address);
-    ShellExecuteW(nullptr, L"open", std::wstring(a.begin(), a.end()).c_str(), nullptr, nullptr,
-                  SW_SHOWNORMAL);
+    ShellExecuteW(owner, L"open", std::wstring(a.begin(), a.end()).c_str(), nullptr, nullptr,
+                  SW_SHOW);
 }
 
 void showErrorBox(HWND owner, const std::wstring& caption, const std::wstring& text) {
