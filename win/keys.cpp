@@ -36,6 +36,42 @@ std::vector<HWND> TForm2::focusOrder() const {
     return order;
 }
 
+bool TForm2::modeArrow(HWND from, WPARAM key) {
+    int at = -1;
+    for (int i = 0; i < 3; ++i)
+        if (radios_[i] == from) at = i;
+    if (at < 0) return false;
+    int step = 0;
+    if (key == VK_DOWN || key == VK_RIGHT) step = 1;
+    if (key == VK_UP || key == VK_LEFT) step = -1;
+    if (step == 0) return false;
+    // Round the group, skipping nothing: the three buttons are always enabled.
+    const int next = (at + step + 3) % 3;
+    SetFocus(radios_[next]);
+    // A click on the newly focused button: its handler runs once, and not
+    // at all for a button already selected.
+    SendMessageW(radios_[next], BM_CLICK, 0, 0);
+    return true;
+}
+
+void TForm2::activated(bool active) {
+    if (!active) {
+        HWND f = GetFocus();
+        if (f && IsChild(hwnd_, f)) savedFocus_ = f;
+        return;
+    }
+    HWND back = savedFocus_;
+    const auto takes = [this](HWND h) {
+        return h && IsChild(hwnd_, h) && IsWindowVisible(h) && IsWindowEnabled(h);
+    };
+    if (!takes(back)) {
+        // First activation, or the control went away: the first of the order.
+        const std::vector<HWND> order = focusOrder();
+        back = order.empty() ? nullptr : order.front();
+    }
+    if (back) SetFocus(back);
+}
+
 bool TForm2::preTranslate(const MSG& msg) {
     const bool ours = msg.hwnd == hwnd_ || IsChild(hwnd_, msg.hwnd);
     if (!ours) return false;
@@ -54,7 +90,7 @@ bool TForm2::preTranslate(const MSG& msg) {
                     SendMessageW(order[i], EM_SETSEL, 0, -1);
                 return true;
             }
-            return false;
+            return modeArrow(msg.hwnd, msg.wParam);
         case WM_LBUTTONDOWN:
         case WM_RBUTTONDOWN:
         case WM_MBUTTONDOWN:

@@ -25,10 +25,10 @@ std::wstring applicationTitle(std::wstring_view path) {
     return std::wstring(title.begin(), title.end());
 }
 
-void openInBrowser(const char* address) {
+void openInBrowser(HWND owner, const char* address) {
     const std::string a(address);
-    ShellExecuteW(nullptr, L"open", std::wstring(a.begin(), a.end()).c_str(), nullptr, nullptr,
-                  SW_SHOWNORMAL);
+    ShellExecuteW(owner, L"open", std::wstring(a.begin(), a.end()).c_str(), nullptr, nullptr,
+                  SW_SHOW);
 }
 
 void showErrorBox(HWND owner, const std::wstring& caption, const std::wstring& text) {

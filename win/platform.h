@@ -21,8 +21,9 @@ char16_t regionalDecimalSeparator();
 // first in lower case: "C:\\Program Files\\ZelCalc.Exe" -> "Zelcalc".
 std::wstring applicationTitle(std::wstring_view executablePath);
 
-// Hands one of the fixed addresses of layout/links.h to the default browser.
-void openInBrowser(const char* address);
+// Hands one of the fixed addresses of layout/links.h to the default browser:
+// the shell's "open" verb, owned by the main window, shown with SW_SHOW (5).
+void openInBrowser(HWND owner, const char* address);
 // The modal error box: owner, caption, text.
 void showErrorBox(HWND owner, const std::wstring& caption, const std::wstring& text);
 // Registers one of the window's classes (already registered: fine).

@@ -222,7 +222,7 @@ void TForm2::onCommand(HWND from, int code) {
         if (from == radios_[1]) RzRadioButton2Click();
         if (from == radios_[2]) RzRadioButton3Click();
     } else if (code == STN_CLICKED && c.address) {
-        urlOpener_(c.address);
+        urlOpener_(hwnd_, c.address);
     }
 }
 
@@ -246,6 +246,12 @@ LRESULT TForm2::handle(UINT msg, WPARAM wp, LPARAM lp) {
             return colours(HDC(wp), HWND(lp));
         case WM_TIMER:
             if (wp == kTimer1) Timer1Timer();
+            return 0;
+        case WM_ACTIVATE:
+            // Not DefWindowProc: it would put the focus on the window itself,
+            // and the next keystroke would be lost.
+            if (HIWORD(wp)) break;  // minimized: the system's own handling
+            activated(LOWORD(wp) != WA_INACTIVE);
             return 0;
         case WM_SETCURSOR: {
             const auto it = byHwnd_.find(HWND(wp));

@@ -40,8 +40,9 @@ class TForm2 {
     // Shows an error box: owner, caption (the application title), text.
     using ErrorBox =
         std::function<void(HWND owner, const std::wstring& caption, const std::wstring& text)>;
-    // Hands one of the fixed addresses of layout/links.h to the desktop.
-    using UrlOpener = std::function<void(const char* address)>;
+    // Hands one of the fixed addresses of layout/links.h to the desktop,
+    // with the main window as the owner of whatever the shell shows.
+    using UrlOpener = std::function<void(HWND owner, const char* address)>;
 
     // Creates the window, hidden, with every control and Timer1 running.
     // Throws std::runtime_error("Not enough timers available") when the
@@ -122,6 +123,12 @@ class TForm2 {
     void setText(HWND h, const std::u16string& text);
     std::u16string textOf(HWND h) const;
     std::vector<HWND> focusOrder() const;
+    // The arrow keys on the focused mode button select the next or the
+    // previous mode, as in a dialog's group of radio buttons.
+    bool modeArrow(HWND from, WPARAM key);
+    // Focus leaves with the window and comes back with it: kept on
+    // deactivation, given back on activation (after an error box too).
+    void activated(bool active);
 
     HINSTANCE instance_;
     HWND hwnd_ = nullptr;
@@ -141,6 +148,7 @@ class TForm2 {
     const layout::ControlRow* pageRows_[4] = {};
     int pageCount_ = 0;
     HWND radios_[3] = {};
+    HWND savedFocus_ = nullptr;  // the control that had the focus when the window was left
     int programWrites_ = 0;  // > 0 while the window sets a text from code
     bool building_ = true;
 };
