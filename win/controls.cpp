@@ -6,6 +6,7 @@
 #include "win/controls.h"
 
 #include <commctrl.h>
+#include <windowsx.h>
 
 #include <algorithm>
 #include <stdexcept>
@@ -392,6 +393,12 @@ LRESULT CALLBACK TForm2::editProc(HWND h, UINT msg, WPARAM wp, LPARAM lp, UINT_P
                 if (key == 0 || key == kEnter) return 0;
                 wp = key;
             }
+            break;
+        case WM_CONTEXTMENU:
+            // On a plan tab the field's menu also holds the plan's commands.
+            if (TForm2* self = formOf(h);
+                self && self->planMenu(h, {GET_X_LPARAM(lp), GET_Y_LPARAM(lp)}))
+                return 0;
             break;
         case WM_NCDESTROY:
             RemoveWindowSubclass(h, editProc, 0);

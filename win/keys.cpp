@@ -77,6 +77,7 @@ bool TForm2::preTranslate(const MSG& msg) {
     if (!ours) return false;
     switch (msg.message) {
         case WM_KEYDOWN:
+            if (planShortcut(msg)) return true;
             if (msg.wParam == VK_TAB && GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_MENU) >= 0) {
                 const std::vector<HWND> order = focusOrder();
                 if (order.empty()) return true;
