@@ -29,6 +29,12 @@ struct Services {
     // Writes the printed page of the plans to `path`, whole or not at all;
     // returns why it failed, or an empty text. Without it --pdf is refused.
     std::function<std::string(const PlanSheet& sheet, const std::string& path)> writePdf;
+    // A program that is the command line alone (Windows' zelcalc-cli.exe)
+    // opens no window: its help says none, and lists --pdf only with writePdf.
+    bool commandLineOnly = false;
+    // Put before the spreadsheet table: UTF-8's byte-order mark on Windows,
+    // where a spreadsheet reads UTF-8 without one in the ANSI code page.
+    std::string csvPrefix;
     // The user's local date, for the calendar's default week.
     std::function<std::chrono::sys_days()> today = localToday;
     // The moment of writing, for the calendar's time stamps.

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 
 #include "calc/planwriters.h"
 #include "win/printpage.h"
@@ -192,8 +193,15 @@ void TForm2::printPlan() {
     if (!dc) return;
     const PlanSheet sheet = planSheet();
     if (GetObjectType(dc) == OBJ_ENHMETADC) {
-        const Paper paper = kA4;
-        paintPlanPage(dc, paperRect(dc, paper), planPage(sheet, paper));
+        // Drawn at a printer's 600 dpi, shown on the reference device.
+        const int dpi = 600;
+        const RECT paper = paperRect(dc, kA4);
+        SetMapMode(dc, MM_ANISOTROPIC);
+        SetWindowExtEx(dc, int(std::lround(kA4.width * dpi / 72)),
+                       int(std::lround(kA4.height * dpi / 72)), nullptr);
+        SetViewportExtEx(dc, paper.right - paper.left, paper.bottom - paper.top, nullptr);
+        paintPlanPage(dc, {0, 0, int(std::lround(kA4.width * dpi / 72)),
+                           int(std::lround(kA4.height * dpi / 72))}, planPage(sheet, kA4));
         return;
     }
     const Paper paper = paperOf(dc);

@@ -3,6 +3,7 @@
 
 #include "win/printpage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -28,6 +29,21 @@ class Scale {
     int left_, top_;
     double perPoint_;
 };
+
+// The text cut short with "…" (as the Linux window's page, not GDI's "...")
+// where it is wider than `width` in the font selected into `dc`:
+//   elided(dc, L"Контроль", <width of "Контр…">) -> L"Контр…"
+std::wstring elided(HDC dc, const std::wstring& text, int width) {
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.c_str(), int(text.size()), &size);
+    if (size.cx <= width) return text;
+    SIZE dots{};
+    GetTextExtentPoint32W(dc, L"…", 1, &dots);
+    int fit = 0;
+    GetTextExtentExPointW(dc, text.c_str(), int(text.size()), std::max(0, width - int(dots.cx)), &fit,
+                          nullptr, &size);
+    return text.substr(0, size_t(fit)) + L"…";
+}
 
 void paintBox(HDC dc, const Scale& s, const Page& page, const PageBox& b) {
     RECT r{s.x(b.x), s.y(b.y), s.x(b.x + b.w), s.y(b.y + b.h)};
@@ -56,8 +72,12 @@ void paintBox(HDC dc, const Scale& s, const Page& page, const PageBox& b) {
     r.right -= s.length(b.pad);
     std::wstring text(b.text.begin(), b.text.end());
     UINT flags = DT_NOPREFIX | (b.centred ? DT_CENTER : DT_LEFT);
-    flags |= b.fit == TextFit::Wrap ? DT_WORDBREAK | DT_TOP
-                                    : DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS;
+    if (b.fit == TextFit::Wrap) {
+        flags |= DT_WORDBREAK | DT_TOP;
+    } else {
+        flags |= DT_SINGLELINE | DT_VCENTER;
+        text = elided(dc, text, r.right - r.left);
+    }
     DrawTextW(dc, text.c_str(), int(text.size()), &r, flags);
     SelectObject(dc, oldFont);
     DeleteObject(font);
