@@ -157,6 +157,7 @@ void TForm2::buildPageRow(const layout::ControlRow& row) {
             0, 0, parentOf(row.parent), HMENU(INT_PTR(kPageControlId)), instance_, nullptr);
         SetWindowPos(RzPageControl1, HWND_TOP, 0, 0, 0, 0,
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        SetWindowSubclass(RzPageControl1, pageControlProc, 0, DWORD_PTR(this));
         pageControlRow_ = &row;
         byName_[row.name] = RzPageControl1;
         return;
@@ -189,6 +190,10 @@ void TForm2::layOut() {
                  place);
     SendMessageW(RzPageControl1, WM_SETFONT, WPARAM(windowFont), FALSE);
     SendMessageW(RzPageControl1, TCM_SETITEMSIZE, 0, MAKELPARAM(0, scale(layout::kTabHeight)));
+    // Each tab as wide as on Linux: its caption, the padding on both sides
+    // and the bevelled corner.
+    SendMessageW(RzPageControl1, TCM_SETPADDING, 0,
+                 MAKELPARAM(scale(layout::kTabRow.padding) + scale(layout::kTabRow.cut) / 2, 0));
     // The pages inside the pane's one-pixel frame, below the tab row.
     for (int i = 0; i < 4; ++i) {
         const layout::ControlRow& page = *pageRows_[i];

@@ -132,6 +132,10 @@ class TForm2 {
     static LRESULT CALLBACK pictureProc(HWND, UINT, WPARAM, LPARAM);
     static LRESULT CALLBACK rowsProc(HWND, UINT, WPARAM, LPARAM);
     static LRESULT CALLBACK editProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+    static LRESULT CALLBACK pageControlProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+    // Opens another page as a press on its tab does (TCN_SELCHANGE);
+    // counts round: -1 is the last page.
+    void switchPage(int index);
     LRESULT handle(UINT msg, WPARAM wp, LPARAM lp);
 
     void build();
@@ -156,6 +160,8 @@ class TForm2 {
     // The arrow keys on the focused mode button select the next or the
     // previous mode, as in a dialog's group of radio buttons.
     bool modeArrow(HWND from, WPARAM key);
+    // Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+PgDn, Ctrl+PgUp; true when one ran.
+    bool pageKey(WPARAM key);
     // Focus leaves with the window and comes back with it: kept on
     // deactivation, given back on activation (after an error box too).
     void activated(bool active);
@@ -187,6 +193,7 @@ class TForm2 {
     const layout::ControlRow* pageControlRow_ = nullptr;
     const layout::ControlRow* pageRows_[4] = {};
     int pageCount_ = 0;
+    int hoveredTab_ = -1;  // the tab under the mouse, drawn silver
     HWND radios_[3] = {};
     HWND savedFocus_ = nullptr;  // the control that had the focus when the window was left
     int programWrites_ = 0;  // > 0 while the window sets a text from code

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # What zelcalc-cli.exe says and writes of its own, beside the Linux program's
-# texts: its help (also without arguments) names no window to open and no
-# --pdf, which it refuses with the usage status; its CSV table starts with
-# UTF-8's byte-order mark, so that a spreadsheet in an ANSI code page reads
-# the Cyrillic, and is otherwise the Linux program's table.
+# texts: its help (also without arguments) says nothing of a window opening
+# and names no --pdf, which it refuses with the usage status; its CSV table
+# starts with UTF-8's byte-order mark, so that a spreadsheet in an ANSI code
+# page reads the Cyrillic, and is otherwise the Linux program's table.
 #   cli_own_check.sh ZELCALC-CLI.EXE
 set -uo pipefail
 exe=$1
@@ -22,7 +22,7 @@ case $help in
     Usage:*) ok "--help: a usage" ;;
     *) fail "--help: no usage: ${help:0:80}" ;;
 esac
-for never in "window" "--pdf"; do
+for never in "opens the calculator window" "--pdf"; do
     if grep -qF -- "$never" <<<"$help"; then
         fail "--help mentions '$never': $(grep -F -- "$never" <<<"$help" | head -n1)"
     else

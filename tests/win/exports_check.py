@@ -3,10 +3,10 @@
 them in a folder), read back by the parsers the Linux checks use: the
 clipboard table by Python's csv module, the calendars by python3-icalendar.
 
-    exports_check.py FOLDER SEPARATOR
+    exports_check.py FOLDER
 
-SEPARATOR is the decimal separator of the locale the window ran under. The
-expected amounts are those of the worked example of the start texts (100 l,
+The folder also holds separator.txt, the decimal separator of the regional
+settings the window ran under. The expected amounts are those of the worked example of the start texts (100 l,
 NO3 8, PO4 0,6, Micro Fe 0,1, Fe+Mn Fe 0,1)."""
 
 import csv
@@ -20,7 +20,6 @@ import unittest
 import icalendar
 
 FOLDER = sys.argv[1]
-SEP = sys.argv[2]
 
 
 def number(text):
@@ -33,6 +32,7 @@ def read(name):
         return f.read()
 
 
+SEP = read("separator.txt").decode("ascii")
 HEADING = ["Вариант", "Строка", "Пн", "Вт", "Ср", "Чт", "Пт", "Сб", "Вс", "Повышение, мг/л"]
 CONTROL = "ZEL: контрольный день, удобрения не вносятся"
 WEEK = {

@@ -623,6 +623,8 @@ void planExports() {
         std::ofstream out(std::filesystem::path(folder + L"\\clipboard.txt"), std::ios::binary);
         const std::string bytes = utf8(table);
         out.write(bytes.data(), std::streamsize(bytes.size()));
+        // The separator the window ran with, for the parsers' expected amounts.
+        std::ofstream(std::filesystem::path(folder + L"\\separator.txt")) << char(x.separator);
     }
 
     // The context menu of a plan field: the field's own entries, then the plan's.
@@ -720,6 +722,100 @@ void planExports() {
     check(x.boxes.empty(), "plan exports: no error box");
 }
 
+// The tab row as the Linux window draws it (layout::kTabRow), painted into a
+// bitmap: the open tab's bevelled corner and silver outline opening into the
+// white page, the other tabs two pixels lower, white right of the tabs (no
+// system grey), the pane in a silver frame; and its keys.
+void tabRow() {
+    Window x;
+    HWND tabs = x.control("RzPageControl1");
+    RECT client;
+    GetClientRect(tabs, &client);
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    SendMessageW(tabs, WM_PRINTCLIENT, WPARAM(dc), PRF_CLIENT);
+    const auto at = [&](int px, int py) { return GetPixel(dc, px, py); };
+    const COLORREF silver = RGB(192, 192, 192), white = RGB(255, 255, 255);
+    RECT first{}, second{}, last{};
+    SendMessageW(tabs, TCM_GETITEMRECT, 0, LPARAM(&first));
+    SendMessageW(tabs, TCM_GETITEMRECT, 1, LPARAM(&second));
+    SendMessageW(tabs, TCM_GETITEMRECT, 3, LPARAM(&last));
+    const int dx = -first.left, rowH = layout::kTabHeight;
+    const int l0 = first.left + dx, r0 = first.right + dx - 2, l1 = second.left + dx;
+    struct Pixel {
+        const char* what;
+        int x, y;
+        COLORREF want;
+    } pixels[] = {
+        {"the open tab's left edge is silver", l0, 8, silver},
+        {"the open tab's top is silver", l0 + 10, 0, silver},
+        {"the open tab's cut corner is white outside", r0, 0, white},
+        {"the open tab's cut corner is drawn", r0 - 3, 3, silver},
+        {"the open tab opens into its page", l0 + 10, rowH - 1, white},
+        {"a closed tab stands two pixels lower", l1 + 10, 0, white},
+        {"a closed tab's top", l1 + 10, 2, silver},
+        {"a closed tab's foot on the pane's frame", l1 + 10, rowH - 1, silver},
+        {"white right of the tabs", last.right + dx + 20, 5, white},
+        {"the pane's left frame", 0, rowH + 20, silver},
+        {"the pane's bottom frame", 40, client.bottom - 1, silver},
+        {"the pane inside", 3, rowH + 3, white},
+    };
+    for (const Pixel& p : pixels) {
+        const COLORREF got = at(p.x, p.y);
+        check(got == p.want, std::string("tab row: ") + p.what,
+              std::to_wstring(GetRValue(got)) + L"," + std::to_wstring(GetGValue(got)) + L"," +
+                  std::to_wstring(GetBValue(got)),
+              true);
+    }
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+
+    // The tab names stay in the system's control, where accessibility tools
+    // read them.
+    const wchar_t* names[] = {L"Вариант 1", L"Вариант 2", L"Другие расчёты", L"Инфо"};
+    for (int i = 0; i < 4; ++i) {
+        wchar_t caption[64] = {};
+        TCITEMW item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = caption;
+        item.cchTextMax = 64;
+        SendMessageW(tabs, TCM_GETITEMW, i, LPARAM(&item));
+        check(std::wstring(caption) == names[i], "tab name " + std::to_string(i), caption, true);
+    }
+
+    // Ctrl+Tab, Ctrl+PgDn forward, Ctrl+Shift+Tab, Ctrl+PgUp back, round the
+    // row, from a field of the header; the arrows on the focused tab row.
+    const auto page = [&] { return int(SendMessageW(tabs, TCM_GETCURSEL, 0, 0)); };
+    SetFocus(x.edit(1));
+    struct Step {
+        const char* keys;
+        std::initializer_list<BYTE> held;
+        UINT vk;
+        int page;
+    } steps[] = {
+        {"Ctrl+Tab", {VK_CONTROL}, VK_TAB, 1},      {"Ctrl+PgDn", {VK_CONTROL}, VK_NEXT, 2},
+        {"Ctrl+PgDn", {VK_CONTROL}, VK_NEXT, 3},    {"Ctrl+Tab round", {VK_CONTROL}, VK_TAB, 0},
+        {"Ctrl+Shift+Tab round", {VK_CONTROL, VK_SHIFT}, VK_TAB, 3},
+        {"Ctrl+PgUp", {VK_CONTROL}, VK_PRIOR, 2},
+    };
+    for (const Step& s : steps) {
+        x.chord(s.held, s.vk);
+        check(page() == s.page, std::string(s.keys) + " opens page " + std::to_string(s.page),
+              std::to_wstring(page()), true);
+        check(x.shown(layout::pageRows()[size_t(s.page)].name), std::string(s.keys) + ": its page shown");
+    }
+    check(GetFocus() == x.edit(1), "Ctrl+Tab keeps the focus on a header field");
+    SetFocus(tabs);
+    x.key(VK_LEFT);
+    check(page() == 1, "Left on the tab row opens the page before", std::to_wstring(page()), true);
+    check(x.shown(layout::pageRows()[1].name), "Left: its page shown");
+    check(x.boxes.empty(), "tab row: no error box");
+}
+
 }  // namespace
 
 int wmain() {
@@ -733,6 +829,7 @@ int wmain() {
     focusComesBack();
     modeArrows();
     planExports();
+    tabRow();
     std::printf("%d passed, %d failed\n", passed, failed);
     return failed == 0 ? 0 : 1;
 }
