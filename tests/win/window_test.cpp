@@ -571,7 +571,9 @@ Drawn drawnIn(HENHMETAFILE emf) {
 // Ctrl+P onto a page; none of them on the calculators' tab.
 void planExports() {
     Window x;
-    x.tick();  // the plans filled
+    // The plans filled: the second pass reads what the first one left.
+    x.tick();
+    x.tick();
     const std::wstring folder = exportFolder();
     CreateDirectoryW(folder.c_str(), nullptr);
 
