@@ -17,7 +17,8 @@
 #                   (default v<version>): build-orig/zelcalc_<version>.orig.tar.xz,
 #                   the Debian source package's orig tarball
 #   ./dev.sh windows  cross-build for Windows (zelcalc.exe, zelcalc-cli.exe,
-#                   the installer) and run the Windows checks under Wine;
+#                   the installer, the portable zip, the winget manifest)
+#                   and run the Windows checks under Wine;
 #                   `test` runs these checks at its end too
 #   ./dev.sh screens  screenshots of the window under a light and a dark
 #                   desktop theme, in build/screens/, and the software

@@ -37,12 +37,13 @@ std::vector<std::u16string_view> lines(std::u16string_view text) {
 int textWidth(HFONT font, std::u16string_view text) {
     HDC dc = GetDC(nullptr);
     HGDIOBJ old = SelectObject(dc, font);
-    SIZE size{};
     const std::wstring w = wide(text);
-    GetTextExtentPoint32W(dc, w.c_str(), int(w.size()), &size);
+    // Measured as a label draws it: the same call, the same flags.
+    RECT r{};
+    DrawTextW(dc, w.c_str(), int(w.size()), &r, kLabelText | DT_CALCRECT);
     SelectObject(dc, old);
     ReleaseDC(nullptr, dc);
-    return size.cx;
+    return r.right;
 }
 
 TEXTMETRICW metricsOf(HFONT font) {
@@ -141,6 +142,7 @@ void TForm2::buildRows(std::span<const layout::ControlRow> rows) {
             edits_[c->field] = h;
             SetWindowSubclass(h, editProc, 0, DWORD_PTR(c.get()));
         }
+        if (row.kind == Kind::Label) SetWindowSubclass(h, labelProc, 0, DWORD_PTR(c.get()));
         SetWindowLongPtrW(h, GWLP_USERDATA, LONG_PTR(c.get()));
         byName_[row.name] = h;
         byHwnd_[h] = c.get();
@@ -348,6 +350,46 @@ LRESULT CALLBACK TForm2::rowsProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
             });
     }
     return DefWindowProcW(h, msg, wp, lp);
+}
+
+// The labels draw their caption themselves, with the font and flags their
+// width was measured with (textWidth): the system's static control draws a
+// little wider than that at some sizes, and lost the last glyph at 144 dpi.
+LRESULT CALLBACK TForm2::labelProc(HWND h, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR,
+                                   DWORD_PTR data) {
+    const auto* c = reinterpret_cast<const Control*>(data);
+    switch (msg) {
+        case WM_PAINT:
+        case WM_PRINTCLIENT: {
+            PAINTSTRUCT ps{};
+            HDC dc = msg == WM_PAINT ? BeginPaint(h, &ps) : HDC(wp);
+            RECT r;
+            GetClientRect(h, &r);
+            // The colours the parent gives a static control.
+            auto brush = HBRUSH(SendMessageW(GetParent(h), WM_CTLCOLORSTATIC, WPARAM(dc), LPARAM(h)));
+            FillRect(dc, &r, brush ? brush : GetSysColorBrush(COLOR_WINDOW));
+            if (!IsWindowEnabled(h)) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
+            HGDIOBJ old = SelectObject(dc, c->font);
+            SetBkMode(dc, TRANSPARENT);
+            const int n = GetWindowTextLengthW(h);
+            std::wstring text(size_t(n) + 1, L'\0');
+            text.resize(size_t(GetWindowTextW(h, text.data(), n + 1)));
+            DrawTextW(dc, text.c_str(), int(text.size()), &r, kLabelText);
+            SelectObject(dc, old);
+            if (msg == WM_PAINT) EndPaint(h, &ps);
+            return 0;
+        }
+        case WM_SETTEXT:
+        case WM_ENABLE: {
+            const LRESULT result = DefSubclassProc(h, msg, wp, lp);
+            InvalidateRect(h, nullptr, TRUE);
+            return result;
+        }
+        case WM_NCDESTROY:
+            RemoveWindowSubclass(h, labelProc, 0);
+            break;
+    }
+    return DefSubclassProc(h, msg, wp, lp);
 }
 
 // The edit fields: a flat frame (or the raised one of the single-dose

@@ -132,6 +132,7 @@ class TForm2 {
     static LRESULT CALLBACK pictureProc(HWND, UINT, WPARAM, LPARAM);
     static LRESULT CALLBACK rowsProc(HWND, UINT, WPARAM, LPARAM);
     static LRESULT CALLBACK editProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+    static LRESULT CALLBACK labelProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
     static LRESULT CALLBACK pageControlProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
     // Opens another page as a press on its tab does (TCN_SELCHANGE);
     // counts round: -1 is the last page.

@@ -1,6 +1,6 @@
 // window_shots.exe FOLDER [DPI]: pictures of the window, one per tab, as
 // 24-bit BMP files (tab1.bmp ... tab4.bmp) in FOLDER, at 96 dpi or, moved to
-// a display of DPI, at that resolution; the plans filled by one tick. For
+// a display of DPI, at that resolution; the plans filled by two ticks. For
 // setting them beside the Linux window's by eye (tools/windows-shots.sh).
 
 #include <windows.h>
@@ -62,6 +62,8 @@ int wmain(int argc, wchar_t** argv) {
     zel::win::TForm2 w(GetModuleHandleW(nullptr));
     KillTimer(w.hwnd(), 1);
     w.show(SW_SHOWNORMAL);
+    // Two ticks: the second pass reads what the first one left.
+    SendMessageW(w.hwnd(), WM_TIMER, 1, 0);
     SendMessageW(w.hwnd(), WM_TIMER, 1, 0);
     if (dpi != 96) {
         RECT frame, inner;
