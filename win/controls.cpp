@@ -34,16 +34,60 @@ std::vector<std::u16string_view> lines(std::u16string_view text) {
     }
 }
 
+namespace {
+
+// How far right the text's ink reaches when a label draws it at 0: the
+// drawn glyphs may reach past the advances that DrawTextW measures (Wine's
+// Tahoma at 20 px, the header captions at 144 dpi, by up to a glyph).
+int inkRight(HDC screen, HFONT font, const std::wstring& text, int measured) {
+    const int width = measured + measured / 4 + 32;
+    const int height = int(metricsOf(font).tmHeight) + 2;
+    BITMAPINFO bi{};
+    bi.bmiHeader = {sizeof bi.bmiHeader, width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!bitmap) {
+        DeleteDC(dc);
+        return measured;
+    }
+    HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+    HGDIOBJ oldFont = SelectObject(dc, font);
+    RECT r{0, 0, width, height};
+    FillRect(dc, &r, HBRUSH(GetStockObject(WHITE_BRUSH)));
+    SetTextColor(dc, RGB(0, 0, 0));
+    SetBkMode(dc, TRANSPARENT);
+    DrawTextW(dc, text.c_str(), int(text.size()), &r, kLabelText);
+    GdiFlush();
+    const auto* px = static_cast<const DWORD*>(bits);
+    int right = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = width - 1; x >= right; --x)
+            if ((px[y * width + x] & 0xFFFFFF) != 0xFFFFFF) {
+                right = x + 1;
+                break;
+            }
+    SelectObject(dc, oldFont);
+    SelectObject(dc, oldBitmap);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    return right;
+}
+
+}  // namespace
+
 int textWidth(HFONT font, std::u16string_view text) {
     HDC dc = GetDC(nullptr);
     HGDIOBJ old = SelectObject(dc, font);
     const std::wstring w = wide(text);
-    // Measured as a label draws it: the same call, the same flags.
+    // Measured as a label draws it: the same call, the same flags, and
+    // wide enough for its ink.
     RECT r{};
     DrawTextW(dc, w.c_str(), int(w.size()), &r, kLabelText | DT_CALCRECT);
     SelectObject(dc, old);
+    const int width = w.empty() ? 0 : std::max(int(r.right), inkRight(dc, font, w, r.right));
     ReleaseDC(nullptr, dc);
-    return r.right;
+    return width;
 }
 
 TEXTMETRICW metricsOf(HFONT font) {

@@ -366,6 +366,36 @@ void frame() {
 // and a half, halves rounded up: client 788 x 486 -> 1182 x 729, Edit1 at
 // 492, 9 (74 x 21) -> 738, 14 (111 x 32), the page control at 8, 161
 // (772 x 312) -> 12, 242 (1158 x 468); the texts stay.
+// How far right the ink of a control's text reaches, drawn at 0 in the
+// control's font on a wide white bitmap.
+int inkRightOf(HWND h) {
+    wchar_t text[256] = {};
+    GetWindowTextW(h, text, 256);
+    const int width = 2000, height = 80;
+    BITMAPINFO bi{};
+    bi.bmiHeader = {sizeof bi.bmiHeader, width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+    HGDIOBJ oldFont = SelectObject(dc, HFONT(SendMessageW(h, WM_GETFONT, 0, 0)));
+    RECT all{0, 0, width, height};
+    FillRect(dc, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
+    SetBkMode(dc, TRANSPARENT);
+    TextOutW(dc, 0, 0, text, lstrlenW(text));
+    GdiFlush();
+    const auto* px = static_cast<const DWORD*>(bits);
+    int right = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = right; x < width; ++x)
+            if ((px[y * width + x] & 0xFFFFFF) != 0xFFFFFF) right = x + 1;
+    SelectObject(dc, oldFont);
+    SelectObject(dc, oldBitmap);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    return right;
+}
+
 void otherResolution() {
     Window x;
     x.tick();
@@ -405,6 +435,17 @@ void otherResolution() {
               true);
     }
     expectCells(x, {{1, L"100"}, {26, L"1"}}, "144 dpi");
+
+    // Every header caption is shown to its last glyph: the label is as wide
+    // as the ink of its text, drawn in its font ("мг/л" lost its "л").
+    for (const char* name : {"Label1", "Label2", "Label3", "Label5", "Label6", "Label43"}) {
+        HWND label = x.control(name);
+        RECT r;
+        GetClientRect(label, &r);
+        const int ink = inkRightOf(label);
+        check(ink <= r.right, std::string("144 dpi: ") + name + " shows its whole caption",
+              std::to_wstring(ink) + L" px of ink in " + std::to_wstring(r.right), true);
+    }
 }
 
 // Timer1 runs by itself once a second: whenever its ticks come, the second
