@@ -180,17 +180,32 @@ QPalette windowPalette(QPalette desktop) {
     return desktop;
 }
 
+QPalette radioPalette(QPalette desktop) {
+    // The style fills the disc with the base colour and draws the dot in
+    // the text colour; the window behind it is the design's white as well.
+    const QColor disc = colour(layout::kRadioColours.background.rgb);
+    const QColor dot = colour(layout::kRadioColours.text.rgb);
+    for (QPalette::ColorRole role : {QPalette::Base, QPalette::Window, QPalette::Button})
+        desktop.setColor(QPalette::All, role, disc);
+    for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+        desktop.setColor(QPalette::All, role, dot);
+    return desktop;
+}
+
 void applyLook(QLineEdit* e, const ControlRow& row) {
     const layout::LookStyle style = layout::lookStyle(row.look);
-    const layout::ColourPair colours = layout::coloursOf(row);
-    if (!colours.background.desktop || !colours.text.desktop) {
-        QPalette pal;
-        if (!colours.background.desktop)
-            pal.setColor(QPalette::All, QPalette::Base, colour(colours.background.rgb));
-        if (!colours.text.desktop)
-            pal.setColor(QPalette::All, QPalette::Text, colour(colours.text.rgb));
-        e->setPalette(pal);
+    const layout::ColourPair colours = layout::coloursOf(row, true);
+    const layout::Colour disabledText = layout::coloursOf(row, false).text;
+    QPalette pal;
+    if (!colours.background.desktop)
+        pal.setColor(QPalette::All, QPalette::Base, colour(colours.background.rgb));
+    if (!colours.text.desktop) {
+        pal.setColor(QPalette::Active, QPalette::Text, colour(colours.text.rgb));
+        pal.setColor(QPalette::Inactive, QPalette::Text, colour(colours.text.rgb));
     }
+    if (!disabledText.desktop)
+        pal.setColor(QPalette::Disabled, QPalette::Text, colour(disabledText.rgb));
+    if (pal.resolveMask() != 0) e->setPalette(pal);
     if (auto* flat = dynamic_cast<FlatEdit*>(e)) flat->setFrameLook(style.frame, style.raised);
     const Qt::Alignment align =
         style.align == layout::Align::Left ? Qt::AlignLeft : Qt::AlignHCenter;
@@ -219,6 +234,7 @@ void buildWidgets(std::span<const ControlRow> rows, Registry& registry) {
                 break;
             case Kind::Radio:
                 w = new QRadioButton(parent);
+                w->setPalette(radioPalette(w->palette()));
                 break;
             case Kind::Rows:
                 w = new RowsLabel(int(s.h / (text.count(u'\n') + 1)), parent);
