@@ -1,9 +1,11 @@
 #include "qt/controls.h"
 
 #include <QLabel>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPolygonF>
 #include <QRadioButton>
+#include <QStyle>
 #include <algorithm>
 
 #include "layout/looks.h"
@@ -117,6 +119,26 @@ void FitLabel::showEvent(QShowEvent* e) {
     QLabel::showEvent(e);
 }
 
+void FitLabel::paintEvent(QPaintEvent* e) {
+    QPainter p(this);
+    // The device drawn on: the screen's, or a picture's when the label is
+    // rendered into one.
+    const qreal ratio = p.paintEngine()->paintDevice()->devicePixelRatioF();
+    if (!overstrikesBold(font(), ratio)) {
+        p.end();
+        QLabel::paintEvent(e);
+        return;
+    }
+    // A plain caption, as QLabel draws one; a second time a device pixel
+    // to the right.
+    const int flags = QStyle::visualAlignment(layoutDirection(), alignment());
+    for (int strike = 0; strike < 2; ++strike) {
+        style()->drawItemText(&p, contentsRect(), flags, palette(), isEnabled(), text(),
+                              foregroundRole());
+        p.translate(1 / ratio, 0);
+    }
+}
+
 int FitLabel::captionWidth() const {
     const QString caption = text();
     qsizetype shown = caption.size();
@@ -146,11 +168,17 @@ QSize RowsLabel::sizeHint() const {
 void RowsLabel::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setPen(palette().color(QPalette::WindowText));
+    // The device drawn on: the screen's, or a picture's when the label is
+    // rendered into one.
+    const qreal ratio = p.paintEngine()->paintDevice()->devicePixelRatioF();
+    const int strikes = overstrikesBold(font(), ratio) ? 2 : 1;
     // Each line stands on the bottom of its row, its descenders inside it.
-    int baseline = pitch_ - fontMetrics().descent();
-    for (const QString& line : text().split(u'\n')) {
-        p.drawText(0, baseline, line);
-        baseline += pitch_;
+    for (int strike = 0; strike < strikes; ++strike) {
+        int baseline = pitch_ - fontMetrics().descent();
+        for (const QString& line : text().split(u'\n')) {
+            p.drawText(QPointF(strike / ratio, baseline), line);
+            baseline += pitch_;
+        }
     }
 }
 

@@ -93,6 +93,9 @@ class FitLabel : public QLabel {
 
   protected:
     void showEvent(QShowEvent*) override;
+    // Bold stays bold at any scale (overstrikesBold): the caption is drawn
+    // twice, a device pixel apart, where the face alone would draw it thin.
+    void paintEvent(QPaintEvent*) override;
     // The width the caption needs in the label's font, a pixel to spare.
     virtual int captionWidth() const;
 
