@@ -30,6 +30,8 @@ PACKAGES=(cmake g++ ninja-build qt6-base-dev qt6-qpa-plugins libgl-dev fonts-win
           qemu-user-static)
 # The plan's CSV, iCalendar and PDF files are read back by real parsers.
 PACKAGES+=(python3 python3-icalendar python3-dateutil poppler-utils)
+# The command line's JSON is read back by jq as a script would.
+PACKAGES+=(jq)
 # The independent reference of tests/reference computes with GMP's rationals.
 PACKAGES+=(libgmp-dev)
 # The accessibility-bus test: an X server, a session bus, AT-SPI and its
@@ -74,9 +76,8 @@ suite() {
 # package's build-time checks under qemu.
 PACKAGE_TOOLS=(build-essential debhelper lintian appstream appstream-compose desktop-file-utils
                g++-i686-linux-gnu g++-s390x-linux-gnu qemu-user-static)
-# The Windows build and its checks under Wine (./dev.sh windows, ./dev.sh test);
-# ImageMagick decodes the Win32 window's pictures at build time.
-WINDOWS_TOOLS=(g++-mingw-w64-x86-64-posix wine wine64 nsis xvfb xauth imagemagick)
+# The Windows build and its checks under Wine (./dev.sh windows, ./dev.sh test).
+WINDOWS_TOOLS=(g++-mingw-w64-x86-64-posix wine wine64 nsis xvfb xauth)
 
 case "${1:-}" in
     run)

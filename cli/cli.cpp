@@ -7,8 +7,10 @@
 #include <utility>
 
 #include "calc/form.h"
+#include "calc/keyfilter.h"
 #include "calc/planwriters.h"
 #include "calc/report.h"
+#include "cli/json.h"
 #include "numrules/errors.h"
 #include "numrules/numbers.h"
 
@@ -55,19 +57,44 @@ std::string usage(char16_t sep) {
     }
     u += "\n"
          "Common options:\n"
-         "  --json         one JSON object on one line: quantity -> text, or null\n"
+         "  --json         one JSON object on one line: each quantity's text by\n"
+         "                 name, its number, label and unit under \"quantities\",\n"
+         "                 and for the plan the grids under \"plan\" (zelcalc(1))\n"
          "  --separator C  decimal separator, one character that no number holds\n"
          "                 (not a digit, sign, e, E or blank; default: the locale's)\n"
-         "  --help         show this text\n"
-         "  --version      show the version\n"
+         "  --help, -h     show this text\n"
+         "  --version, -v  show the version\n"
          "\n"
-         "Each T is read as the window reads that field's text. An omitted option\n"
+         "Each T is read as the window reads that field's text, and holds only what\n"
+         "can be typed into the field: digits, and outside --volume (whole litres)\n"
+         "one decimal separator; no sign, blank or exponent. An omitted option\n"
          "takes the window's start text (in brackets); \"\" is an empty field.\n"
          "Every T given is read, in the order given, before anything is computed.\n"
-         "An option's value is the next argument unless that starts with \"--\":\n"
-         "--po4-test -1 is allowed, and --name=T takes any text.\n"
-         "Exit status: 0 done, 1 a number error (the error box's text on stderr)\n"
-         "or an output that could not be written, 2 a wrong command line.\n";
+         "An option's value is the next argument unless that starts with \"--\",\n"
+         "or follows \"=\" (--water=4,5).\n"
+         "\n"
+         "What the results mean:\n"
+         "    plan: two weekly plans sharing the same weekly amounts, variant 1 on\n"
+         "    fewer days than variant 2. For each product, the millilitres to add on\n"
+         "    each dosing day; Saturday is the control day (no dose: test the water).\n"
+         "    The rise is how much one single dose raises that nutrient or trace\n"
+         "    element in the tank, in mg/l. \"нет\" marks a row whose input is empty.\n"
+         "    correct: the millilitres to add that bring PO4 and NO3 from the test\n"
+         "    results up to the required concentrations (below 0: already above).\n"
+         "    phosphate: the millilitres of phosphate to add on top of that much ZEL\n"
+         "    Macro for the PO4:NO3 proportion 1:x.\n"
+         "    remineral: the amount of reagent that brings that much fresh water to\n"
+         "    the required hardness (the window names no unit).\n"
+         "    \"нет данных\" marks a result whose input is empty.\n"
+         "\n"
+         "Exit status: 0 done, 1 a number error (the error box's text on stderr,\n"
+         "after the option whose text caused it) or an output that could not be\n"
+         "written, 2 a wrong command line.\n"
+         "\n"
+         "Examples:\n"
+         "    zelcalc plan --volume 60 --no3 10\n"
+         "    zelcalc plan --mode phosphate --csv > plan.csv\n"
+         "    zelcalc remineral --water 20 --hardness 4 --json | jq .quantities.khrez.value\n";
     return u;
 }
 
@@ -86,6 +113,7 @@ struct Options {
     struct Text {
         std::string option;
         Field field;
+        std::string bytes;  // as given
         std::u16string text;
     };
     std::vector<Text> texts;  // in command-line order
@@ -95,6 +123,91 @@ struct Options {
 struct UsageError {
     std::string message;
 };
+
+// An argument as a message may quote it: bytes that are not UTF-8 and
+// control characters as \xNN, never raw.  "dose\xC0" -> "dose\\xC0"
+std::string escaped(std::string_view arg) {
+    std::string out;
+    for (std::size_t i = 0; i < arg.size();) {
+        const auto b = static_cast<unsigned char>(arg[i]);
+        const std::size_t len = b < 0xC0 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+        if (b >= 0x80 && i + len <= arg.size() && isUtf8(arg.substr(i, len))) {
+            out += arg.substr(i, len);
+            i += len;
+            continue;
+        }
+        if (b < 0x20 || b >= 0x7F) {
+            constexpr char kHex[] = "0123456789ABCDEF";
+            out += "\\x";
+            out += kHex[b >> 4];
+            out += kHex[b & 0xF];
+        } else {
+            out += static_cast<char>(b);
+        }
+        ++i;
+    }
+    return out;
+}
+
+// The toolkit's own arguments, which open the window: `-style Fusion`,
+// `--style=Fusion`, `-session ID` from a desktop restoring its session.
+enum class WindowValue { None, Next, NextOrEquals, Equals };
+struct WindowOption {
+    std::string_view name;
+    WindowValue value;
+};
+constexpr WindowOption kWindowOptions[] = {
+    {"style", WindowValue::NextOrEquals},
+    {"stylesheet", WindowValue::NextOrEquals},
+    {"platform", WindowValue::Next},
+    {"platformpluginpath", WindowValue::Next},
+    {"platformtheme", WindowValue::Next},
+    {"plugin", WindowValue::Next},
+    {"display", WindowValue::Next},
+    {"geometry", WindowValue::Next},
+    {"qwindowgeometry", WindowValue::Next},
+    {"qwindowicon", WindowValue::Next},
+    {"qwindowtitle", WindowValue::Next},
+    {"session", WindowValue::Next},
+    {"name", WindowValue::Next},
+    {"title", WindowValue::Next},
+    {"reverse", WindowValue::None},
+    {"widgetcount", WindowValue::None},
+    {"nograb", WindowValue::None},
+    {"dograb", WindowValue::None},
+    {"sync", WindowValue::None},
+    {"qmljsdebugger", WindowValue::Equals},
+};
+
+// The toolkit's option that args[i] starts (-style, --style=Fusion), if it
+// is one.
+const WindowOption* windowOption(std::string_view arg) {
+    if (!arg.starts_with('-')) return nullptr;
+    arg.remove_prefix(arg.starts_with("--") ? 2 : 1);
+    const std::string_view name = arg.substr(0, arg.find('='));
+    for (const WindowOption& w : kWindowOptions)
+        if (w.name == name) return &w;
+    return nullptr;
+}
+
+// How many arguments the toolkit's option at args[i] takes with its value;
+// 0 when it is none or lacks its value.
+std::size_t windowArgumentLength(const std::vector<std::string>& args, std::size_t i) {
+    const WindowOption* w = windowOption(args[i]);
+    if (!w) return 0;
+    const bool equals = args[i].find('=') != std::string::npos;
+    switch (w->value) {
+        case WindowValue::None:
+            return equals ? 0 : 1;
+        case WindowValue::Equals:
+            return equals ? 1 : 0;
+        case WindowValue::Next:
+            return equals || i + 1 >= args.size() ? 0 : 2;
+        case WindowValue::NextOrEquals:
+            return equals ? 1 : i + 1 < args.size() ? 2 : 0;
+    }
+    return 0;
+}
 
 const ReportInput* findInput(const Report& r, std::string_view option) {
     for (const ReportInput& in : r.inputs)
@@ -131,15 +244,30 @@ std::optional<std::chrono::sys_days> parseDate(const std::string& text) {
 Options parse(const std::vector<std::string>& args) {
     Options o;
     std::size_t i = 0;
-    if (!args[0].starts_with("--")) {
+    if (!args[0].starts_with("-")) {
         o.report = findReport(args[0]);
-        if (!o.report) throw UsageError{"unknown command '" + args[0] + "'"};
+        if (!o.report) throw UsageError{"unknown command '" + escaped(args[0]) + "'"};
         i = 1;
     }
     const bool plan = o.report && o.report->command == "plan";
     for (; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (!arg.starts_with("--")) throw UsageError{"unexpected argument '" + arg + "'"};
+        if (arg == "-h" || arg == "-v") {
+            (arg == "-h" ? o.help : o.version) = true;
+            continue;
+        }
+        if (const WindowOption* w = windowOption(arg); w && !o.report) {
+            if (windowArgumentLength(args, i) == 0)
+                throw UsageError{
+                    "option '" + escaped(arg.substr(0, arg.find('='))) +
+                    (w->value == WindowValue::None ? "' takes no value" : "' needs a value")};
+            throw UsageError{"option '" + escaped(arg.substr(0, arg.find('='))) +
+                             "' opens the window and goes with no other option"};
+        }
+        if (arg.starts_with("-") && !arg.starts_with("--"))
+            throw UsageError{"unknown option '" + escaped(arg) + "'" +
+                             (o.report ? " for '" + std::string(o.report->command) + "'" : "")};
+        if (!arg.starts_with("--")) throw UsageError{"unexpected argument '" + escaped(arg) + "'"};
         std::string name = arg.substr(2);
         std::optional<std::string> value;
         if (const auto eq = name.find('='); eq != std::string::npos) {
@@ -204,9 +332,10 @@ Options parse(const std::vector<std::string>& args) {
                     "option '--separator' takes a single character that no number holds"};
             o.separator = sep[0];
         } else if (const ReportInput* in = o.report ? findInput(*o.report, name) : nullptr) {
-            o.texts.push_back({option, in->field, fromUtf8(takeValue())});
+            const std::string bytes = takeValue();
+            o.texts.push_back({option, in->field, bytes, fromUtf8(bytes)});
         } else {
-            throw UsageError{"unknown option '" + option + "'" +
+            throw UsageError{"unknown option '" + escaped(option) + "'" +
                              (o.report ? " for '" + std::string(o.report->command) + "'" : "")};
         }
     }
@@ -231,11 +360,8 @@ int emit(std::ostream& out, std::ostream& err, const std::string& text) {
     return kWriteError;
 }
 
-int runPlanFormat(const Options& o, Form& form, const Quantities& q, std::ostream& out,
-                  std::ostream& err, const Services& services) {
-    fillPlanGrid(form, q, o.mode);
-    const PlanSheet sheet =
-        buildPlanSheet([&](Field f) { return form.text(f); }, o.mode, form.separator());
+int runPlanFormat(const Options& o, const PlanSheet& sheet, std::ostream& out, std::ostream& err,
+                  const Services& services) {
     switch (o.format) {
         case Format::Csv:
             return emit(out, err, planCsv(sheet));
@@ -256,6 +382,54 @@ int runPlanFormat(const Options& o, Form& form, const Quantities& q, std::ostrea
     }
 }
 
+// The first character of a given text that the field's keystroke filter
+// would refuse, typed in order into an empty field: '-' anywhere, a blank,
+// an exponent; ',' or '.' in the volume; a second decimal separator. The
+// field holds what the keys type: "4.5" under a decimal comma passes here
+// (the full-stop key types ","), and conversion then refuses it.
+std::optional<char16_t> refusedKey(Field field, std::u16string_view text, char16_t sep) {
+    std::u16string typed;
+    for (const char16_t c : text) {
+        // A separator that is neither ',' nor '.' is typed with either key.
+        const KeyOutcome k = filterKey(field, typed, c == sep ? u',' : c, sep);
+        if (k.key == 0 || c == kBackspace || c == kEnter) return c;
+        if (k.clearFirst) typed.clear();
+        typed += k.key;
+    }
+    return std::nullopt;
+}
+
+// A text that does not convert but holds the other of ',' and '.': one line
+// on the separator in force and how to read the other.
+std::string separatorHint(std::u16string_view text, char16_t sep) {
+    const char16_t other = sep == u',' ? u'.' : sep == u'.' ? u',' : 0;
+    if (other == 0 || text.find(other) == std::u16string_view::npos) return {};
+    return std::string("zelcalc: the decimal separator here is \"") + static_cast<char>(sep) +
+           "\"; --separator " + static_cast<char>(other) + " reads " +
+           (other == u'.' ? "a full stop" : "a comma") + "\n";
+}
+
+// The option whose text alone, beside the other fields' start texts, raises
+// the same error as the whole command line: the one to name in the message.
+// None where the error needs several texts together.
+std::optional<std::string> culprit(const Options& o, char16_t sep, const std::u16string& message) {
+    for (std::size_t i = 0; i < o.texts.size(); ++i) {
+        const auto& t = o.texts[i];
+        bool later = false;  // a repeated option keeps its last value
+        for (std::size_t j = i + 1; j < o.texts.size(); ++j) later |= o.texts[j].field == t.field;
+        if (later) continue;
+        Form alone(sep);
+        setDesignTexts(alone, *o.report);
+        alone.setInitial(t.field, t.text);
+        try {
+            (void)o.report->compute(alone);
+        } catch (const NumError& e) {
+            if (e.message() == message) return t.option;
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::chrono::sys_days Services::localToday() {
@@ -268,12 +442,11 @@ std::chrono::sys_days Services::localToday() {
 }
 
 bool ownsArguments(const std::vector<std::string>& args) {
-    if (args.empty()) return false;
-    const std::string& first = args[0];
-    if (!first.starts_with('-')) return true;
-    const std::string_view name = std::string_view(first).substr(0, first.find('='));
-    for (const std::string_view own : {"--help", "--version", "--json", "--separator"})
-        if (name == own) return true;
+    for (std::size_t i = 0; i < args.size();) {
+        const std::size_t n = windowArgumentLength(args, i);
+        if (n == 0) return true;
+        i += n;
+    }
     return false;
 }
 
@@ -283,7 +456,7 @@ int run(const std::vector<std::string>& args, char16_t localeSeparator, std::ost
     try {
         o = parse(args);
     } catch (const UsageError& e) {
-        err << "zelcalc: " << e.message << "\n\n" << usage(localeSeparator);
+        err << "zelcalc: " << e.message << "\nTry 'zelcalc --help'.\n";
         return kUsageError;
     }
     const char16_t sep = o.separator.value_or(localeSeparator);
@@ -297,11 +470,27 @@ int run(const std::vector<std::string>& args, char16_t localeSeparator, std::ost
     // reported by its option even where the window would only show "нет
     // данных" (an empty volume beside it) or never read it.
     for (const auto& t : o.texts) {
+        if (!isUtf8(t.bytes)) {
+            err << t.option << ": '" << escaped(t.bytes) << "' is not UTF-8 text.\n";
+            return kNumberError;
+        }
         if (isEmpty(t.text)) continue;
         try {
             (void)convertToDouble(t.text, sep);
         } catch (const NumError& e) {
             err << t.option << ": " << toUtf8(errorBoxText(e.message())) << '\n';
+            if (e.kind() == ErrorKind::Conversion && !o.separator)
+                err << separatorHint(t.text, sep);
+            return kNumberError;
+        }
+        if (const auto refused = refusedKey(t.field, t.text, sep)) {
+            err << t.option << ": '" << escaped(toUtf8(t.text)) << "' holds '"
+                << escaped(toUtf8(std::u16string(1, *refused)))
+                << "', which cannot be typed into that field ("
+                << (keyRules(t.field).filter == KeyFilter::Integer
+                        ? "whole litres: digits only"
+                        : "digits and one decimal separator only")
+                << ").\n";
             return kNumberError;
         }
     }
@@ -309,11 +498,19 @@ int run(const std::vector<std::string>& args, char16_t localeSeparator, std::ost
     try {
         q = o.report->compute(form);
     } catch (const NumError& e) {
-        err << toUtf8(errorBoxText(e.message())) << '\n';
+        const std::optional<std::string> option = culprit(o, sep, e.message());
+        err << (option ? *option + ": " : std::string()) << toUtf8(errorBoxText(e.message()))
+            << '\n';
         return kNumberError;
     }
-    if (o.format == Format::Json) return emit(out, err, renderJson(q) + "\n");
-    if (o.report->command == "plan") return runPlanFormat(o, form, q, out, err, services);
+    std::optional<PlanSheet> sheet;
+    if (o.report->command == "plan") {
+        fillPlanGrid(form, q, o.mode);
+        sheet = buildPlanSheet([&](Field f) { return form.text(f); }, o.mode, sep);
+    }
+    if (o.format == Format::Json)
+        return emit(out, err, scriptJson(*o.report, q, sheet ? &*sheet : nullptr, sep) + "\n");
+    if (sheet) return runPlanFormat(o, *sheet, out, err, services);
     return emit(out, err, toUtf8(o.report->renderText(q)));
 }
 

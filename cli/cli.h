@@ -39,13 +39,14 @@ struct Services {
     static std::chrono::sys_days localToday();
 };
 
-// Whether the arguments (after the program name) are the command line's: a
-// word first (a command, or a mistyped one that earns "unknown command"), or
-// one of its common options (--help, --version, --json, --separator). Every
-// other first argument starts with a dash and is left to the toolkit, whose
-// own arguments (-session ID from a desktop restoring its session, -style,
-// -platform, -display) open the window:
+// Whether the arguments (after the program name) are the command line's:
+// anything but none at all or only the toolkit's own arguments with their
+// values (-style Fusion, --style=Fusion, -session ID from a desktop
+// restoring its session, -platform, -display, -reverse ...), which open the
+// window. So a typo (--hlep, -x, --volume without a command) is answered by
+// the command line, never handed to the toolkit.
 //   {"plan", "--volume", "60"} -> true;  {"-session", "1a2b"} -> false
+//   {"--hlep"} -> true;  {"-style"} -> true (its value is missing)
 bool ownsArguments(const std::vector<std::string>& args);
 
 // args: the arguments after the program name (at least one), UTF-8.

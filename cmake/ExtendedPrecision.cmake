@@ -4,6 +4,11 @@
 # or with -DZEL_SOFT_EXTENDED=ON, Ext uses the software type of
 # numrules/softext.h, which gives the same bits.
 #
+# The Windows programs always take the software type: on Windows on Arm an
+# x64 program's x87 arithmetic is emulated, by default with 64-bit doubles
+# (a long double then rounds like a double), and the control word reads back
+# as set all the same. One pass a second costs nothing worth that risk.
+#
 # zel_choose_extended() sets ZEL_EXTENDED_SOFT (ON or OFF) in the caller's
 # scope; numrules passes it on to every user as ZEL_SOFT_EXTENDED=1 or 0.
 function(zel_choose_extended)
@@ -18,9 +23,11 @@ function(zel_choose_extended)
     #endif
     int main() { return 0; }
   ]] ZEL_LONG_DOUBLE_IS_X87)
-  if(ZEL_SOFT_EXTENDED OR NOT ZEL_LONG_DOUBLE_IS_X87)
+  if(ZEL_SOFT_EXTENDED OR NOT ZEL_LONG_DOUBLE_IS_X87 OR CMAKE_SYSTEM_NAME STREQUAL "Windows")
     set(soft ON)
-    if(ZEL_LONG_DOUBLE_IS_X87)
+    if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
+      set(why "Windows, where x64 programs may run under an x87 emulator")
+    elseif(ZEL_LONG_DOUBLE_IS_X87)
       set(why "forced by ZEL_SOFT_EXTENDED")
     else()
       set(why "long double is not the x87 format here")

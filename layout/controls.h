@@ -11,6 +11,7 @@
 
 #include <array>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -111,6 +112,18 @@ struct ControlRow {
 
 // --- The frame ---
 inline constexpr char16_t kCaption[] = u"Калькулятор удобрений ZEL  ulvora beta  0.2 ";
+
+// The application title, which captions the error boxes: the executable's
+// file name (without its folder, which each platform splits off its own
+// way) up to its first full stop, every character after the first in lower
+// case by the toolkit's rule `lower`:
+//   applicationTitle(u"ZelCalc.Bin.x", lower) -> "Zelcalc"
+template <class Lower>
+std::u16string applicationTitle(std::u16string_view fileName, Lower lower) {
+    std::u16string name(fileName.substr(0, fileName.find(u'.')));
+    if (name.size() > 1) name = name.substr(0, 1) + lower(std::u16string_view(name).substr(1));
+    return name;
+}
 inline constexpr int kClientWidth = 788, kClientHeight = 486;
 // The page control's tab row; its pages fill the pane below it, inside a
 // one-pixel frame.

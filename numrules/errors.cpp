@@ -1,5 +1,7 @@
 #include "numrules/errors.h"
 
+#include <algorithm>
+
 namespace zel {
 
 NumError::NumError(ErrorKind kind, std::u16string message)
@@ -61,6 +63,18 @@ std::string toUtf8(std::u16string_view text) {
     return out;
 }
 
+bool isUtf8(std::string_view text) {
+    const std::u16string decoded = fromUtf8(text);
+    // Every U+FFFD that was not written as EF BF BD stands for bytes that
+    // are not UTF-8.
+    std::size_t written = 0;
+    for (std::size_t at = text.find("\xEF\xBF\xBD"); at != std::string_view::npos;
+         at = text.find("\xEF\xBF\xBD", at + 3))
+        ++written;
+    return static_cast<std::size_t>(std::count(decoded.begin(), decoded.end(), u'\xFFFD')) ==
+           written;
+}
+
 std::u16string fromUtf8(std::string_view text) {
     std::u16string out;
     out.reserve(text.size());
@@ -94,7 +108,10 @@ std::u16string fromUtf8(std::string_view text) {
             if ((cb & 0xC0) != 0x80) ok = false;
             c = (c << 6) | (cb & 0x3F);
         }
-        if (!ok) {
+        // Each code point has one encoding, its shortest: C0 B6 is not "6",
+        // and neither a surrogate half nor a value beyond U+10FFFF is one.
+        constexpr char32_t kShortest[5] = {0, 0, 0x80, 0x800, 0x10000};
+        if (!ok || c < kShortest[len] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) {
             out += u'\xFFFD';
             ++i;
             continue;

@@ -35,6 +35,12 @@ class NumError : public std::exception {
 std::u16string errorBoxText(std::u16string_view message);
 
 std::string toUtf8(std::u16string_view text);
+// UTF-8 to UTF-16; each byte that does not start a well-formed sequence
+// (overlong forms, surrogate halves and values beyond U+10FFFF included)
+// becomes one U+FFFD:  fromUtf8("\xC0\xB6") -> u"\uFFFD\uFFFD", never u"6".
 std::u16string fromUtf8(std::string_view text);
+// Whether the text is well-formed UTF-8:  isUtf8("6,5") -> true,
+// isUtf8("6\xC0\xAE5") -> false.
+bool isUtf8(std::string_view text);
 
 }  // namespace zel

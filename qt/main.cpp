@@ -1,11 +1,14 @@
-// zelcalc: the program entry. With one of the command line's commands or
-// options it is the command line (cli/cli.h), which creates no window and no
-// application object (--pdf excepted, whose page needs fonts: qt/pdf.h);
-// otherwise it creates the one main window and runs it, the toolkit taking
-// its own arguments (-session, -style, -platform ...).
+// zelcalc: the program entry. With anything but the toolkit's own arguments
+// it is the command line (cli/cli.h), which creates no window and no
+// application object (--pdf excepted, whose page needs fonts: qt/pdf.h), so a
+// mistyped option is answered rather than handed to the toolkit; otherwise it
+// creates the one main window and runs it, the toolkit taking its own
+// arguments (-session, -style, -platform ...).
 
 #include <QApplication>
 #include <QIcon>
+#include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -16,11 +19,57 @@
 #include "qt/platform.h"
 #include "qt/window.h"
 
+namespace {
+
+// What the toolkit says while it looks for a display: kept back, because
+// when no window can open the user gets one line instead of the plugin
+// loader's report and an abort; when the window opens it is passed on.
+QStringList startMessages;
+const char* platformArgument = nullptr;  // -platform NAME, when given
+
+void holdStartMessage(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type != QtFatalMsg) {
+        startMessages << text;
+        return;
+    }
+    QByteArray platform =
+        platformArgument ? QByteArray(platformArgument) : qgetenv("QT_QPA_PLATFORM");
+    if (const qsizetype colon = platform.indexOf(':'); colon >= 0) platform.truncate(colon);
+    std::string reason;
+    if (!platform.isEmpty() && platform != "xcb" && platform != "wayland")
+        reason = "the display platform '" + platform.toStdString() + "' is not available";
+    else if (qEnvironmentVariableIsEmpty("DISPLAY") &&
+             qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        reason = "no display (DISPLAY and WAYLAND_DISPLAY are not set)";
+    else if (!qEnvironmentVariableIsEmpty("DISPLAY"))
+        reason =
+            "cannot connect to the display '" + qEnvironmentVariable("DISPLAY").toStdString() + "'";
+    else
+        reason = "cannot connect to the Wayland display '" +
+                 qEnvironmentVariable("WAYLAND_DISPLAY").toStdString() + "'";
+    std::fprintf(stderr,
+                 "zelcalc: cannot open the window: %s; the commands work without one, see "
+                 "'zelcalc --help'\n",
+                 reason.c_str());
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
-    if (const std::vector<std::string> args(argv + 1, argv + argc); zel::cli::ownsArguments(args))
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (zel::cli::ownsArguments(args))
         return zel::cli::run(args, zel::ui::systemDecimalSeparator(), std::cout, std::cerr,
                              {.writePdf = zel::app::writePlanPdfOffscreen});
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::string_view(argv[i]) == "-platform" || std::string_view(argv[i]) == "--platform")
+            platformArgument = argv[i + 1];
+    const QtMessageHandler standard = qInstallMessageHandler(holdStartMessage);
     QApplication app(argc, argv);
+    qInstallMessageHandler(standard);
+    for (const QString& text : std::as_const(startMessages)) qWarning().noquote() << text;
+    startMessages.clear();
     zel::ui::loadTahoma();
     // The icon of the window and task bar; the desktop entry
     // org.example.zelcalc.desktop names the same icon for menus and launchers

@@ -1,11 +1,16 @@
 #include "qt/pictures.h"
 
+#include "layout/pictures.h"
+
 namespace zel::ui {
 
 QPixmap loadPicture(const QString& source) {
-    for (const BakedPicture& p : bakedPictures)
-        if (source == QLatin1String(p.source))
-            return QPixmap::fromImage(QImage(p.bits, p.width, p.height, p.bytesPerLine, p.format));
+    if (const layout::Picture* p = layout::pictureFor(source.toStdU16String())) {
+        // In the format the image reader gives the file, as if read now.
+        const QImage rgba(p->rgba, p->width, p->height, p->width * 4, QImage::Format_RGBA8888);
+        return QPixmap::fromImage(
+            rgba.convertToFormat(p->alphaChannel ? QImage::Format_ARGB32 : QImage::Format_RGB32));
+    }
     return QPixmap(source);
 }
 

@@ -12,17 +12,6 @@
 
 namespace zel::ui {
 
-struct BakedPicture {
-    const char* source;  // the resource path, ":/assets/logo.jpg"
-    int width, height;
-    qsizetype bytesPerLine;
-    QImage::Format format;
-    const unsigned char* bits;
-};
-
-// Every picture decoded at build time (generated: pictures_baked.cpp).
-extern const std::span<const BakedPicture> bakedPictures;
-
 // The picture of a resource path: its build-time pixels, or the file read
 // now when it was not decoded at build time.
 QPixmap loadPicture(const QString& source);

@@ -6,6 +6,8 @@
 #include <QLocale>
 #include <QStringList>
 
+#include "layout/controls.h"
+
 namespace zel::ui {
 namespace {
 QString& fontFamily() {
@@ -67,11 +69,11 @@ bool overstrikesBold(const QFont& font, qreal devicePixelRatio) {
 }
 
 QString applicationTitle(const QString& executablePath) {
-    QString name = QFileInfo(executablePath).fileName();
-    const qsizetype dot = name.indexOf(u'.');
-    if (dot >= 0) name.truncate(dot);
-    if (name.size() > 1) name = name.left(1) + name.mid(1).toLower();
-    return name;
+    const std::u16string title = layout::applicationTitle(
+        QFileInfo(executablePath).fileName().toStdU16String(), [](std::u16string_view s) {
+            return QString::fromUtf16(s.data(), s.size()).toLower().toStdU16String();
+        });
+    return QString::fromStdU16String(title);
 }
 
 }  // namespace zel::ui

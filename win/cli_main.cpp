@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "cli/cli.h"
-#include "win/x87.h"
 
 namespace {
 
@@ -84,10 +83,6 @@ constexpr int kWriteFailed = 1;
 }  // namespace
 
 int wmain(int argc, wchar_t* argv[]) {
-    if (!zel::win::useExtendedPrecision()) {
-        write(STD_ERROR_HANDLE, "zelcalc: the x87 unit does not keep 64-bit precision\n");
-        return zel::cli::kNumberError;
-    }
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.push_back(utf8(argv[i]));
     if (args.empty()) args.push_back("--help");

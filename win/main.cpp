@@ -5,14 +5,8 @@
 #include <stdexcept>
 
 #include "win/window.h"
-#include "win/x87.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
-    if (!zel::win::useExtendedPrecision()) {
-        MessageBoxW(nullptr, L"The x87 unit does not keep 64-bit precision.",
-                    zel::win::applicationTitle(L"zelcalc").c_str(), MB_OK | MB_ICONERROR);
-        return 1;
-    }
     try {
         zel::win::TForm2 Form2(instance);
         Form2.show(showCommand);

@@ -1,18 +1,33 @@
 #include "win/pictures.h"
 
-#include <algorithm>
+#include <map>
+
+#include "layout/pictures.h"
 
 namespace zel::win {
 
-const Picture* pictureFor(std::u16string_view source) {
-    for (const Picture& p : pictures) {
-        const std::string_view file = p.file;
-        if (source.size() < file.size() + 1 || source[source.size() - file.size() - 1] != u'/')
-            continue;
-        const std::u16string_view tail = source.substr(source.size() - file.size());
-        if (std::equal(tail.begin(), tail.end(), file.begin())) return &p;
+const Bitmap* bitmapFor(std::u16string_view source) {
+    static std::map<const layout::Picture*, Bitmap> made;
+    const layout::Picture* p = layout::pictureFor(source);
+    if (!p) return nullptr;
+    auto [it, fresh] = made.try_emplace(p);
+    if (!fresh) return &it->second;
+    Bitmap& b = it->second;
+    b.width = p->width;
+    b.height = p->height;
+    b.bgra.resize(std::size_t(p->width) * std::size_t(p->height) * 4);
+    for (std::size_t i = 0; i < b.bgra.size(); i += 4) {
+        // Over white: a pixel keeps its colour where it is opaque.
+        const unsigned a = p->rgba[i + 3];
+        const auto over = [a](unsigned c) {
+            return static_cast<unsigned char>((c * a + 255 * (255 - a) + 127) / 255);
+        };
+        b.bgra[i] = over(p->rgba[i + 2]);
+        b.bgra[i + 1] = over(p->rgba[i + 1]);
+        b.bgra[i + 2] = over(p->rgba[i]);
+        b.bgra[i + 3] = 255;
     }
-    return nullptr;
+    return &b;
 }
 
 }  // namespace zel::win

@@ -1,23 +1,20 @@
 #pragma once
-// The window's pictures, decoded at build time (bake_pictures.cmake): each
-// as 32-bit BGRA rows, top row first, ready for SetDIBitsToDevice.
+// The window's pictures (layout/pictures.h, decoded at build time) as the
+// Win32 window draws them: 32-bit BGRA rows, top row first, on the window's
+// white, ready for StretchDIBits.
 
-#include <span>
 #include <string_view>
+#include <vector>
 
 namespace zel::win {
 
-struct Picture {
-    const char* file;  // its name under assets/, "logo.jpg"
-    int width, height;
-    const unsigned char* bgra;
+struct Bitmap {
+    int width = 0, height = 0;
+    std::vector<unsigned char> bgra;
 };
 
-// Generated: pictures_baked.cpp.
-extern const std::span<const Picture> pictures;
-
-// The picture of a table row's source, ":/assets/logo.jpg" -> logo.jpg's
-// pixels; nullptr when it was not decoded.
-const Picture* pictureFor(std::u16string_view source);
+// The bitmap of a control's source, ":/assets/logo.jpg" -> logo.jpg's pixels,
+// made once; nullptr when the picture was not decoded at build time.
+const Bitmap* bitmapFor(std::u16string_view source);
 
 }  // namespace zel::win

@@ -29,18 +29,20 @@
 #include "calc/form.h"
 #include "calc/modes.h"
 #include "layout/controls.h"
+#include "win/platform.h"
 
 namespace zel::win {
 
-struct Picture;
+struct Bitmap;
 
 class TForm2 {
   public:
     // Shows an error box: owner, caption (the application title), text.
     using ErrorBox =
         std::function<void(HWND owner, const std::wstring& caption, const std::wstring& text)>;
-    // Hands one of the fixed addresses of layout/links.h to the desktop.
-    using UrlOpener = std::function<void(const char* address)>;
+    // Hands one of the fixed addresses of layout/links.h to the desktop,
+    // with the main window as the owner of whatever the shell shows.
+    using UrlOpener = std::function<void(HWND owner, const char* address)>;
 
     // Creates the window, hidden, with every control and Timer1 running.
     // Throws std::runtime_error("Not enough timers available") when the
@@ -121,6 +123,12 @@ class TForm2 {
     void setText(HWND h, const std::u16string& text);
     std::u16string textOf(HWND h) const;
     std::vector<HWND> focusOrder() const;
+    // The arrow keys on the focused mode button select the next or the
+    // previous mode, as in a dialog's group of radio buttons.
+    bool modeArrow(HWND from, WPARAM key);
+    // Focus leaves with the window and comes back with it: kept on
+    // deactivation, given back on activation (after an error box too).
+    void activated(bool active);
 
     HINSTANCE instance_;
     HWND hwnd_ = nullptr;
@@ -140,22 +148,9 @@ class TForm2 {
     const layout::ControlRow* pageRows_[4] = {};
     int pageCount_ = 0;
     HWND radios_[3] = {};
+    HWND savedFocus_ = nullptr;  // the control that had the focus when the window was left
     int programWrites_ = 0;  // > 0 while the window sets a text from code
     bool building_ = true;
 };
-
-// The decimal separator of the user's regional settings (LOCALE_SDECIMAL);
-// "." when it is not exactly one character.
-char16_t regionalDecimalSeparator();
-
-// The application title: the executable's file name without its folder and
-// without everything from its first full stop, every character after the
-// first in lower case: "C:\\Program Files\\ZelCalc.Exe" -> "Zelcalc".
-std::wstring applicationTitle(std::wstring_view executablePath);
-
-// Runs the message loop of the window until it is closed; the exit code.
-int runMessageLoop(TForm2& window);
-// Handles every message already waiting, as the loop would, and returns.
-void processPendingMessages(TForm2& window);
 
 }  // namespace zel::win

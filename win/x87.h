@@ -1,12 +1,13 @@
 #pragma once
-// The x87 unit's precision on Windows. The formulas compute in the 80-bit
-// extended format, which MinGW's long double is; but the Windows x64
+// The x87 unit's precision on Windows, for the tests. The Windows x64
 // convention starts every thread with the x87 precision control at 53 bits
-// (a long double then rounds like a double), and whether a runtime resets it
-// is not promised. Each program sets it itself at start, before any
-// computation, on the thread that computes:
+// (a long double then rounds like a double), and under the x87 emulation of
+// Windows on Arm the unit may compute with doubles whatever the control word
+// reads. The programs therefore compute with the software extended type; the
+// tests use these calls to put a thread in either state and show that the
+// digits do not follow it:
 //
-//   if (!zel::win::useExtendedPrecision()) ...   // the digits cannot be trusted
+//   zel::win::setX87ControlWord(0x027F);   // a fresh x64 thread: 53 bits
 //
 // No Qt and no Windows header in here.
 

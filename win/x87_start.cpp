@@ -1,8 +1,8 @@
 // Runs a portable check (built with -Dmain=zel_check_main) on a thread whose
 // x87 unit starts as a Windows x64 thread's does, at 53-bit precision, after
-// useExtendedPrecision() as each program calls it at start; the digits must
-// be the x87's all the same. With --without-setting the check runs at 53 bits:
-// a check that still passes then could not see a program forget the call.
+// useExtendedPrecision(); the digits must be the x87's all the same. With
+// --without-setting the check runs at 53 bits: the hardware digest must then
+// differ, or the check could not see the unit's state at all.
 
 #include <cstdio>
 #include <cstring>

@@ -363,7 +363,11 @@ class CliTest : public QObject {
         QJsonParseError error;
         const QJsonDocument doc = QJsonDocument::fromJson(r.out.toUtf8(), &error);
         QVERIFY2(doc.isObject(), qPrintable(error.errorString()));
-        const QJsonObject got = doc.object();
+        // The object earlier versions wrote, before what scripts read now.
+        QJsonObject got = doc.object();
+        QVERIFY(got.contains("quantities"));
+        got.remove("quantities");
+        got.remove("plan");
         if (whole) QCOMPARE(got.keys(), expected.keys());
         for (auto it = expected.begin(); it != expected.end(); ++it) {
             QVERIFY2(got.contains(it.key()), qPrintable(it.key()));
@@ -442,7 +446,8 @@ class CliTest : public QObject {
             << "--micro-fe: '1,2,3' is not a valid floating point value.\n";
         QTest::newRow("comma text under a full-stop locale")
             << QStringList{"plan", "--po4", "0,6"} << kC << 1
-            << "--po4: '0,6' is not a valid floating point value.\n";
+            << "--po4: '0,6' is not a valid floating point value.\n"
+               "zelcalc: the decimal separator here is \".\"; --separator , reads a comma\n";
         QTest::newRow("comma text under --separator .")
             << QStringList{"plan", "--separator", ".", "--po4", "0,6"} << kRu << 1
             << "--po4: '0,6' is not a valid floating point value.\n";
@@ -461,9 +466,57 @@ class CliTest : public QObject {
         QTest::newRow("volume beyond double: overflow")
             << QStringList{"plan", "--volume", "1e400"} << kRu << 1
             << "--volume: Floating point overflow.\n";
+        // An arithmetic error names the option whose text alone causes it.
         QTest::newRow("amount beyond the rounding range")
-            << QStringList{"remineral", "--water", "1e300"} << kRu << 1
-            << "Invalid floating point operation.\n";
+            << QStringList{"remineral", "--water", "1" + QString(300, '0')} << kRu << 1
+            << "--water: Invalid floating point operation.\n";
+        QTest::newRow("volume beyond the rounding range")
+            << QStringList{"plan", "--volume", "99999999999999999999999"} << kRu << 1
+            << "--volume: Invalid floating point operation.\n";
+        QTest::newRow("the option that causes it, not the first given")
+            << QStringList{"remineral", "--hardness", "4", "--water", "1" + QString(300, '0')} << kC
+            << 1 << "--water: Invalid floating point operation.\n";
+
+        // What the window's keystroke filters refuse, the command line
+        // refuses: no sign, blank or exponent; whole litres in the volume.
+        QTest::newRow("negative volume")
+            << QStringList{"plan", "--volume", "-120"} << kRu << 1
+            << "--volume: '-120' holds '-', which cannot be typed into that field (whole "
+               "litres: digits only).\n";
+        QTest::newRow("negative water")
+            << QStringList{"remineral", "--water", "-20"} << kRu << 1
+            << "--water: '-20' holds '-', which cannot be typed into that field (digits and "
+               "one decimal separator only).\n";
+        QTest::newRow("negative PO4 volume")
+            << QStringList{"correct", "--po4-volume", "-100"} << kRu << 1
+            << "--po4-volume: '-100' holds '-', which cannot be typed into that field (digits "
+               "and one decimal separator only).\n";
+        QTest::newRow("negative test result, JSON")
+            << QStringList{"correct", "--json", "--po4-test=-1"} << kC << 1
+            << "--po4-test: '-1' holds '-', which cannot be typed into that field (digits and "
+               "one decimal separator only).\n";
+        QTest::newRow("a plus sign") << QStringList{"phosphate", "--macro-ml", "+5"} << kRu << 1
+                                     << "--macro-ml: '+5' holds '+', which cannot be typed into "
+                                        "that field (digits and one decimal separator only).\n";
+        QTest::newRow("an exponent")
+            << QStringList{"remineral", "--water", "1e3"} << kRu << 1
+            << "--water: '1e3' holds 'e', which cannot be typed into that field (digits and "
+               "one decimal separator only).\n";
+        QTest::newRow("blanks around a number")
+            << QStringList{"remineral", "--hardness", " 4 "} << kRu << 1
+            << "--hardness: ' 4 ' holds ' ', which cannot be typed into that field (digits "
+               "and one decimal separator only).\n";
+        QTest::newRow("a decimal volume")
+            << QStringList{"plan", "--volume", "100,5"} << kRu << 1
+            << "--volume: '100,5' holds ',', which cannot be typed into that field (whole "
+               "litres: digits only).\n";
+
+        // Under a decimal comma, a full stop gets a line on the separator.
+        QTest::newRow("full stop under a comma locale")
+            << QStringList{"remineral", "--hardness", "4.5"} << kRu << 1
+            << "--hardness: '4.5' is not a valid floating point value.\n"
+               "zelcalc: the decimal separator here is \",\"; --separator . reads a full "
+               "stop\n";
 
         // Every text given is read before anything is computed, in the order
         // given, even where the window would show only "нет данных".
@@ -526,6 +579,21 @@ class CliTest : public QObject {
             << QStringList{"plan", "100"} << kRu << 2 << "zelcalc: unexpected argument '100'";
         QTest::newRow("options without a command")
             << QStringList{"--json"} << kRu << 2 << "zelcalc: no command given";
+        // A typo is answered, never handed to the window.
+        QTest::newRow("--hlep") << QStringList{"--hlep"} << kRu << 2
+                                << "zelcalc: unknown option '--hlep'";
+        QTest::newRow("a command's option without the command")
+            << QStringList{"--volume", "120", "--json"} << kRu << 2
+            << "zelcalc: unknown option '--volume'";
+        QTest::newRow("an unknown short option")
+            << QStringList{"-x"} << kRu << 2 << "zelcalc: unknown option '-x'";
+        QTest::newRow("an unknown short option after a command")
+            << QStringList{"plan", "-j"} << kRu << 2 << "zelcalc: unknown option '-j' for 'plan'";
+        QTest::newRow("a toolkit option without its value")
+            << QStringList{"-style"} << kRu << 2 << "zelcalc: option '-style' needs a value";
+        QTest::newRow("a toolkit option among the command line's")
+            << QStringList{"-style", "Fusion", "--json"} << kRu << 2
+            << "zelcalc: option '-style' opens the window and goes with no other option";
     }
     void errors() {
         QFETCH(QStringList, args);
@@ -535,13 +603,10 @@ class CliTest : public QObject {
         const Run r = zelcalc(args, locale);
         QCOMPARE(r.status, status);
         QCOMPARE(r.out, QString());
-        if (status == 1) {
+        if (status == 1)
             QCOMPARE(r.err, err);
-        } else {
-            QCOMPARE(r.err.section('\n', 0, 0), err);
-            QVERIFY2(r.err.contains("Usage: zelcalc") && r.err.contains("--separator C"),
-                     qPrintable(r.err));
-        }
+        else  // one line and where to look, not the whole help
+            QCOMPARE(r.err, err + "\nTry 'zelcalc --help'.\n");
     }
 
     // A separator that a number can hold would change what a text means:
@@ -650,6 +715,129 @@ class CliTest : public QObject {
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"plan.pdf"});
     }
 
+    // -h and -v are --help and --version, with or without a command.
+    void shortForms_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("start");
+        QTest::newRow("-h") << QStringList{"-h"} << "Usage: zelcalc";
+        QTest::newRow("-v") << QStringList{"-v"} << "zelcalc ";
+        QTest::newRow("plan -h") << QStringList{"plan", "-h"} << "Usage: zelcalc";
+        QTest::newRow("remineral -v") << QStringList{"remineral", "-v"} << "zelcalc ";
+    }
+    void shortForms() {
+        QFETCH(QStringList, args);
+        QFETCH(QString, start);
+        const Run r = zelcalc(args, kRu);
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.err, QString());
+        QVERIFY2(r.out.startsWith(start), qPrintable(r.out));
+        QCOMPARE(r.out, zelcalc({args.last() == "-h" ? "--help" : "--version"}, kRu).out);
+    }
+
+    // Without a display (none set, or a platform that does not exist), the
+    // window says so in one line and exits 1: never an abort, never a hang.
+    void noDisplay_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("platform");  // QT_QPA_PLATFORM, or none
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("no display at all") << QStringList{} << QString() << "no display";
+        QTest::newRow("-session, no display")
+            << QStringList{"-session", "1a2b"} << QString() << "no display";
+        QTest::newRow("a platform that does not exist") << QStringList{} << "nosuchplatform"
+                                                        << "'nosuchplatform' is not available";
+        QTest::newRow("-platform that does not exist")
+            << QStringList{"-platform", "nosuchplatform"} << QString()
+            << "'nosuchplatform' is not available";
+    }
+    void noDisplay() {
+        QFETCH(QStringList, args);
+        QFETCH(QString, platform);
+        QFETCH(QString, reason);
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM",
+                                 "XDG_SESSION_TYPE", "WAYLAND_SOCKET"})
+            env.remove(name);
+        if (!platform.isNull()) env.insert("QT_QPA_PLATFORM", platform);
+        env.insert("LC_ALL", kC);
+        p.setProcessEnvironment(env);
+        p.start(ZELCALC_PATH, args);
+        if (!p.waitForFinished(30000)) {
+            p.kill();
+            p.waitForFinished();
+            QFAIL("zelcalc kept running without a display");
+        }
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        QCOMPARE(p.exitCode(), 1);
+        QCOMPARE(err.count('\n'), 1);
+        QVERIFY2(err.startsWith("zelcalc: cannot open the window: ") && err.contains(reason) &&
+                     err.contains("'zelcalc --help'"),
+                 qPrintable(err));
+    }
+
+    // Bytes that are not UTF-8 are no digits, and a message quotes them
+    // escaped. C0 B6 is an overlong "6", ED A0 80 a surrogate half.
+    void bytesThatAreNotUtf8_data() {
+        QTest::addColumn<QByteArrayList>("args");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("err");
+        QTest::newRow("overlong 60")
+            << QByteArrayList{"remineral", "--water", "\xc0\xb6\xc0\xb0"} << 1
+            << QByteArray("--water: '\\xC0\\xB6\\xC0\\xB0' is not UTF-8 text.\n");
+        QTest::newRow("overlong comma in 6,5")
+            << QByteArrayList{"remineral", "--water",
+                              "6\xc0\xac"
+                              "5"}
+            << 1 << QByteArray("--water: '6\\xC0\\xAC5' is not UTF-8 text.\n");
+        QTest::newRow("overlong full stop in 6.5")
+            << QByteArrayList{"remineral", "--separator", ".",
+                              "--water=6\xc0\xae"
+                              "5"}
+            << 1 << QByteArray("--water: '6\\xC0\\xAE5' is not UTF-8 text.\n");
+        QTest::newRow("a surrogate half")
+            << QByteArrayList{"plan", "--no3", "8\xed\xa0\x80"} << 1
+            << QByteArray("--no3: '8\\xED\\xA0\\x80' is not UTF-8 text.\n");
+        QTest::newRow("three-byte overlong 0")
+            << QByteArrayList{"phosphate", "--proportion", "1\xe0\x80\xb0"} << 1
+            << QByteArray("--proportion: '1\\xE0\\x80\\xB0' is not UTF-8 text.\n");
+        QTest::newRow("unknown command with a stray byte")
+            << QByteArrayList{"dose\xff"} << 2
+            << QByteArray("zelcalc: unknown command 'dose\\xFF'\nTry 'zelcalc --help'.\n");
+        QTest::newRow("unknown option with an escape character")
+            << QByteArrayList{"plan", "--vol\x1b[2Jume"} << 2
+            << QByteArray(
+                   "zelcalc: unknown option '--vol\\x1B[2Jume' for 'plan'\n"
+                   "Try 'zelcalc --help'.\n");
+        QTest::newRow("stray argument, Cyrillic kept")
+            << QByteArrayList{"plan", "\xd0\xbf\xc0"} << 2
+            << QByteArray("zelcalc: unexpected argument '\xd0\xbf\\xC0'\nTry 'zelcalc --help'.\n");
+    }
+    void bytesThatAreNotUtf8() {
+        QFETCH(QByteArrayList, args);
+        QFETCH(int, status);
+        QFETCH(QByteArray, err);
+        // The bytes go through printf so that they reach zelcalc as they
+        // are (QProcess would encode a QString).
+        QString command = "exec \"$Z\"";
+        for (const QByteArray& arg : args) {
+            QString octal;
+            for (const char c : arg) octal += QString::asprintf("\\%03o", unsigned(uchar(c)));
+            command += " \"$(printf '" + octal + "')\"";
+        }
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("LC_ALL", kRu);
+        env.insert("Z", ZELCALC_PATH);
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        p.setProcessEnvironment(env);
+        p.start("/bin/sh", {"-c", command});
+        QVERIFY(p.waitForFinished(10000));
+        QCOMPARE(p.readAllStandardOutput(), QByteArray());
+        QCOMPARE(p.readAllStandardError(), err);
+        QCOMPARE(p.exitCode(), status);
+    }
+
     void help() {
         const Run r = zelcalc({"plan", "--help"}, kRu);
         QCOMPARE(r.status, 0);
@@ -661,6 +849,21 @@ class CliTest : public QObject {
         for (const char* option : {"--mode nitrate|phosphate|separate", "--csv", "--ics",
                                    "--variant 1|2", "--start YYYY-MM-DD", "--pdf FILE"})
             QVERIFY2(r.out.contains(option), option);
+        // What each command's numbers mean, for a user without the window.
+        for (const char* meaning : {"What the results mean:", "    plan: ", "    correct: ",
+                                    "    phosphate: ", "    remineral: ", "control day", "raises"})
+            QVERIFY2(r.out.contains(meaning), meaning);
+        // It ends with three examples, each a command line that works.
+        const QStringList lines = r.out.trimmed().split('\n');
+        QCOMPARE(lines[lines.size() - 4], QString("Examples:"));
+        for (int i = lines.size() - 3; i < lines.size(); ++i) {
+            QVERIFY2(lines[i].startsWith("    zelcalc "), qPrintable(lines[i]));
+            QStringList args =
+                lines[i].section('|', 0, 0).section('>', 0, 0).simplified().split(' ');
+            args.removeFirst();
+            const Run example = zelcalc(args, kRu);
+            QVERIFY2(example.status == 0 && !example.out.isEmpty(), qPrintable(example.err));
+        }
     }
 
     // Without arguments, and with the toolkit's own arguments (a desktop

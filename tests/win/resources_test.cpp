@@ -15,6 +15,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -54,6 +55,17 @@ void checkVersion(const std::wstring& program) {
     const bool hasText = VerQueryValueW(info.data(), L"\\StringFileInfo\\040904B0\\FileVersion",
                                         reinterpret_cast<void**>(&text), &len);
     check(hasText && std::wstring(text) == L"1.0.0.0", program, "FileVersion string 1.0.0.0");
+    const std::pair<const wchar_t*, const wchar_t*> strings[] = {
+        {L"CompanyName", L"zelcalc developers"},
+        {L"LegalCopyright", L"Copyright (C) 2026 zelcalc developers. GNU GPL v3 or later"},
+    };
+    for (auto [name, want] : strings) {
+        text = nullptr;
+        const std::wstring path = std::wstring(L"\\StringFileInfo\\040904B0\\") + name;
+        const bool has = VerQueryValueW(info.data(), path.c_str(), reinterpret_cast<void**>(&text), &len);
+        const std::string what = "version string " + std::string(name, name + wcslen(name));
+        check(has && text && std::wstring(text) == want, program, what.c_str());
+    }
 }
 
 void checkManifest(const std::wstring& program, HMODULE m) {

@@ -1,8 +1,9 @@
 // window_test.exe: drives the real Win32 window through its messages, as a
 // user and the system would (WM_CHAR, WM_SETTEXT, BM_CLICK, tab selection,
 // mouse presses, Tab), and reads every result back with WM_GETTEXT. The
-// error box and the browser are replaced by recorders; Timer1's ticks are
-// sent as WM_TIMER, so nothing waits on the clock.
+// error box and the browser are replaced by recorders; Timer1 is stopped
+// and its ticks are sent as WM_TIMER, so nothing waits on the clock and no
+// check depends on whether a second has passed on a busy machine.
 //
 // Expected texts are the worked examples of the dosing tables and the
 // calculators, written with a comma and compared in the separator of the
@@ -48,16 +49,21 @@ void check(bool ok, const std::string& what, const std::wstring& got = L"", bool
     std::printf("FAIL %s%s%s\n", what.c_str(), showGot ? ", got " : "", utf8(got).c_str());
 }
 
-// One window with recorders in place of the error box and the browser.
+// One window with recorders in place of the error box and the browser,
+// its Timer1 stopped unless the test runs on the clock.
 class Window {
   public:
-    Window() : w_(GetModuleHandleW(nullptr)) {
+    explicit Window(bool clock = false) : w_(GetModuleHandleW(nullptr)) {
+        if (!clock) KillTimer(w_.hwnd(), 1);
         separator = win::regionalDecimalSeparator();
         w_.setErrorBox([this](HWND, const std::wstring& caption, const std::wstring& text) {
             boxes.push_back(text);
             captions.push_back(caption);
         });
-        w_.setUrlOpener([this](const char* address) { opened.push_back(address); });
+        w_.setUrlOpener([this](HWND owner, const char* address) {
+            opened.push_back(address);
+            owners.push_back(owner);
+        });
         w_.show(SW_SHOWNORMAL);
         pump();
     }
@@ -128,6 +134,7 @@ class Window {
     char16_t separator;
     std::vector<std::wstring> boxes, captions;
     std::vector<std::string> opened;
+    std::vector<HWND> owners;
 
   private:
     TForm2 w_;
@@ -305,6 +312,8 @@ void frame() {
         x.press(x.control(label));
         check(x.opened.size() == 1 && x.opened[0] == address,
               std::string(label) + " opens its page");
+        check(x.owners.size() == 1 && x.owners[0] == w, std::string(label) + ": owned by Form2");
+        x.owners.clear();
     }
     check(x.text(x.control("Label42")) == L"www.aquaflora.example", "Label42 shows its host");
     // The pointing hand over a link, the arrow over a plain label.
@@ -370,6 +379,87 @@ void otherResolution() {
     expectCells(x, {{1, L"100"}, {26, L"1"}}, "144 dpi");
 }
 
+// Timer1 runs by itself once a second: whenever its ticks come, the second
+// one fills the plan (this holds however busy the machine is).
+void timerRuns() {
+    // The earlier windows' ends asked the thread to quit; that request would
+    // stop the pump before any timer message.
+    MSG quit;
+    while (PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
+    Window x(true);
+    const DWORD start = GetTickCount();
+    while (x.text(26).empty() && GetTickCount() - start < 60000) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
+        x.pump();
+    }
+    check(x.text(26) == L"1", "Timer1 fills the plan by itself", x.text(26), true);
+}
+
+// The focus leaves with the window and comes back to the same control when
+// the window is activated again (after an error box, or another program).
+void focusComesBack() {
+    Window x;
+    HWND w = GetAncestor(x.edit(1), GA_ROOT);
+    for (int f : {4, 73}) {
+        x.openTab(f == 73 ? 2 : 0);
+        SetFocus(x.edit(f));
+        SendMessageW(w, WM_ACTIVATE, WA_INACTIVE, 0);
+        SetFocus(nullptr);  // what the system does when another window is activated
+        SendMessageW(w, WM_ACTIVATE, WA_ACTIVE, 0);
+        check(GetFocus() == x.edit(f), "focus back on Edit" + std::to_string(f));
+    }
+    // Through the system: another window of the program is activated and
+    // then the calculator again; a key typed then reaches the field.
+    x.openTab(0);
+    SetFocus(x.edit(5));
+    HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50,
+                                 nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    SetActiveWindow(other);
+    x.pump();
+    SetActiveWindow(w);
+    x.pump();
+    check(GetFocus() == x.edit(5), "focus back on Edit5 after another window");
+    DestroyWindow(other);
+    x.pump();
+    // A first activation with nothing kept: the first control of the order.
+    Window y;
+    HWND wy = GetAncestor(y.edit(1), GA_ROOT);
+    SendMessageW(wy, WM_ACTIVATE, WA_INACTIVE, 0);
+    SetFocus(nullptr);
+    y.openTab(3);  // the info tab: nothing on it takes the focus
+    SendMessageW(wy, WM_ACTIVATE, WA_ACTIVE, 0);
+    check(GetFocus() != wy && GetFocus() != nullptr, "activation never leaves the focus on the window");
+}
+
+// The arrow keys on the focused mode button move the selection round the
+// three modes, as in a dialog's radio group, and apply the mode.
+void modeArrows() {
+    Window x;
+    const struct {
+        UINT key;
+        const char* selected;
+        bool edit2, edit3;
+    } steps[] = {
+        {VK_DOWN, "RzRadioButton2", false, true},  {VK_RIGHT, "RzRadioButton3", true, true},
+        {VK_DOWN, "RzRadioButton1", true, false},  {VK_UP, "RzRadioButton3", true, true},
+        {VK_LEFT, "RzRadioButton2", false, true},
+    };
+    SetFocus(x.control("RzRadioButton1"));
+    for (const auto& s : steps) {
+        x.key(s.key);
+        const std::string name = std::string("arrow to ") + s.selected;
+        check(GetFocus() == x.control(s.selected), name + ": focused");
+        int checked = 0;
+        for (const char* b : {"RzRadioButton1", "RzRadioButton2", "RzRadioButton3"})
+            checked += SendMessageW(x.control(b), BM_GETCHECK, 0, 0) == BST_CHECKED;
+        check(checked == 1 && SendMessageW(x.control(s.selected), BM_GETCHECK, 0, 0) == BST_CHECKED,
+              name + ": the only one selected");
+        check(x.enabled(2) == s.edit2 && x.enabled(3) == s.edit3, name + ": its mode applied");
+    }
+    check(x.boxes.empty(), "mode arrows: no error box");
+}
+
 }  // namespace
 
 int wmain() {
@@ -379,6 +469,9 @@ int wmain() {
     pressOutsideThePages();
     frame();
     otherResolution();
+    timerRuns();
+    focusComesBack();
+    modeArrows();
     std::printf("%d passed, %d failed\n", passed, failed);
     return failed == 0 ? 0 : 1;
 }

@@ -1,0 +1,70 @@
+#pragma once
+// What the Win32 window's files share inside the window: the record it
+// keeps of each control it built, the window's fixed colours from
+// layout/looks.h as COLORREF, the classes of its own controls and the small
+// drawing helpers. Not for use outside win/.
+
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "layout/controls.h"
+#include "layout/looks.h"
+#include "win/pictures.h"
+#include "win/window.h"
+
+namespace zel::win {
+
+constexpr COLORREF rgb(layout::Rgb c) {
+    return RGB(c.r, c.g, c.b);
+}
+
+// The window's fixed colours (layout/looks.h).
+constexpr COLORREF kWhite = rgb(layout::kWindowColours.background.rgb);
+constexpr COLORREF kBlack = rgb(layout::kWindowColours.text.rgb);
+constexpr COLORREF kFrame = rgb(layout::kFrame);
+constexpr COLORREF kRaisedEdge = rgb(layout::kRaisedEdge);
+constexpr COLORREF kRaisedLight = rgb(layout::kRaisedLight);
+constexpr COLORREF kBoxFrame = rgb(layout::kBoxFrame);
+
+// One colour of a pair: the design's, or the system's for its role.
+inline COLORREF colourOf(const layout::Colour& c, int systemRole) {
+    return c.desktop ? GetSysColor(systemRole) : rgb(c.rgb);
+}
+
+constexpr UINT_PTR kTimer1 = 1;
+constexpr int kPageControlId = 100;
+
+constexpr wchar_t kWindowClass[] = L"TForm2";
+constexpr wchar_t kPanelClass[] = L"ZelPanel";
+constexpr wchar_t kPictureClass[] = L"ZelPicture";
+constexpr wchar_t kRowsClass[] = L"ZelRows";
+
+std::wstring wide(std::u16string_view s);
+// A caption as the label shows it: the trailing tabs of the design only
+// widen the label.
+std::u16string_view shownCaption(std::u16string_view caption);
+std::vector<std::u16string_view> lines(std::u16string_view text);
+int textWidth(HFONT font, std::u16string_view text);
+TEXTMETRICW metricsOf(HFONT font);
+void fill(HDC dc, int x, int y, int w, int h, COLORREF colour);
+// The window a control belongs to.
+TForm2* formOf(HWND h);
+
+// What the window keeps of each control it built.
+struct TForm2::Control {
+    const layout::ControlRow* row = nullptr;
+    HWND hwnd = nullptr;
+    Field field = Field(0);
+    layout::LookStyle style{};
+    bool box = false;  // a group box draws its frame
+    const Bitmap* picture = nullptr;
+    const char* address = nullptr;  // a link label's page
+    HFONT font = nullptr;
+    int frame = 0, insetTop = 0, insetBottom = 0;  // an edit field's non-client band
+    int pitch = 0;                                 // rows of a several-line label
+};
+
+}  // namespace zel::win

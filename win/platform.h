@@ -1,0 +1,38 @@
+#pragma once
+// What the Win32 window takes from the system: the regional decimal
+// separator, the application title, the browser, the error box and the
+// message loop.
+
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+
+namespace zel::win {
+
+class TForm2;
+
+// The decimal separator of the user's regional settings (LOCALE_SDECIMAL);
+// "." when it is not exactly one character.
+char16_t regionalDecimalSeparator();
+
+// The application title: the executable's file name without its folder and
+// without everything from its first full stop, every character after the
+// first in lower case: "C:\\Program Files\\ZelCalc.Exe" -> "Zelcalc".
+std::wstring applicationTitle(std::wstring_view executablePath);
+
+// Hands one of the fixed addresses of layout/links.h to the default browser:
+// the shell's "open" verb, owned by the main window, shown with SW_SHOW (5).
+void openInBrowser(HWND owner, const char* address);
+// The modal error box: owner, caption, text.
+void showErrorBox(HWND owner, const std::wstring& caption, const std::wstring& text);
+// Registers one of the window's classes (already registered: fine).
+void registerClass(HINSTANCE instance, const wchar_t* name, WNDPROC proc, HCURSOR cursor,
+                   bool withIcon = false);
+
+// Runs the message loop of the window until it is closed; the exit code.
+int runMessageLoop(TForm2& window);
+// Handles every message already waiting, as the loop would, and returns.
+void processPendingMessages(TForm2& window);
+
+}  // namespace zel::win
