@@ -15,7 +15,8 @@ best() { sort -n | head -1; }
 : > /tmp/zel-bench-zel
 : > /tmp/zel-bench-bare
 for _ in $(seq "$runs"); do
-    for kind in zel bare; do "$bench" "startup-$kind" 2>/dev/null >> "/tmp/zel-bench-$kind"; done
+    "$bench" startup-zel 2>/dev/null >> /tmp/zel-bench-zel
+    "$build/bench/bare_window_bench" 2>/dev/null >> /tmp/zel-bench-bare
 done
 zs=$(cut -d' ' -f1 /tmp/zel-bench-zel | median); bs=$(cut -d' ' -f1 /tmp/zel-bench-bare | median)
 zm=$(cut -d' ' -f2 /tmp/zel-bench-zel | median); bm=$(cut -d' ' -f2 /tmp/zel-bench-bare | median)

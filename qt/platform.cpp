@@ -14,6 +14,11 @@ QString& fontFamily() {
     static QString family;
     return family;
 }
+// Whether the family is the Tahoma loaded from the Wine fonts folder.
+bool& tahomaLoaded() {
+    static bool loaded = false;
+    return loaded;
+}
 }  // namespace
 
 char16_t separatorFrom(const QString& decimalPoint) {
@@ -35,6 +40,7 @@ QString loadTahoma() {
             if (!families.isEmpty()) family = families.front();
         }
     }
+    tahomaLoaded() = !family.isEmpty();
     if (family.isEmpty()) family = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
     fontFamily() = family;
     // The window's font is the program's: every text starts out in it (a
@@ -54,6 +60,12 @@ QFont tahoma(int pixelHeight, bool bold) {
     // design was made for.
     font.setStyleStrategy(QFont::NoAntialias);
     return font;
+}
+
+bool overstrikesBold(const QFont& font, qreal devicePixelRatio) {
+    if (!font.bold() || !tahomaLoaded() || font.family() != fontFamily()) return false;
+    const qreal devicePixels = font.pixelSize() * devicePixelRatio;
+    return devicePixels != 11 && devicePixels != 13;
 }
 
 QString applicationTitle(const QString& executablePath) {
