@@ -32,6 +32,7 @@ struct Paper {
 };
 inline constexpr double kPointsPerMm = 72.0 / 25.4;
 inline constexpr Paper kA4 = {210 * kPointsPerMm, 297 * kPointsPerMm};
+inline constexpr Paper kLetter = {8.5 * 72, 11 * 72};
 
 enum class TextFit {
     Elide,  // one line, centred vertically, cut short with "…" where it does not fit

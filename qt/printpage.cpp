@@ -3,8 +3,11 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
+#include <QBuffer>
+#include <QPageSize>
+#include <clocale>
 #include <cmath>
+#include <langinfo.h>
 
 #include "qt/platform.h"
 
@@ -72,30 +75,50 @@ void paintPlanPage(QPainter& p, const QRectF& paper, const Page& page) {
     p.restore();
 }
 
-void paintPlanPage(QPainter& painter, const QRectF& paper, const PlanSheet& sheet) {
-    paintPlanPage(painter, paper, planPage(sheet));
+void paintPlanPage(QPainter& painter, const QRectF& paper, const PlanSheet& sheet,
+                   Paper paperSize) {
+    paintPlanPage(painter, paper, planPage(sheet, paperSize));
 }
 
-QString writePlanPdf(const PlanSheet& sheet, const QString& path) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return file.errorString();
+QByteArray planPdf(const PlanSheet& sheet, Paper paperSize) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
     {
-        QPdfWriter pdf(&file);
-        pdf.setPageSize(QPageSize(QPageSize::A4));
+        QPdfWriter pdf(&buffer);
+        pdf.setPageSize(QPageSize(QSizeF(paperSize.width, paperSize.height), QPageSize::Point,
+                                  QString(), QPageSize::FuzzyMatch));
         pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
         pdf.setResolution(600);
-        pdf.setTitle(QStringLiteral("ZEL: недельные планы внесения"));
+        pdf.setTitle(QStringLiteral("ZEL — недельные планы внесения"));
         pdf.setCreator(QStringLiteral("zelcalc"));
         QPainter painter;
-        if (!painter.begin(&pdf)) {
-            file.cancelWriting();
-            return QStringLiteral("the PDF page could not be started");
-        }
-        paintPlanPage(painter, QRectF(0, 0, pdf.width(), pdf.height()), sheet);
+        if (!painter.begin(&pdf)) return {};
+        paintPlanPage(painter, QRectF(0, 0, pdf.width(), pdf.height()), sheet, paperSize);
         painter.end();
     }
-    if (!file.commit()) return file.errorString();
-    return QString();
+    return bytes;
+}
+
+std::optional<SaveFailure> writePlanPdf(const PlanSheet& sheet, const QString& path,
+                                        Paper paperSize) {
+    const QByteArray pdf = planPdf(sheet, paperSize);
+    if (pdf.isEmpty()) return SaveFailure{EIO};
+    return saveWhole(path, pdf);
+}
+
+Paper localePaper() {
+    // glibc keeps the paper of LC_PAPER in millimetres: 279 x 216 is Letter.
+    const char* was = std::setlocale(LC_PAPER, nullptr);
+    const std::string previous = was ? was : "C";
+    std::setlocale(LC_PAPER, "");
+    // The number sits in the low word of the pointer nl_langinfo returns.
+    const auto word = [](nl_item item) {
+        return static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(nl_langinfo(item)));
+    };
+    const unsigned height = word(_NL_PAPER_HEIGHT), width = word(_NL_PAPER_WIDTH);
+    std::setlocale(LC_PAPER, previous.c_str());
+    return height == 279 && width == 216 ? kLetter : kA4;
 }
 
 }  // namespace zel::ui
