@@ -27,7 +27,7 @@ class Builder {
     }
     // Unframed text.
     void text(double x, double y, double w, double h, std::u16string_view text,
-              TextFit fit = TextFit::Elide) {
+              TextFit fit = TextFit::Shrink) {
         PageBox b{x, y, w, h, false, kWhite, std::u16string(text), 0, type_, bold_};
         b.fit = fit;
         page_.boxes.push_back(std::move(b));

@@ -22,6 +22,7 @@ int main(int argc, char* argv[]) {
                              {.writePdf = zel::app::writePlanPdfOffscreen});
     QApplication app(argc, argv);
     zel::ui::loadTahoma();
+    zel::ui::loadQtTranslations();
     // The icon of the window and task bar; the desktop entry
     // org.example.zelcalc.desktop names the same icon for menus and launchers
     // and, on Wayland, is found by this name.

@@ -3,7 +3,9 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QLibraryInfo>
 #include <QLocale>
+#include <QTranslator>
 #include <QStringList>
 
 namespace zel::ui {
@@ -52,6 +54,16 @@ QFont tahoma(int pixelHeight, bool bold) {
     // design was made for.
     font.setStyleStrategy(QFont::NoAntialias);
     return font;
+}
+
+bool loadQtTranslations() {
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (translator->load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"),
+                         QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+        QCoreApplication::installTranslator(translator))
+        return true;
+    delete translator;
+    return false;
 }
 
 QString applicationTitle(const QString& executablePath) {

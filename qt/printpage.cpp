@@ -1,5 +1,6 @@
 #include "qt/printpage.h"
 
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
@@ -23,9 +24,23 @@ double unit(double points) {
     return std::round(points * kUnitsPerPoint * 1e6) / 1e6;
 }
 
-QFont pageFont(double typePt, bool bold) {
-    QFont f(tahoma(11).family());
-    f.setPixelSize(qRound(unit(typePt)));
+// Tahoma's bold face is made for 11 and 13 px on screen and prints thin and
+// spread out; the page's bold is DejaVu Sans Bold (fonts-dejavu-core),
+// embedded in the PDF like the rest of the type.
+QString boldFamily() {
+    static const QString family = [] {
+        const int id = QFontDatabase::addApplicationFont(
+            QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"));
+        const QStringList families =
+            id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
+        return families.isEmpty() ? tahoma(11).family() : families.front();
+    }();
+    return family;
+}
+
+QFont pageFont(double typeUnits, bool bold) {
+    QFont f(bold ? boldFamily() : tahoma(11).family());
+    f.setPixelSize(std::max(1, qRound(typeUnits)));
     f.setBold(bold);
     f.setStyleStrategy(QFont::PreferAntialias);
     return f;
@@ -47,18 +62,37 @@ void paintBox(QPainter& p, const Page& page, const PageBox& b) {
         p.drawRect(r);
     }
     if (b.text.empty()) return;
-    p.setFont(pageFont(b.typePt, b.bold));
+    const double type = unit(b.typePt);
+    p.setFont(pageFont(type, b.bold));
     p.setPen(colour(b.ink));
     const QRectF inner = r.adjusted(unit(b.pad), 0, -unit(b.pad), 0);
     const QString text = QString::fromStdU16String(b.text);
     const Qt::Alignment across = b.centred ? Qt::AlignHCenter : Qt::AlignLeft;
     if (b.fit == TextFit::Wrap) {
         p.drawText(inner, across | Qt::AlignTop | Qt::TextWordWrap, text);
-    } else {
-        const QString shown =
-            QFontMetricsF(p.font()).elidedText(text, Qt::ElideRight, inner.width());
-        p.drawText(inner, across | Qt::AlignVCenter, shown);
+        return;
     }
+    if (b.fit == TextFit::Shrink) {
+        // Smaller type on one line while it stays at least half its size,
+        // then smaller still over as many lines as the box holds.
+        for (double size = type; size >= type / 5; size *= 0.95) {
+            p.setFont(pageFont(size, b.bold));
+            const QFontMetricsF m(p.font());
+            if (m.horizontalAdvance(text) <= inner.width()) {
+                p.drawText(inner, across | Qt::AlignVCenter, text);
+                return;
+            }
+            const int flags = across | Qt::AlignVCenter | Qt::TextWrapAnywhere;
+            const QRectF needed = m.boundingRect(inner, flags, text);
+            if (size <= type / 2 && needed.height() <= inner.height() &&
+                needed.width() <= inner.width()) {
+                p.drawText(inner, flags, text);
+                return;
+            }
+        }
+    }
+    const QString shown = QFontMetricsF(p.font()).elidedText(text, Qt::ElideRight, inner.width());
+    p.drawText(inner, across | Qt::AlignVCenter, shown);
 }
 
 }  // namespace
