@@ -31,7 +31,10 @@ std::string writePlanPdfOffscreen(const PlanSheet& sheet, const std::string& pat
     const auto failure = ui::writePlanPdf(sheet, target, paper.value_or(ui::localePaper()));
     if (!failure) return {};
     if (failure->notRegular) return "not a regular file, a character device or a pipe";
-    return std::strerror(failure->error);
+    // The command line speaks English throughout; the application object has
+    // set the locale, and strerror() would answer in the user's language.
+    const char* reason = ::strerrordesc_np(failure->error);
+    return reason ? reason : "error " + std::to_string(failure->error);
 }
 
 }  // namespace zel::app
