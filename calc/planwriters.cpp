@@ -71,15 +71,12 @@ std::u16string planText(const PlanSheet& sheet) {
     return out;
 }
 
-std::string planTable(const PlanSheet& sheet, char16_t delimiter, std::string_view lineEnd) {
+std::string planTable(const PlanSheet& sheet, char16_t delimiter, std::string_view lineEnd,
+                      std::u16string_view alsoQuoted) {
+    const std::u16string special = std::u16string{delimiter, u'"', u'\r', u'\n'} +
+                                   std::u16string(alsoQuoted);
     auto cell = [&](std::u16string_view text) {
-        // Beside the delimiter in use, a spreadsheet opening the file may
-        // split at the other usual ones too (its import dialog ticks comma,
-        // semicolon and tab at once): a cell holding any of them is quoted,
-        // so "0,75" stays one cell under every choice.
-        const bool quote = text.find_first_of(std::u16string{delimiter, u',', u';', u'\t', u'"',
-                                                             u'\r', u'\n'}) !=
-                           std::u16string_view::npos;
+        const bool quote = text.find_first_of(special) != std::u16string_view::npos;
         if (!quote) return toUtf8(text);
         std::u16string q = u"\"";
         for (char16_t c : text) {
@@ -107,7 +104,10 @@ std::string planTable(const PlanSheet& sheet, char16_t delimiter, std::string_vi
 }
 
 std::string planCsv(const PlanSheet& sheet) {
-    return planTable(sheet, sheet.separator == u',' ? u';' : u',', "\r\n");
+    // A spreadsheet opening the file may split at every usual delimiter at
+    // once (its import dialog ticks comma, semicolon and tab on first use):
+    // a cell holding any of them is quoted, so "0,75" stays one cell.
+    return planTable(sheet, sheet.separator == u',' ? u';' : u',', "\r\n", u",;\t");
 }
 
 std::string planClipboardTable(const PlanSheet& sheet) {

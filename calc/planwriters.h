@@ -16,13 +16,16 @@ std::u16string planText(const PlanSheet& sheet);
 // heading row "Вариант", "Строка", the seven days, "Повышение, мг/л"; every
 // cell as its grid field holds it. A cell that holds the delimiter, a double
 // quote, CR or LF is quoted, its quotes doubled (RFC 4180); so is a cell that
-// holds a comma, a semicolon or a tab, which a spreadsheet may take for a
-// delimiter whichever is in use: "0,75" is written "\"0,75\"". UTF-8.
-//   planTable(s, u';', "\r\n")  -> "Вариант;Строка;Пн;...\r\n1;\"ZEL Macro, по NO3, ml\";;1;...\r\n"
-std::string planTable(const PlanSheet& sheet, char16_t delimiter, std::string_view lineEnd);
+// holds a character of `alsoQuoted`. UTF-8.
+//   planTable(s, u';', "\r\n")  -> "Вариант;Строка;Пн;...\r\n1;ZEL Macro, по NO3, ml;;1;...\r\n"
+std::string planTable(const PlanSheet& sheet, char16_t delimiter, std::string_view lineEnd,
+                      std::u16string_view alsoQuoted = {});
 
 // The spreadsheet file: ';' between cells where the decimal separator is a
-// comma, ',' otherwise; CRLF line ends.
+// comma, ',' otherwise; CRLF line ends. Every cell that holds a comma, a
+// semicolon or a tab is quoted, whichever the delimiter, so that a spreadsheet
+// splitting at all three still reads "0,75" as one cell:
+//   "Вариант;Строка;...\r\n1;\"ZEL Macro, по NO3, ml\";;1;;1;;Контроль;1;\"2,667\"\r\n"
 std::string planCsv(const PlanSheet& sheet);
 // The clipboard table: tab-separated, LF line ends.
 std::string planClipboardTable(const PlanSheet& sheet);

@@ -80,8 +80,10 @@ constexpr Rgb dayFill(DayKind kind) {
     return fillOf(layout::dayLook(kind));
 }
 
-// The page of the sheet on `paper`: 15 mm margins, the columns of the grids
-// as wide as on A4 with the rise column taking what is left.
+// The page of the sheet on `paper` (portrait): 15 mm margins, the columns of
+// the grids as wide as on A4 with the rise column taking what is left. A
+// paper narrower than A4 or shorter than Letter (A5, Executive) takes the A4
+// page scaled down to fit, type and all.
 Page planPage(const PlanSheet& sheet, Paper paper = kA4);
 
 }  // namespace zel
