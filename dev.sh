@@ -5,8 +5,8 @@
 #                   suite, the suite again under AddressSanitizer and
 #                   UndefinedBehaviorSanitizer, again with the software
 #                   extended type forced, the Qt-free checks cross-built for
-#                   ARM64 under qemu, and the number-rule fuzzers for about a
-#                   minute each
+#                   ARM64 under qemu, and the fuzzers (number rules, command line,
+#                   plan writers) for about a minute each
 #   ./dev.sh quick  the suite only, in build/
 #   ./dev.sh soak   the long soak through the window (100,000 events)
 #   ./dev.sh bench  the window benchmark (start-up, memory, handler times)
