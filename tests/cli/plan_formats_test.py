@@ -483,7 +483,9 @@ class OutputTargets(unittest.TestCase):
         fifo = os.path.join(self.folder, "pipe")
         os.mkfifo(fifo)
         got = []
-        reader = threading.Thread(target=lambda: got.append(open(fifo, "rb").read()))
+        # A daemon: should the pipe be replaced, nobody ever opens it to write.
+        reader = threading.Thread(target=lambda: got.append(open(fifo, "rb").read()),
+                                  daemon=True)
         reader.start()
         done = self.run_pdf(fifo)
         reader.join(30)
@@ -583,4 +585,4 @@ ls -A "$2" >"$5/listing"
 
 
 if __name__ == "__main__":
-    unittest.main(argv=sys.argv[:1], verbosity=2)
+    unittest.main(argv=sys.argv[:1] + sys.argv[3:], verbosity=2)
