@@ -3,7 +3,9 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QLibraryInfo>
 #include <QLocale>
+#include <QTranslator>
 #include <QStringList>
 
 #include "layout/controls.h"
@@ -66,6 +68,16 @@ bool overstrikesBold(const QFont& font, qreal devicePixelRatio) {
     if (!font.bold() || !tahomaLoaded() || font.family() != fontFamily()) return false;
     const qreal devicePixels = font.pixelSize() * devicePixelRatio;
     return devicePixels != 11 && devicePixels != 13;
+}
+
+bool loadQtTranslations() {
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (translator->load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"),
+                         QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+        QCoreApplication::installTranslator(translator))
+        return true;
+    delete translator;
+    return false;
 }
 
 QString applicationTitle(const QString& executablePath) {

@@ -1,6 +1,6 @@
 #pragma once
 // What the window needs of the desktop: the user's decimal separator, the
-// Tahoma font and the application title.
+// Tahoma font, Qt's own texts in Russian and the application title.
 
 #include <QFont>
 #include <QString>
@@ -29,6 +29,12 @@ QFont tahoma(int pixelHeight, bool bold = false);
 //   overstrikesBold(tahoma(11, true), 1.0) -> false
 //   overstrikesBold(tahoma(11, true), 2.0) -> true (when Tahoma is loaded)
 bool overstrikesBold(const QFont& font, qreal devicePixelRatio);
+
+// Qt's own texts (an edit field's context menu, the file and print dialogs)
+// in the window's language, Russian, whatever the locale: installs
+// qtbase_ru.qm from Qt's translations folder on the application. Returns
+// whether it was found (Debian: qt6-translations-l10n).
+bool loadQtTranslations();
 
 // The application title: the executable's file name without its folder and
 // without everything from its first full stop, every character after the
