@@ -5,8 +5,8 @@
 #                   suite, the suite again under AddressSanitizer and
 #                   UndefinedBehaviorSanitizer, again with the software
 #                   extended type forced, the Qt-free checks cross-built for
-#                   ARM64 under qemu, and the number-rule fuzzers for about a
-#                   minute each
+#                   ARM64 under qemu, and the fuzzers (number rules, command line,
+#                   plan writers) for about a minute each
 #   ./dev.sh quick  the suite only, in build/
 #   ./dev.sh soak   the long soak through the window (100,000 events)
 #   ./dev.sh bench  the window benchmark (start-up, memory, handler times)
@@ -29,8 +29,10 @@ cd "$(dirname "$0")"
 PACKAGES=(cmake g++ ninja-build qt6-base-dev qt6-qpa-plugins libgl-dev fonts-wine
           fonts-dejavu-core locales clang libclang-rt-14-dev g++-aarch64-linux-gnu
           qemu-user-static)
-# The plan's CSV, iCalendar and PDF files are read back by real parsers.
-PACKAGES+=(python3 python3-icalendar python3-dateutil poppler-utils)
+# The plan's CSV, iCalendar and PDF files are read back by real parsers and
+# clients (khal imports the calendars one after another); the window's Qt
+# dialogs and menus load Qt's Russian texts.
+PACKAGES+=(python3 python3-icalendar python3-dateutil poppler-utils khal qt6-translations-l10n)
 # The command line's JSON is read back by jq as a script would.
 PACKAGES+=(jq)
 # The independent reference of tests/reference computes with GMP's rationals.
@@ -57,6 +59,10 @@ install_missing() {
     # The tests also run under a Russian locale (comma as decimal separator).
     if ! locale -a 2>/dev/null | grep -qi '^ru_RU\.utf-\?8$'; then
         as_root localedef -i ru_RU -f UTF-8 ru_RU.UTF-8 || echo "warning: could not generate ru_RU.UTF-8"
+    fi
+    # The printed page's paper follows LC_PAPER: Letter under en_US.
+    if ! locale -a 2>/dev/null | grep -qi '^en_US\.utf-\?8$'; then
+        as_root localedef -i en_US -f UTF-8 en_US.UTF-8 || echo "warning: could not generate en_US.UTF-8"
     fi
 }
 

@@ -15,7 +15,8 @@ best() { sort -n | head -1; }
 : > /tmp/zel-bench-zel
 : > /tmp/zel-bench-bare
 for _ in $(seq "$runs"); do
-    for kind in zel bare; do "$bench" "startup-$kind" 2>/dev/null >> "/tmp/zel-bench-$kind"; done
+    "$bench" startup-zel 2>/dev/null >> /tmp/zel-bench-zel
+    "$build/bench/bare_window_bench" 2>/dev/null >> /tmp/zel-bench-bare
 done
 zs=$(cut -d' ' -f1 /tmp/zel-bench-zel | median); bs=$(cut -d' ' -f1 /tmp/zel-bench-bare | median)
 zm=$(cut -d' ' -f2 /tmp/zel-bench-zel | median); bm=$(cut -d' ' -f2 /tmp/zel-bench-bare | median)
@@ -24,5 +25,7 @@ echo "startup_us   zelcalc $zs   bare $bs   ratio $(awk "BEGIN{printf \"%.3f\", 
 # fastest run of each is the start-up's own cost.
 zb=$(cut -d' ' -f1 /tmp/zel-bench-zel | best); bb=$(cut -d' ' -f1 /tmp/zel-bench-bare | best)
 echo "startup_us   fastest: zelcalc $zb   bare $bb   ratio $(awk "BEGIN{printf \"%.3f\", $zb/$bb}")"
+# The target: the calculator starts within a tenth of a bare window's time.
+echo "startup      target fastest ratio <= 1.10: $(awk "BEGIN{print ($zb <= 1.10 * $bb) ? \"met\" : \"NOT met\"}")"
 echo "peak_rss_kib zelcalc $zm   bare $bm   ratio $(awk "BEGIN{printf \"%.3f\", $zm/$bm}")"
 "$bench" handlers 2>/dev/null

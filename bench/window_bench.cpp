@@ -3,13 +3,12 @@
 //
 //   window_bench startup-zel     one start: prints microseconds from process
 //                                start to the window shown, and peak RSS (KiB)
-//   window_bench startup-bare    the same for the bare window
+//   bare_window_bench            the same for the bare window, a program of
+//                                its own that links Qt's widgets and nothing
+//                                more, as a bare Qt program would
 //   window_bench handlers        medians of the pass, a header edit and the
 //                                page-activation refresh, in microseconds
 // bench/run-window-bench.sh runs the starts many times and takes medians.
-
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -26,34 +25,11 @@
 #include <string>
 #include <vector>
 
+#include "bench/startup.h"
 #include "calc/pass.h"
 #include "qt/window.h"
 
 namespace {
-
-// Microseconds since this process was started by the kernel.
-double sinceProcessStart() {
-    std::ifstream stat("/proc/self/stat");
-    std::string line;
-    std::getline(stat, line);
-    std::istringstream in(line.substr(line.rfind(')') + 2));
-    std::string field;
-    for (int i = 3; i <= 22; ++i) {
-        in >> field;
-        if (i == 22) break;
-    }
-    const double startTicks = std::stod(field);
-    timespec boot{};
-    clock_gettime(CLOCK_BOOTTIME, &boot);
-    const double nowUs = boot.tv_sec * 1e6 + boot.tv_nsec / 1e3;
-    return nowUs - startTicks * 1e6 / sysconf(_SC_CLK_TCK);
-}
-
-long peakRssKiB() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss;
-}
 
 int countEdits(QWidget* w) {
     return w->findChildren<QLineEdit*>().size();
@@ -78,29 +54,17 @@ double medianMicros(int runs, F&& f) {
 int main(int argc, char* argv[]) {
     const std::string mode = argc > 1 ? argv[1] : "handlers";
     QApplication app(argc, argv);
-    if (mode == "startup-zel" || mode == "startup-bare") {
-        QWidget* window = nullptr;
-        if (mode == "startup-zel") {
-            window = new zel::ui::TForm2;
-        } else {
-            // The same number of fields and labels, placed in a grid.
-            window = new QWidget;
-            window->setFixedSize(788, 486);
-            for (int i = 0; i < 160; ++i) {
-                auto* e = new QLineEdit(QString::number(i), window);
-                e->setGeometry(4 + (i % 10) * 78, 4 + (i / 10) * 24, 74, 21);
-            }
-            for (int i = 0; i < 60; ++i) new QLabel(QStringLiteral("Label %1").arg(i), window);
-        }
-        window->show();
-        QTest::qWaitForWindowExposed(window);
-        std::printf("%.0f %ld %d\n", sinceProcessStart(), peakRssKiB(), countEdits(window));
+    if (mode == "startup-zel") {
+        zel::ui::TForm2 window;
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window)) return 1;
+        std::printf("%.0f %ld %d\n", sinceProcessStart(), peakRssKiB(), countEdits(&window));
         return 0;
     }
 
     zel::ui::TForm2 w;
     w.show();
-    QTest::qWaitForWindowExposed(&w);
+    if (!QTest::qWaitForWindowExposed(&w)) return 1;
     w.Timer1->stop();
     zel::Form& form = w.form();
     w.Timer1Timer();

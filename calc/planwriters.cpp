@@ -28,9 +28,11 @@ Line rowLine(const PlanRow& row) {
     return line;
 }
 
-// A dosing day's cell that holds an amount: not empty, not "нет".
+// A dosing day's cell that holds an amount to dose: not empty, not "нет",
+// not zero ("0" under a volume of 0 l is nothing to remind of).
 bool holdsAmount(const PlanCell& cell) {
-    return cell.kind == DayKind::Dose && !cell.text.empty() && cell.text != kNo;
+    if (cell.kind != DayKind::Dose || cell.text.empty() || cell.text == kNo) return false;
+    return cell.text.find_first_of(u"123456789") != std::u16string::npos;
 }
 
 }  // namespace
@@ -69,10 +71,12 @@ std::u16string planText(const PlanSheet& sheet) {
     return out;
 }
 
-std::string planTable(const PlanSheet& sheet, char16_t delimiter, std::string_view lineEnd) {
+std::string planTable(const PlanSheet& sheet, char16_t delimiter, std::string_view lineEnd,
+                      std::u16string_view alsoQuoted) {
+    const std::u16string special = std::u16string{delimiter, u'"', u'\r', u'\n'} +
+                                   std::u16string(alsoQuoted);
     auto cell = [&](std::u16string_view text) {
-        const bool quote = text.find_first_of(std::u16string{delimiter, u'"', u'\r', u'\n'}) !=
-                           std::u16string_view::npos;
+        const bool quote = text.find_first_of(special) != std::u16string_view::npos;
         if (!quote) return toUtf8(text);
         std::u16string q = u"\"";
         for (char16_t c : text) {
@@ -100,7 +104,10 @@ std::string planTable(const PlanSheet& sheet, char16_t delimiter, std::string_vi
 }
 
 std::string planCsv(const PlanSheet& sheet) {
-    return planTable(sheet, sheet.separator == u',' ? u';' : u',', "\r\n");
+    // A spreadsheet opening the file may split at every usual delimiter at
+    // once (its import dialog ticks comma, semicolon and tab on first use):
+    // a cell holding any of them is quoted, so "0,75" stays one cell.
+    return planTable(sheet, sheet.separator == u',' ? u';' : u',', "\r\n", u",;\t");
 }
 
 std::string planClipboardTable(const PlanSheet& sheet) {
@@ -164,8 +171,23 @@ std::string stampText(std::chrono::sys_seconds stamp) {
 }
 
 constexpr const char* kIcsDays[7] = {"mo", "tu", "we", "th", "fr", "sa", "su"};
+constexpr std::u16string_view kControlSummary = u"ZEL: контрольный день, удобрения не вносятся";
+constexpr std::u16string_view kCancelledSummary = u"ZEL: удобрения не вносятся";
+
+// RFC 5545's SEQUENCE grows with every revision of an event: the seconds
+// from 2024-01-01 to the moment of writing, within the format's 31-bit
+// integer (until 2092).
+long sequenceOf(std::chrono::sys_seconds stamp) {
+    using namespace std::chrono;
+    const auto since = (stamp - sys_seconds(sys_days(2024y / January / 1))).count();
+    return static_cast<long>(std::clamp<long long>(since, 0, 2147483647));
+}
 
 }  // namespace
+
+bool calendarDateAllowed(std::chrono::sys_days start) {
+    return start >= kFirstCalendarDay && start <= kLastCalendarDay;
+}
 
 std::string planIcs(const PlanSheet& sheet, int variant, std::chrono::sys_days start,
                     std::chrono::sys_seconds stamp) {
@@ -173,6 +195,24 @@ std::string planIcs(const PlanSheet& sheet, int variant, std::chrono::sys_days s
     std::u16string description =
         u"ZEL, " + plan.title + u", " + std::u16string(modeName(sheet.mode));
     for (const PlanInput& in : sheet.inputs) description += u"\n" + in.label + u": " + in.text;
+
+    // What each weekday reminds of; a plan with no amount anywhere (a volume
+    // of 0, an empty field) has nothing to control either.
+    std::array<std::u16string, 7> summaries;
+    bool doses = false;
+    for (int d = 0; d < 7; ++d) {
+        bool control = false;
+        for (const PlanRow& row : plan.rows) {
+            if (!row.hasDays) continue;
+            const PlanCell& cell = row.days[d];
+            if (isControl(cell.kind)) control = true;
+            if (!holdsAmount(cell)) continue;
+            if (!summaries[d].empty()) summaries[d] += u", ";
+            summaries[d] += row.product + u" " + cell.text + u" мл";
+            doses = true;
+        }
+        if (summaries[d].empty() && control) summaries[d] = std::u16string(kControlSummary);
+    }
 
     std::string out;
     contentLine(out, "BEGIN:VCALENDAR");
@@ -182,35 +222,32 @@ std::string planIcs(const PlanSheet& sheet, int variant, std::chrono::sys_days s
     contentLine(out, "X-WR-CALNAME:" + icsText(u"ZEL, " + plan.title));
     const std::chrono::sys_days monday = mondayOf(start);
     for (int d = 0; d < 7; ++d) {
-        std::u16string summary;
-        bool control = false;
-        for (const PlanRow& row : plan.rows) {
-            if (!row.hasDays) continue;
-            const PlanCell& cell = row.days[d];
-            if (isControl(cell.kind)) control = true;
-            if (!holdsAmount(cell)) continue;
-            if (!summary.empty()) summary += u", ";
-            summary += row.product + u" " + cell.text + u" мл";
-        }
-        if (summary.empty() && control) summary = u"ZEL: контрольный день, удобрения не вносятся";
-        if (summary.empty()) continue;
+        const bool cancelled = !doses || summaries[d].empty();
+        const std::u16string summary = cancelled ? std::u16string(kCancelledSummary) : summaries[d];
         const std::chrono::sys_days day = monday + std::chrono::days(d);
         contentLine(out, "BEGIN:VEVENT");
-        contentLine(out, "UID:zelcalc-variant" + std::to_string(variant + 1) + "-" + kIcsDays[d] +
-                             "@zelcalc");
+        contentLine(out, std::string("UID:zelcalc-plan-") + kIcsDays[d] + "@zelcalc");
         contentLine(out, "DTSTAMP:" + stampText(stamp));
+        contentLine(out, "SEQUENCE:" + std::to_string(sequenceOf(stamp)));
         contentLine(out, "DTSTART;VALUE=DATE:" + dateText(day));
         contentLine(out, "DTEND;VALUE=DATE:" + dateText(day + std::chrono::days(1)));
         contentLine(out, "RRULE:FREQ=WEEKLY");
         contentLine(out, "SUMMARY:" + icsText(summary));
         contentLine(out, "DESCRIPTION:" + icsText(description));
         contentLine(out, "TRANSP:TRANSPARENT");
-        contentLine(out, "BEGIN:VALARM");
-        contentLine(out, "ACTION:DISPLAY");
-        contentLine(out, "DESCRIPTION:" + icsText(summary));
-        // The day starts at midnight of the calendar's own time zone.
-        contentLine(out, "TRIGGER;RELATED=START:PT9H");
-        contentLine(out, "END:VALARM");
+        if (cancelled) {
+            // The day no longer doses: an earlier plan's event of this day
+            // is cancelled by this one, and reminds of nothing.
+            contentLine(out, "STATUS:CANCELLED");
+        } else {
+            contentLine(out, "STATUS:CONFIRMED");
+            contentLine(out, "BEGIN:VALARM");
+            contentLine(out, "ACTION:DISPLAY");
+            contentLine(out, "DESCRIPTION:" + icsText(summary));
+            // The day starts at midnight of the calendar's own time zone.
+            contentLine(out, "TRIGGER;RELATED=START:PT9H");
+            contentLine(out, "END:VALARM");
+        }
         contentLine(out, "END:VEVENT");
     }
     contentLine(out, "END:VCALENDAR");

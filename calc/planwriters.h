@@ -15,26 +15,43 @@ std::u16string planText(const PlanSheet& sheet);
 // Both grids as one table, variant 1's rows and then variant 2's, under the
 // heading row "Вариант", "Строка", the seven days, "Повышение, мг/л"; every
 // cell as its grid field holds it. A cell that holds the delimiter, a double
-// quote, CR or LF is quoted, its quotes doubled (RFC 4180). UTF-8.
+// quote, CR or LF is quoted, its quotes doubled (RFC 4180); so is a cell that
+// holds a character of `alsoQuoted`. UTF-8.
 //   planTable(s, u';', "\r\n")  -> "Вариант;Строка;Пн;...\r\n1;ZEL Macro, по NO3, ml;;1;...\r\n"
-std::string planTable(const PlanSheet& sheet, char16_t delimiter, std::string_view lineEnd);
+std::string planTable(const PlanSheet& sheet, char16_t delimiter, std::string_view lineEnd,
+                      std::u16string_view alsoQuoted = {});
 
 // The spreadsheet file: ';' between cells where the decimal separator is a
-// comma, ',' otherwise; CRLF line ends.
+// comma, ',' otherwise; CRLF line ends. Every cell that holds a comma, a
+// semicolon or a tab is quoted, whichever the delimiter, so that a spreadsheet
+// splitting at all three still reads "0,75" as one cell:
+//   "Вариант;Строка;...\r\n1;\"ZEL Macro, по NO3, ml\";;1;;1;;Контроль;1;\"2,667\"\r\n"
 std::string planCsv(const PlanSheet& sheet);
 // The clipboard table: tab-separated, LF line ends.
 std::string planClipboardTable(const PlanSheet& sheet);
 
-// An iCalendar file (RFC 5545) of one variant (0 or 1): one all-day event per
-// weekday that has a dose or the control day, repeating weekly from that
-// weekday of the week (Monday to Sunday) that holds `start`, with a display
-// reminder at 09:00 of the day. A dosing day's summary names each product and
-// its millilitres, "ZEL Macro 1 мл, ZEL Fe+Mn 0,5 мл"; a dose cell that holds
-// no number ("нет", empty) is left out, and a day left with nothing gets no
-// event. UIDs depend only on the variant and the weekday, so a newer plan
-// replaces an imported one. `stamp` is the DTSTAMP (UTC).
+// An iCalendar file (RFC 5545) of one variant (0 or 1): seven all-day
+// events, one per weekday, repeating weekly from that weekday of the week
+// (Monday to Sunday) that holds `start`. A dosing day's summary names each
+// product and its millilitres, "ZEL Macro 1 мл, ZEL Fe+Mn 0,5 мл", with a
+// display reminder at 09:00 of the day; a dose cell that holds no amount
+// ("нет", empty, "0") is left out. The control day reminds of the control.
+// A day left with nothing, and every day of a plan with no amount at all, is
+// a cancelled event (STATUS:CANCELLED) without a reminder.
+// The UIDs depend only on the weekday, never on the variant or the inputs,
+// and SEQUENCE and DTSTAMP grow with `stamp` (UTC, the moment of writing): the
+// plan imported last replaces every day of the one before, whichever variant.
+// `start` must be calendarDateAllowed().
 std::string planIcs(const PlanSheet& sheet, int variant, std::chrono::sys_days start,
                     std::chrono::sys_seconds stamp);
+
+// The start dates a calendar can hold: the whole week, Monday to Sunday, in
+// four-digit years from 1900 (a Monday) to 9999-12-26 (a Sunday).
+inline constexpr std::chrono::sys_days kFirstCalendarDay{
+    std::chrono::year(1900) / std::chrono::January / 1};
+inline constexpr std::chrono::sys_days kLastCalendarDay{
+    std::chrono::year(9999) / std::chrono::December / 26};
+bool calendarDateAllowed(std::chrono::sys_days start);
 
 // The Monday of the week that holds `day`.
 std::chrono::sys_days mondayOf(std::chrono::sys_days day);

@@ -25,12 +25,15 @@ constexpr const char* kPlanOptions =
     "    --csv               both plans as a spreadsheet table (RFC 4180, UTF-8;\n"
     "                        ';' between cells under a decimal comma, ',' otherwise)\n"
     "    --ics               one plan as an iCalendar file: an all-day event every\n"
-    "                        week on each day with a dose or the control, reminder\n"
-    "                        at 09:00\n"
+    "                        week on each weekday, a reminder at 09:00 on a day\n"
+    "                        with a dose or the control, the others cancelled\n"
     "    --variant 1|2       the plan that --ics writes (1)\n"
-    "    --start YYYY-MM-DD  --ics begins in the week of this date (this week)\n";
+    "    --start YYYY-MM-DD  --ics begins in the week of this date (this week),\n"
+    "                        from 1900-01-01 to 9999-12-26\n";
 constexpr const char* kPdfOption =
-    "    --pdf FILE          write the printed page of both plans (A4) to FILE\n";
+    "    --pdf FILE          write the printed page of both plans to FILE (- for\n"
+    "                        standard output)\n"
+    "    --paper a4|letter   the paper of --pdf (the locale's, LC_PAPER)\n";
 
 // The usage message, built from the report table so that every option and
 // its design text are listed from one source. Design texts are shown with
@@ -111,6 +114,7 @@ struct Options {
     Format format = Format::Text;
     std::string formatOption;  // the option that chose the format, "--csv"
     std::string pdfPath;
+    std::optional<Paper> paper;
     DosingMode mode = DosingMode::Nitrate;
     std::optional<int> variant;
     std::optional<std::chrono::sys_days> start;
@@ -313,6 +317,10 @@ Options parse(const std::vector<std::string>& args) {
             o.pdfPath = takeValue();
             if (o.pdfPath.empty()) throw UsageError{"option '--pdf' needs a file name"};
             chooseFormat(Format::Pdf);
+        } else if (plan && name == "paper") {
+            const std::string p = takeValue();
+            if (p != "a4" && p != "letter") throw UsageError{"option '--paper' takes a4 or letter"};
+            o.paper = p == "a4" ? kA4 : kLetter;
         } else if (plan && name == "mode") {
             const std::string m = takeValue();
             if (m == "nitrate")
@@ -330,6 +338,9 @@ Options parse(const std::vector<std::string>& args) {
         } else if (plan && name == "start") {
             o.start = parseDate(takeValue());
             if (!o.start) throw UsageError{"option '--start' takes a date YYYY-MM-DD"};
+            // A calendar holds four-digit years only, the whole week included.
+            if (!calendarDateAllowed(*o.start))
+                throw UsageError{"option '--start' takes a date from 1900-01-01 to 9999-12-26"};
         } else if (name == "separator") {
             const std::u16string sep = fromUtf8(takeValue());
             if (sep.size() != 1 || !separatorAllowed(sep[0]))
@@ -349,6 +360,7 @@ Options parse(const std::vector<std::string>& args) {
         if (o.variant) throw UsageError{"option '--variant' goes with '--ics'"};
         if (o.start) throw UsageError{"option '--start' goes with '--ics'"};
     }
+    if (o.paper && o.format != Format::Pdf) throw UsageError{"option '--paper' goes with '--pdf'"};
     return o;
 }
 
@@ -376,7 +388,7 @@ int runPlanFormat(const Options& o, const PlanSheet& sheet, std::ostream& out, s
         }
         case Format::Pdf: {
             const std::string problem = services.writePdf
-                                            ? services.writePdf(sheet, o.pdfPath)
+                                            ? services.writePdf(sheet, o.pdfPath, o.paper)
                                             : std::string("PDF output is not available");
             if (problem.empty()) return kOk;
             err << "zelcalc: cannot write '" << o.pdfPath << "': " << problem << '\n';

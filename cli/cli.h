@@ -11,11 +11,13 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "calc/plansheet.h"
+#include "layout/page.h"
 
 namespace zel::cli {
 
@@ -26,9 +28,12 @@ inline constexpr int kWriteError = 1;   // the output could not be written
 inline constexpr int kUsageError = 2;   // the problem and the usage went to `err`
 
 struct Services {
-    // Writes the printed page of the plans to `path`, whole or not at all;
-    // returns why it failed, or an empty text. Without it --pdf is refused.
-    std::function<std::string(const PlanSheet& sheet, const std::string& path)> writePdf;
+    // Writes the printed page of the plans to `path` ("-" for standard
+    // output) on `paper` (none: the locale's), whole or not at all; returns
+    // why it failed, or an empty text. Without it --pdf is refused.
+    std::function<std::string(const PlanSheet& sheet, const std::string& path,
+                              std::optional<Paper> paper)>
+        writePdf;
     // A program that is the command line alone (Windows' zelcalc-cli.exe)
     // opens no window: its help says none, and lists --pdf only with writePdf.
     bool commandLineOnly = false;

@@ -39,7 +39,7 @@ enum class Look {
     Dosing,      // money green, centred, thin flat frame
     Control,     // yellow, centred, thin flat frame
     Empty,       // window colour, centred, thin flat frame
-    EmptyWhite,  // fixed white, centred, thin flat frame
+    EmptyWhite,  // an empty day the design made white: drawn as Empty
     SingleDose,  // money green, centred, double-width raised frame
 };
 

@@ -1,5 +1,7 @@
 #include "layout/page.h"
 
+#include <algorithm>
+
 namespace zel {
 namespace {
 
@@ -27,7 +29,7 @@ class Builder {
     }
     // Unframed text.
     void text(double x, double y, double w, double h, std::u16string_view text,
-              TextFit fit = TextFit::Elide) {
+              TextFit fit = TextFit::Shrink) {
         PageBox b{x, y, w, h, false, kWhite, std::u16string(text), 0, type_, bold_};
         b.fit = fit;
         page_.boxes.push_back(std::move(b));
@@ -85,6 +87,19 @@ double grid(Builder& b, double top, const PlanVariant& plan, double contentW) {
 }  // namespace
 
 Page planPage(const PlanSheet& sheet, Paper paper) {
+    // A paper narrower than A4 or shorter than Letter takes the A4 page made
+    // smaller, every box and type size alike, from the top-left margin.
+    if (paper.width < kA4.width - 0.5 || paper.height < kLetter.height - 0.5) {
+        Page page = planPage(sheet, kA4);
+        const double s = std::min(paper.width / kA4.width, paper.height / kA4.height);
+        page.paper = paper;
+        page.frameWidth *= s;
+        for (PageBox& b : page.boxes) {
+            b.x *= s, b.y *= s, b.w *= s, b.h *= s;
+            b.pad *= s, b.typePt *= s;
+        }
+        return page;
+    }
     Page page{paper, kFrame, pt(2), {}};
     Builder b(page);
     const double contentW = paper.width - 2 * kMargin;

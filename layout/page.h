@@ -10,8 +10,9 @@
 //   p.boxes[0].text                        -> "Калькулятор удобрений ZEL"
 //   a box with field == Edit51             -> fill kYellow (the Fe+Mn Saturday)
 //
-// Text is measured by the face: a box says how its text fits (cut short with
-// an ellipsis, or wrapped), never how wide it is.
+// Text is measured by the face: a box says how its text fits (smaller type,
+// or wrapped), never how wide it is. A number or an input is never cut short:
+// "376222,6667" in a day cell is set smaller.
 
 #include <optional>
 #include <string>
@@ -32,10 +33,12 @@ struct Paper {
 };
 inline constexpr double kPointsPerMm = 72.0 / 25.4;
 inline constexpr Paper kA4 = {210 * kPointsPerMm, 297 * kPointsPerMm};
+inline constexpr Paper kLetter = {8.5 * 72, 11 * 72};
 
 enum class TextFit {
     Elide,  // one line, centred vertically, cut short with "…" where it does not fit
     Wrap,   // wrapped at word breaks from the top of the box
+    Shrink, // never cut: smaller type on one line, then on several lines
 };
 
 struct PageBox {
@@ -48,7 +51,7 @@ struct PageBox {
     bool bold = false;
     Rgb ink{0, 0, 0};
     bool centred = false;  // left-aligned otherwise
-    TextFit fit = TextFit::Elide;
+    TextFit fit = TextFit::Shrink;
     Field field{};  // the grid field a plan cell shows; none for other boxes
 };
 
@@ -77,8 +80,10 @@ constexpr Rgb dayFill(DayKind kind) {
     return fillOf(layout::dayLook(kind));
 }
 
-// The page of the sheet on `paper`: 15 mm margins, the columns of the grids
-// as wide as on A4 with the rise column taking what is left.
+// The page of the sheet on `paper` (portrait): 15 mm margins, the columns of
+// the grids as wide as on A4 with the rise column taking what is left. A
+// paper narrower than A4 or shorter than Letter (A5, Executive) takes the A4
+// page scaled down to fit, type and all.
 Page planPage(const PlanSheet& sheet, Paper paper = kA4);
 
 }  // namespace zel

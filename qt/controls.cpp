@@ -1,9 +1,11 @@
 #include "qt/controls.h"
 
 #include <QLabel>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPolygonF>
 #include <QRadioButton>
+#include <QStyle>
 #include <algorithm>
 
 #include "layout/looks.h"
@@ -117,6 +119,26 @@ void FitLabel::showEvent(QShowEvent* e) {
     QLabel::showEvent(e);
 }
 
+void FitLabel::paintEvent(QPaintEvent* e) {
+    QPainter p(this);
+    // The device drawn on: the screen's, or a picture's when the label is
+    // rendered into one.
+    const qreal ratio = p.paintEngine()->paintDevice()->devicePixelRatioF();
+    if (!overstrikesBold(font(), ratio)) {
+        p.end();
+        QLabel::paintEvent(e);
+        return;
+    }
+    // A plain caption, as QLabel draws one; a second time a device pixel
+    // to the right.
+    const int flags = QStyle::visualAlignment(layoutDirection(), alignment());
+    for (int strike = 0; strike < 2; ++strike) {
+        style()->drawItemText(&p, contentsRect(), flags, palette(), isEnabled(), text(),
+                              foregroundRole());
+        p.translate(1 / ratio, 0);
+    }
+}
+
 int FitLabel::captionWidth() const {
     const QString caption = text();
     qsizetype shown = caption.size();
@@ -146,11 +168,17 @@ QSize RowsLabel::sizeHint() const {
 void RowsLabel::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setPen(palette().color(QPalette::WindowText));
+    // The device drawn on: the screen's, or a picture's when the label is
+    // rendered into one.
+    const qreal ratio = p.paintEngine()->paintDevice()->devicePixelRatioF();
+    const int strikes = overstrikesBold(font(), ratio) ? 2 : 1;
     // Each line stands on the bottom of its row, its descenders inside it.
-    int baseline = pitch_ - fontMetrics().descent();
-    for (const QString& line : text().split(u'\n')) {
-        p.drawText(0, baseline, line);
-        baseline += pitch_;
+    for (int strike = 0; strike < strikes; ++strike) {
+        int baseline = pitch_ - fontMetrics().descent();
+        for (const QString& line : text().split(u'\n')) {
+            p.drawText(QPointF(strike / ratio, baseline), line);
+            baseline += pitch_;
+        }
     }
 }
 
@@ -180,17 +208,32 @@ QPalette windowPalette(QPalette desktop) {
     return desktop;
 }
 
+QPalette radioPalette(QPalette desktop) {
+    // The style fills the disc with the base colour and draws the dot in
+    // the text colour; the window behind it is the design's white as well.
+    const QColor disc = colour(layout::kRadioColours.background.rgb);
+    const QColor dot = colour(layout::kRadioColours.text.rgb);
+    for (QPalette::ColorRole role : {QPalette::Base, QPalette::Window, QPalette::Button})
+        desktop.setColor(QPalette::All, role, disc);
+    for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+        desktop.setColor(QPalette::All, role, dot);
+    return desktop;
+}
+
 void applyLook(QLineEdit* e, const ControlRow& row) {
     const layout::LookStyle style = layout::lookStyle(row.look);
-    const layout::ColourPair colours = layout::coloursOf(row);
-    if (!colours.background.desktop || !colours.text.desktop) {
-        QPalette pal;
-        if (!colours.background.desktop)
-            pal.setColor(QPalette::All, QPalette::Base, colour(colours.background.rgb));
-        if (!colours.text.desktop)
-            pal.setColor(QPalette::All, QPalette::Text, colour(colours.text.rgb));
-        e->setPalette(pal);
+    const layout::ColourPair colours = layout::coloursOf(row, true);
+    const layout::Colour disabledText = layout::coloursOf(row, false).text;
+    QPalette pal;
+    if (!colours.background.desktop)
+        pal.setColor(QPalette::All, QPalette::Base, colour(colours.background.rgb));
+    if (!colours.text.desktop) {
+        pal.setColor(QPalette::Active, QPalette::Text, colour(colours.text.rgb));
+        pal.setColor(QPalette::Inactive, QPalette::Text, colour(colours.text.rgb));
     }
+    if (!disabledText.desktop)
+        pal.setColor(QPalette::Disabled, QPalette::Text, colour(disabledText.rgb));
+    if (pal.resolveMask() != 0) e->setPalette(pal);
     if (auto* flat = dynamic_cast<FlatEdit*>(e)) flat->setFrameLook(style.frame, style.raised);
     const Qt::Alignment align =
         style.align == layout::Align::Left ? Qt::AlignLeft : Qt::AlignHCenter;
@@ -219,6 +262,7 @@ void buildWidgets(std::span<const ControlRow> rows, Registry& registry) {
                 break;
             case Kind::Radio:
                 w = new QRadioButton(parent);
+                w->setPalette(radioPalette(w->palette()));
                 break;
             case Kind::Rows:
                 w = new RowsLabel(int(s.h / (text.count(u'\n') + 1)), parent);

@@ -51,10 +51,15 @@ void buildWidgets(std::span<const ControlRow> rows, Registry& registry);
 // fixed white, layout/looks.h), enabled or not.
 QPalette windowPalette(QPalette desktop);
 
+// The dosing-mode radio buttons' palette: `desktop` with the design's pair
+// (layout/looks.h), a white disc with a black dot on any desktop.
+QPalette radioPalette(QPalette desktop);
+
 // The colours, alignment and (on a FlatEdit) frame of an edit field's row,
 // as layout/looks.h gives them: a colour of the design is set in the
-// field's palette, the same enabled or not; a desktop colour is left to the
-// desktop's palette, and follows it when it changes.
+// field's palette, a desktop colour is left to the desktop's palette and
+// follows it when it changes. Disabled, the field keeps its background and
+// greys its text (the design's grey, or the desktop's disabled text).
 void applyLook(QLineEdit* edit, const ControlRow& row);
 
 // The edit fields of the tables: the background and text colours come from
@@ -88,6 +93,9 @@ class FitLabel : public QLabel {
 
   protected:
     void showEvent(QShowEvent*) override;
+    // Bold stays bold at any scale (overstrikesBold): the caption is drawn
+    // twice, a device pixel apart, where the face alone would draw it thin.
+    void paintEvent(QPaintEvent*) override;
     // The width the caption needs in the label's font, a pixel to spare.
     virtual int captionWidth() const;
 

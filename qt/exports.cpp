@@ -14,8 +14,14 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QStandardPaths>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
 
 #include "calc/planwriters.h"
 #include "qt/pagecontrol.h"
@@ -24,6 +30,150 @@
 #include "qt/window.h"
 
 namespace zel::ui {
+namespace {
+
+// Writes all of `bytes` at `offset` on, retrying short writes; false with
+// errno set on the first failure.
+bool writeAll(int fd, const QByteArray& bytes, off_t offset, bool seekable) {
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = seekable
+                              ? ::pwrite(fd, bytes.constData() + done, bytes.size() - done,
+                                         offset + done)
+                              : ::write(fd, bytes.constData() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;
+            return false;
+        }
+        done += n;
+    }
+    return true;
+}
+
+std::optional<SaveFailure> failed() {
+    return SaveFailure{errno ? errno : EIO};
+}
+
+// A device or a pipe takes the bytes as they come.
+std::optional<SaveFailure> writeStream(const QByteArray& name, const QByteArray& bytes) {
+    const int fd = ::open(name.constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return failed();
+    const bool ok = writeAll(fd, bytes, 0, false);
+    const int error = errno;
+    if (::close(fd) != 0 && ok) return failed();
+    if (!ok) return SaveFailure{error};
+    return std::nullopt;
+}
+
+// In place, for a file in a folder where nothing new can be made: the room
+// for the new text is reserved first, and the old text is put back if a
+// write still fails.
+std::optional<SaveFailure> writeInPlace(const QByteArray& name, const QByteArray& bytes) {
+    const int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return failed();
+    auto fail = [fd](int error) {
+        ::close(fd);
+        return SaveFailure{error};
+    };
+    QByteArray old;
+    for (char buf[65536];;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return fail(errno);
+        if (n == 0) break;
+        old.append(buf, n);
+    }
+    if (const int e = ::posix_fallocate(fd, 0, std::max<off_t>(bytes.size(), 1)); e != 0) {
+        (void)::ftruncate(fd, old.size());
+        return fail(e);
+    }
+    if (!writeAll(fd, bytes, 0, true) || ::ftruncate(fd, bytes.size()) != 0 || ::fsync(fd) != 0) {
+        const int error = errno;
+        // The old text fits in the blocks it had.
+        (void)writeAll(fd, old, 0, true);
+        (void)::ftruncate(fd, old.size());
+        (void)::fsync(fd);
+        return fail(error);
+    }
+    if (::close(fd) != 0) return failed();
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<SaveFailure> saveWhole(const QString& path, const QByteArray& bytes) {
+    QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    const bool exists = ::stat(name.constData(), &st) == 0;
+    if (exists) {
+        if (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode)) return writeStream(name, bytes);
+        if (!S_ISREG(st.st_mode)) return SaveFailure{0, true};
+        // The file a link points to is the one replaced, the link stays.
+        name = QFile::encodeName(QFileInfo(path).canonicalFilePath());
+    } else if (errno != ENOENT) {
+        return failed();
+    }
+
+    QByteArray temporary = name + ".XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        if (exists && (error == EACCES || error == EPERM) && ::access(name.constData(), W_OK) == 0)
+            return writeInPlace(name, bytes);
+        return SaveFailure{error};
+    }
+    auto fail = [&](int error) {
+        ::close(fd);
+        ::unlink(temporary.constData());
+        return SaveFailure{error};
+    };
+    // The new file keeps the old one's permissions, or takes the usual ones.
+    mode_t mode = st.st_mode & 07777;
+    if (!exists) {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    if (::fchmod(fd, mode) != 0) return fail(errno);
+    if (!writeAll(fd, bytes, 0, true) || ::fsync(fd) != 0) return fail(errno);
+    if (::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(temporary.constData());
+        return SaveFailure{error};
+    }
+    if (::rename(temporary.constData(), name.constData()) != 0) {
+        const int error = errno;
+        ::unlink(temporary.constData());
+        return SaveFailure{error};
+    }
+    return std::nullopt;
+}
+
+QString failureText(const SaveFailure& f) {
+    if (f.notRegular) return QStringLiteral("это не файл, а папка или устройство");
+    switch (f.error) {
+        case ENOSPC:
+        case EDQUOT:
+            return QStringLiteral("на диске не хватает места");
+        case EACCES:
+        case EPERM:
+            return QStringLiteral("нет прав на запись");
+        case EROFS:
+            return QStringLiteral("диск доступен только для чтения");
+        case ENOENT:
+            return QStringLiteral("такой папки нет");
+        case ENOTDIR:
+            return QStringLiteral("путь проходит через файл, а не папку");
+        case ENAMETOOLONG:
+            return QStringLiteral("слишком длинное имя");
+        case EIO:
+            return QStringLiteral("ошибка ввода-вывода");
+        default:
+            return QStringLiteral("ошибка записи (код %1)").arg(f.error);
+    }
+}
+
 namespace {
 
 QString askSavePath(QWidget* parent, const QString& suggested) {
@@ -111,18 +261,30 @@ void PlanExport::copyPlan() {
 
 void PlanExport::printPlan() {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPageSize(QPageSize(QPageSize::A4));
+    // The locale's paper until the dialog chooses another.
+    const Paper paper = localePaper();
+    printer.setPageSize(QPageSize(QSizeF(paper.width, paper.height), QPageSize::Point, QString(),
+                                  QPageSize::FuzzyMatch));
     printer.setPageOrientation(QPageLayout::Portrait);
-    printer.setDocName(QStringLiteral("ZEL: недельные планы внесения"));
+    // Also the PDF printer's file name: no colon, which Windows forbids.
+    printer.setDocName(QStringLiteral("ZEL — недельные планы внесения"));
     QPrintDialog dialog(&printer, &window_);
     dialog.setWindowTitle(QStringLiteral("Печать"));
     if (dialog.exec() != QDialog::Accepted) return;
-    // The dialog's PDF printer: the same file as --pdf writes, through a
-    // temporary file beside it, so a failure leaves no partial file.
+    print(printer);
+}
+
+void PlanExport::print(QPrinter& printer) {
+    // The page is laid out for the paper chosen, portrait; a landscape sheet
+    // takes the portrait page scaled to fit.
+    const QSizeF size = printer.pageLayout().pageSize().size(QPageSize::Point);
+    const Paper paper{std::min(size.width(), size.height()), std::max(size.width(), size.height())};
+    // The dialog's PDF printer: the same file as --pdf writes, whole or not
+    // at all.
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
         const QString path = printer.outputFileName();
-        const QString problem = writePlanPdf(sheet(), path);
-        if (!problem.isEmpty()) fail(cannotSave(path, problem));
+        if (const auto failure = writePlanPdf(sheet(), path, paper))
+            fail(cannotSave(path, failureText(*failure)));
         return;
     }
     // The page keeps its own margins from the edge of the paper.
@@ -132,7 +294,7 @@ void PlanExport::printPlan() {
         fail(QStringLiteral("Не удалось начать печать."));
         return;
     }
-    paintPlanPage(painter, printer.paperRect(QPrinter::DevicePixel), sheet());
+    paintPlanPage(painter, printer.paperRect(QPrinter::DevicePixel), sheet(), paper);
     painter.end();
 }
 
@@ -154,15 +316,9 @@ void PlanExport::saveCalendar() {
         std::chrono::sys_seconds(std::chrono::seconds(QDateTime::currentSecsSinceEpoch()));
     const std::string ics = planIcs(sheet(), variant, start, stamp);
 
-    // Written beside the target and renamed at the end: a failure leaves no
-    // half-written calendar.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(ics.data(), qint64(ics.size())) != qint64(ics.size()) || !file.commit()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        fail(cannotSave(path, reason));
-    }
+    // Whole or not at all: a failure leaves the earlier calendar as it was.
+    if (const auto failure = saveWhole(path, QByteArray::fromStdString(ics)))
+        fail(cannotSave(path, failureText(*failure)));
 }
 
 void PlanExport::fail(const QString& text) {

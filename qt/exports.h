@@ -5,19 +5,47 @@
 // focus is while a plan tab is open. Each takes the plans as the window shows
 // them at that moment: the grid texts, the header texts and the mode.
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <optional>
 
 #include "calc/plansheet.h"
 
 class QAction;
 class QPoint;
+class QPrinter;
 class QWidget;
 
 namespace zel::ui {
 
 class TForm2;
+
+// Why a file could not be written: the system's error number, or a target
+// that is neither a regular file, a character device nor a pipe.
+struct SaveFailure {
+    int error = 0;  // errno; 0 with notRegular
+    bool notRegular = false;
+};
+
+// Writes `bytes` to `path` whole or not at all, and says why not: every write
+// is checked and flushed to the disk before the file takes the name, so a full
+// disk leaves the earlier file as it was.
+//  - A regular file or a new name: written to a temporary file beside it and
+//    renamed over it (keeping the old file's permissions). Where no file can
+//    be made beside it (a read-only folder), an existing writable file is
+//    written in place with its room reserved first, and put back as it was
+//    if a write fails.
+//  - A character device or a pipe (/dev/stdout, a FIFO): written in place,
+//    never replaced.
+//  - Anything else (a folder, a socket, a block device): refused, untouched.
+// A symbolic link is followed: the file it points to is written.
+//   saveWhole("/tmp/full/plan.pdf", pdf) -> SaveFailure{ENOSPC}, old plan.pdf whole
+std::optional<SaveFailure> saveWhole(const QString& path, const QByteArray& bytes);
+
+// The reason in the window's language: "на диске не хватает места".
+QString failureText(const SaveFailure& failure);
 
 class PlanExport : public QObject {
     Q_OBJECT
@@ -38,6 +66,9 @@ class PlanExport : public QObject {
 
     void copyPlan();
     void printPlan();
+    // What the print dialog's OK does: the page on the printer's paper, or
+    // the PDF file its PDF printer names.
+    void print(QPrinter& printer);
     void saveCalendar();
 
     QAction* copyAction = nullptr;

@@ -71,6 +71,7 @@ int main(int argc, char* argv[]) {
     for (const QString& text : std::as_const(startMessages)) qWarning().noquote() << text;
     startMessages.clear();
     zel::ui::loadTahoma();
+    zel::ui::loadQtTranslations();
     // The icon of the window and task bar; the desktop entry
     // org.example.zelcalc.desktop names the same icon for menus and launchers
     // and, on Wayland, is found by this name.

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 #include "qt/printpage.h"
@@ -9,7 +10,8 @@
 
 namespace zel::app {
 
-std::string writePlanPdfOffscreen(const PlanSheet& sheet, const std::string& path) {
+std::string writePlanPdfOffscreen(const PlanSheet& sheet, const std::string& path,
+                                  std::optional<Paper> paper) {
     static char name[] = "zelcalc", platform[] = "-platform", offscreen[] = "offscreen";
     static char* argv[] = {name, platform, offscreen, nullptr};
     static int argc = 3;
@@ -23,7 +25,16 @@ std::string writePlanPdfOffscreen(const PlanSheet& sheet, const std::string& pat
     std::optional<QGuiApplication> app;
     if (!QCoreApplication::instance()) app.emplace(argc, argv);
     ui::loadTahoma();
-    return ui::writePlanPdf(sheet, QString::fromStdString(path)).toStdString();
+    // "-" is standard output, as a character device or a pipe is written.
+    const QString target =
+        path == "-" ? QStringLiteral("/dev/stdout") : QString::fromStdString(path);
+    const auto failure = ui::writePlanPdf(sheet, target, paper.value_or(ui::localePaper()));
+    if (!failure) return {};
+    if (failure->notRegular) return "not a regular file, a character device or a pipe";
+    // The command line speaks English throughout; the application object has
+    // set the locale, and strerror() would answer in the user's language.
+    const char* reason = ::strerrordesc_np(failure->error);
+    return reason ? reason : "error " + std::to_string(failure->error);
 }
 
 }  // namespace zel::app

@@ -3,7 +3,9 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QLibraryInfo>
 #include <QLocale>
+#include <QTranslator>
 #include <QStringList>
 
 #include "layout/controls.h"
@@ -13,6 +15,11 @@ namespace {
 QString& fontFamily() {
     static QString family;
     return family;
+}
+// Whether the family is the Tahoma loaded from the Wine fonts folder.
+bool& tahomaLoaded() {
+    static bool loaded = false;
+    return loaded;
 }
 }  // namespace
 
@@ -35,6 +42,7 @@ QString loadTahoma() {
             if (!families.isEmpty()) family = families.front();
         }
     }
+    tahomaLoaded() = !family.isEmpty();
     if (family.isEmpty()) family = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
     fontFamily() = family;
     // The window's font is the program's: every text starts out in it (a
@@ -54,6 +62,22 @@ QFont tahoma(int pixelHeight, bool bold) {
     // design was made for.
     font.setStyleStrategy(QFont::NoAntialias);
     return font;
+}
+
+bool overstrikesBold(const QFont& font, qreal devicePixelRatio) {
+    if (!font.bold() || !tahomaLoaded() || font.family() != fontFamily()) return false;
+    const qreal devicePixels = font.pixelSize() * devicePixelRatio;
+    return devicePixels != 11 && devicePixels != 13;
+}
+
+bool loadQtTranslations() {
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (translator->load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"),
+                         QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+        QCoreApplication::installTranslator(translator))
+        return true;
+    delete translator;
+    return false;
 }
 
 QString applicationTitle(const QString& executablePath) {

@@ -1,10 +1,14 @@
 #include "qt/printpage.h"
 
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
+#include <QBuffer>
+#include <QPageSize>
+#include <clocale>
 #include <cmath>
+#include <langinfo.h>
 
 #include "qt/platform.h"
 
@@ -20,9 +24,23 @@ double unit(double points) {
     return std::round(points * kUnitsPerPoint * 1e6) / 1e6;
 }
 
-QFont pageFont(double typePt, bool bold) {
-    QFont f(tahoma(11).family());
-    f.setPixelSize(qRound(unit(typePt)));
+// Tahoma's bold face is made for 11 and 13 px on screen and prints thin and
+// spread out; the page's bold is DejaVu Sans Bold (fonts-dejavu-core),
+// embedded in the PDF like the rest of the type.
+QString boldFamily() {
+    static const QString family = [] {
+        const int id = QFontDatabase::addApplicationFont(
+            QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"));
+        const QStringList families =
+            id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
+        return families.isEmpty() ? tahoma(11).family() : families.front();
+    }();
+    return family;
+}
+
+QFont pageFont(double typeUnits, bool bold) {
+    QFont f(bold ? boldFamily() : tahoma(11).family());
+    f.setPixelSize(std::max(1, qRound(typeUnits)));
     f.setBold(bold);
     f.setStyleStrategy(QFont::PreferAntialias);
     return f;
@@ -44,18 +62,37 @@ void paintBox(QPainter& p, const Page& page, const PageBox& b) {
         p.drawRect(r);
     }
     if (b.text.empty()) return;
-    p.setFont(pageFont(b.typePt, b.bold));
+    const double type = unit(b.typePt);
+    p.setFont(pageFont(type, b.bold));
     p.setPen(colour(b.ink));
     const QRectF inner = r.adjusted(unit(b.pad), 0, -unit(b.pad), 0);
     const QString text = QString::fromStdU16String(b.text);
     const Qt::Alignment across = b.centred ? Qt::AlignHCenter : Qt::AlignLeft;
     if (b.fit == TextFit::Wrap) {
         p.drawText(inner, across | Qt::AlignTop | Qt::TextWordWrap, text);
-    } else {
-        const QString shown =
-            QFontMetricsF(p.font()).elidedText(text, Qt::ElideRight, inner.width());
-        p.drawText(inner, across | Qt::AlignVCenter, shown);
+        return;
     }
+    if (b.fit == TextFit::Shrink) {
+        // Smaller type on one line while it stays at least half its size,
+        // then smaller still over as many lines as the box holds.
+        for (double size = type; size >= type / 5; size *= 0.95) {
+            p.setFont(pageFont(size, b.bold));
+            const QFontMetricsF m(p.font());
+            if (m.horizontalAdvance(text) <= inner.width()) {
+                p.drawText(inner, across | Qt::AlignVCenter, text);
+                return;
+            }
+            const int flags = across | Qt::AlignVCenter | Qt::TextWrapAnywhere;
+            const QRectF needed = m.boundingRect(inner, flags, text);
+            if (size <= type / 2 && needed.height() <= inner.height() &&
+                needed.width() <= inner.width()) {
+                p.drawText(inner, flags, text);
+                return;
+            }
+        }
+    }
+    const QString shown = QFontMetricsF(p.font()).elidedText(text, Qt::ElideRight, inner.width());
+    p.drawText(inner, across | Qt::AlignVCenter, shown);
 }
 
 }  // namespace
@@ -72,30 +109,50 @@ void paintPlanPage(QPainter& p, const QRectF& paper, const Page& page) {
     p.restore();
 }
 
-void paintPlanPage(QPainter& painter, const QRectF& paper, const PlanSheet& sheet) {
-    paintPlanPage(painter, paper, planPage(sheet));
+void paintPlanPage(QPainter& painter, const QRectF& paper, const PlanSheet& sheet,
+                   Paper paperSize) {
+    paintPlanPage(painter, paper, planPage(sheet, paperSize));
 }
 
-QString writePlanPdf(const PlanSheet& sheet, const QString& path) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return file.errorString();
+QByteArray planPdf(const PlanSheet& sheet, Paper paperSize) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
     {
-        QPdfWriter pdf(&file);
-        pdf.setPageSize(QPageSize(QPageSize::A4));
+        QPdfWriter pdf(&buffer);
+        pdf.setPageSize(QPageSize(QSizeF(paperSize.width, paperSize.height), QPageSize::Point,
+                                  QString(), QPageSize::FuzzyMatch));
         pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
         pdf.setResolution(600);
-        pdf.setTitle(QStringLiteral("ZEL: недельные планы внесения"));
+        pdf.setTitle(QStringLiteral("ZEL — недельные планы внесения"));
         pdf.setCreator(QStringLiteral("zelcalc"));
         QPainter painter;
-        if (!painter.begin(&pdf)) {
-            file.cancelWriting();
-            return QStringLiteral("the PDF page could not be started");
-        }
-        paintPlanPage(painter, QRectF(0, 0, pdf.width(), pdf.height()), sheet);
+        if (!painter.begin(&pdf)) return {};
+        paintPlanPage(painter, QRectF(0, 0, pdf.width(), pdf.height()), sheet, paperSize);
         painter.end();
     }
-    if (!file.commit()) return file.errorString();
-    return QString();
+    return bytes;
+}
+
+std::optional<SaveFailure> writePlanPdf(const PlanSheet& sheet, const QString& path,
+                                        Paper paperSize) {
+    const QByteArray pdf = planPdf(sheet, paperSize);
+    if (pdf.isEmpty()) return SaveFailure{EIO};
+    return saveWhole(path, pdf);
+}
+
+Paper localePaper() {
+    // glibc keeps the paper of LC_PAPER in millimetres: 279 x 216 is Letter.
+    const char* was = std::setlocale(LC_PAPER, nullptr);
+    const std::string previous = was ? was : "C";
+    std::setlocale(LC_PAPER, "");
+    // The number sits in the low word of the pointer nl_langinfo returns.
+    const auto word = [](nl_item item) {
+        return static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(nl_langinfo(item)));
+    };
+    const unsigned height = word(_NL_PAPER_HEIGHT), width = word(_NL_PAPER_WIDTH);
+    std::setlocale(LC_PAPER, previous.c_str());
+    return height == 279 && width == 216 ? kLetter : kA4;
 }
 
 }  // namespace zel::ui

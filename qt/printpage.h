@@ -7,8 +7,11 @@
 #include <QRectF>
 #include <QString>
 
-#include "layout/page.h"
+#include <optional>
+
 #include "calc/plansheet.h"
+#include "layout/page.h"
+#include "qt/exports.h"
 
 class QPainter;
 
@@ -18,12 +21,19 @@ namespace zel::ui {
 // coordinates (the page's paper shape; another shape is fitted, keeping
 // proportions).
 void paintPlanPage(QPainter& painter, const QRectF& paper, const Page& page);
-// The A4 page of the sheet.
-void paintPlanPage(QPainter& painter, const QRectF& paper, const PlanSheet& sheet);
+// The sheet's page laid out for `paperSize` (portrait), drawn into `paper`.
+void paintPlanPage(QPainter& painter, const QRectF& paper, const PlanSheet& sheet,
+                   Paper paperSize = kA4);
 
-// Writes the page as a one-page A4 PDF at `path` through a temporary file
-// beside it, renamed on success: a failed write leaves no file behind (and an
-// earlier file at `path` untouched). Returns why it failed, or an empty text.
-QString writePlanPdf(const PlanSheet& sheet, const QString& path);
+// The page as a one-page PDF on `paperSize`, the type embedded.
+QByteArray planPdf(const PlanSheet& sheet, Paper paperSize);
+
+// Writes planPdf() to `path` whole or not at all (saveWhole).
+std::optional<SaveFailure> writePlanPdf(const PlanSheet& sheet, const QString& path,
+                                        Paper paperSize);
+
+// The paper of the user's locale (LC_PAPER): Letter where it is Letter
+// (en_US, en_CA ...), A4 otherwise.
+Paper localePaper();
 
 }  // namespace zel::ui

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the number-rule fuzz targets with clang and runs each for a bounded
-# time (default 60 s) from the seed corpus. New inputs go to a scratch copy,
+# Builds the fuzz targets with clang (the number rules, the command line run
+# in-process, the plan writers) and runs each for a bounded time (default
+# 60 s) from its seed corpus. New inputs go to a scratch copy,
 # so the committed corpus stays as it is.
 #   tools/fuzz-check.sh [seconds]
 set -euo pipefail
@@ -10,7 +11,8 @@ CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DZEL_FUZZ=ON -DCMAKE_BUILD_TYPE=R
 cmake --build build-fuzz --parallel "$(nproc)"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-for target in convert display round; do
+targets=(convert display round cli planwriters)
+for target in "${targets[@]}"; do
     mkdir -p "$scratch/$target"
     cp tests/fuzz/corpus/$target/* "$scratch/$target/"
     echo "fuzz_$target: ${seconds} s"
@@ -21,4 +23,4 @@ for target in convert display round; do
         exit 1
     fi
 done
-echo "fuzz: 3 passed, 0 failed"
+echo "fuzz: ${#targets[@]} passed, 0 failed"

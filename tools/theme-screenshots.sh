@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Screenshots of the window under the default light theme and under GNOME's
-# Adwaita dark through Qt's GTK platform theme, each on its own X server:
+# Adwaita dark through Qt's GTK platform theme, at 1x and at 2x, each on its
+# own X server:
 #   tools/theme-screenshots.sh build/app/zelcalc OUTDIR
-# writes OUTDIR/light.png and OUTDIR/dark.png (needs xvfb, imagemagick and
-# qt6-gtk-platformtheme; ./dev.sh screens installs them).
+# writes OUTDIR/light.png, dark.png, light-2x.png and dark-2x.png (needs xvfb,
+# imagemagick and qt6-gtk-platformtheme; ./dev.sh screens installs them).
 set -euo pipefail
 app=$(realpath "$1")
 out=${2:-build/screens}
@@ -15,7 +16,7 @@ shoot() {
     local fifo display xvfb pid
     fifo=$(mktemp -u)
     mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 1024x640x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${SCREEN:-1024x640}x24" -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
     xvfb=$!
     read -r display <"$fifo"
     rm -f "$fifo"
@@ -29,5 +30,7 @@ shoot() {
     echo "$out/$name.png"
 }
 
-shoot light env -u QT_QPA_PLATFORMTHEME
-shoot dark env QT_QPA_PLATFORMTHEME=gtk3 GTK_THEME=Adwaita:dark
+shoot light env -u QT_QPA_PLATFORMTHEME -u QT_SCALE_FACTOR
+shoot dark env -u QT_SCALE_FACTOR QT_QPA_PLATFORMTHEME=gtk3 GTK_THEME=Adwaita:dark
+SCREEN=1800x1100 shoot light-2x env -u QT_QPA_PLATFORMTHEME QT_SCALE_FACTOR=2
+SCREEN=1800x1100 shoot dark-2x env QT_QPA_PLATFORMTHEME=gtk3 GTK_THEME=Adwaita:dark QT_SCALE_FACTOR=2

@@ -286,11 +286,13 @@ LRESULT TForm2::colours(HDC dc, HWND from) {
     COLORREF background = kWhite, text = kBlack;
     int brush = -1;
     if (it != byHwnd_.end() && it->second->field) {
-        // An edit field: its look's pair, the system's edit colours or the design's.
-        const layout::ColourPair pair = layout::coloursOf(*it->second->row);
+        // An edit field: its look's pair, the system's edit colours or the
+        // design's; disabled, its text greyed for its background.
+        const bool enabled = IsWindowEnabled(from);
+        const layout::ColourPair pair = layout::coloursOf(*it->second->row, enabled);
         if (pair.background.desktop) brush = COLOR_WINDOW;
         background = colourOf(pair.background, COLOR_WINDOW);
-        text = colourOf(pair.text, COLOR_WINDOWTEXT);
+        text = colourOf(pair.text, enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT);
     }
     SetTextColor(dc, text);
     SetBkColor(dc, background);

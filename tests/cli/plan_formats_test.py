@@ -1,7 +1,10 @@
 #!/usr/bin/python3
-"""The plan's files read back by real parsers: the spreadsheet table by
-Python's csv module, the calendar by python3-icalendar (its weekly rule by
-python3-dateutil), the printed page by pdftotext and pdfinfo (poppler-utils).
+"""The plan's files read back by real parsers and clients: the spreadsheet
+table by Python's csv module and by a reader set up as a spreadsheet's import
+dialog is on first use, the calendar by python3-icalendar (its weekly rule by
+python3-dateutil) and by khal, the printed page by pdftotext, pdfinfo and
+pdffonts (poppler-utils). Writing to a nearly full disk runs on a small tmpfs
+in a private mount namespace (root, `unshare -m`).
 
     plan_formats_test.py ZELCALC SEPARATOR
 
@@ -14,9 +17,12 @@ import datetime
 import io
 import os
 import re
+import shutil
+import stat
 import subprocess
 import sys
 import tempfile
+import threading
 import unittest
 
 import icalendar
@@ -37,6 +43,40 @@ def zelcalc(*args):
     assert done.returncode == 0, done.stderr.decode()
     assert done.stderr == b"", done.stderr.decode()
     return done.stdout
+
+
+def spreadsheet_rows(text, separators):
+    """The rows a spreadsheet's text import makes of `text` when every
+    character of `separators` splits cells, as LibreOffice Calc's dialog does
+    with Tab, Comma and Semicolon ticked (its first-use defaults, filter
+    options 44/59/9): a cell that starts with a double quote runs to the
+    closing quote, "" inside standing for one quote."""
+    rows = []
+    for line in text.split("\r\n")[:-1]:
+        cells, i = [], 0
+        while True:
+            if line[i:i + 1] == '"':
+                value, i = "", i + 1
+                while True:
+                    end = line.index('"', i)
+                    value += line[i:end]
+                    if line[end + 1:end + 2] == '"':
+                        value, i = value + '"', end + 2
+                    else:
+                        i = end + 1
+                        break
+            else:
+                end = i
+                while end < len(line) and line[end] not in separators:
+                    end += 1
+                value, i = line[i:end], end
+            cells.append(value)
+            if i >= len(line):
+                break
+            assert line[i] in separators, (line, i)
+            i += 1
+        rows.append(cells)
+    return rows
 
 
 HEADING = ["Вариант", "Строка", "Пн", "Вт", "Ср", "Чт", "Пт", "Сб", "Вс", "Повышение, мг/л"]
@@ -72,6 +112,26 @@ class Spreadsheet(unittest.TestCase):
                          ["", "", n("2,5"), "", "", "", n("2,5"), n("0,05")])
         self.assertEqual(by_caption[("2", "Micro по Mo")], [""] * 7 + [n("0,0005")])
         self.assertEqual([r[0] for r in rows[1:]], ["1"] * 10 + ["2"] * 10)
+
+    def test_opens_whole_whichever_separators_are_ticked(self):
+        # A spreadsheet's first-use defaults split at tab, comma and
+        # semicolon at once; the explicit choice splits at the file's own.
+        raw = zelcalc("plan", "--csv", "--mode", "separate", "--volume", "75").decode()
+        own = ";" if SEP == "," else ","
+        expected = list(csv.reader(io.StringIO(raw, newline=""), delimiter=own))
+        amount = re.compile(r"^-?\d+(" + re.escape(SEP) + r"\d+)?$")
+        for separators in ("\t,;", own):
+            with self.subTest(separators=separators):
+                rows = spreadsheet_rows(raw, separators)
+                self.assertEqual(rows, expected)
+                self.assertTrue(all(len(r) == 10 for r in rows), [len(r) for r in rows])
+                self.assertEqual(rows[0], HEADING)
+                # Every day and rise cell is a number, a marker or empty.
+                for r in rows[1:]:
+                    for cell in r[2:]:
+                        self.assertTrue(cell in ("", "Контроль", "нет") or amount.match(cell),
+                                        (r, cell))
+                self.assertIn(number("0,75"), [c for r in rows for c in r])
 
     def test_modes_choose_the_macro_rows(self):
         phosphate = [r[1] for r in self.table("--mode", "phosphate")[1:]]
@@ -157,13 +217,64 @@ class Calendar(unittest.TestCase):
     def test_variant_2_from_a_sunday_across_the_year(self):
         self.check_week("2", "2027-01-03", datetime.date(2026, 12, 28))
 
-    def test_uids_stay_per_variant_and_weekday(self):
+    def test_uids_stay_per_weekday_whichever_variant(self):
+        # Variant 2 after variant 1 replaces it: one plan per tank.
         first = self.check_week("1", "2026-12-14", datetime.date(2026, 12, 14))
         later = self.check_week("1", "2027-03-07", datetime.date(2027, 3, 1))
         other = self.check_week("2", "2026-12-14", datetime.date(2026, 12, 14))
         self.assertEqual(first, later)
         self.assertEqual(len(set(first)), 7)
-        self.assertFalse(set(first) & set(other))
+        self.assertEqual(first, other)
+
+    def test_a_later_plan_revises_every_day(self):
+        stamps = []
+        for _ in range(2):
+            cal = icalendar.Calendar.from_ical(zelcalc("plan", "--ics", "--start", "2026-12-14"))
+            stamps.append([(int(e["SEQUENCE"]), e.decoded("DTSTAMP")) for e in cal.walk("VEVENT")])
+            if len(stamps) == 1:
+                subprocess.run(["sleep", "1.1"], check=True)
+        for (seq1, stamp1), (seq2, stamp2) in zip(*stamps):
+            self.assertGreater(seq2, seq1)
+            self.assertGreater(stamp2, stamp1)
+            self.assertLess(seq2, 2 ** 31)
+
+    def test_days_without_a_dose_are_cancelled(self):
+        # Without Micro, Monday and Friday dose nothing: cancelled, no reminder.
+        events = self.events("--micro-fe", "0", "--start", "2026-12-14")
+        self.assertEqual(len(events), 7)
+        status = [str(e["STATUS"]) for e in events]
+        self.assertEqual(status, ["CANCELLED", "CONFIRMED", "CONFIRMED", "CONFIRMED",
+                                  "CANCELLED", "CONFIRMED", "CONFIRMED"])
+        self.assertEqual(events[0].walk("VALARM"), [])
+        self.assertEqual(str(events[2]["SUMMARY"]), number("ZEL Fe+Mn 0,5 мл"))
+
+    def test_no_reminder_to_dose_nothing(self):
+        # A volume of 0 or none at all: every day cancelled, the control too.
+        for volume in ("0", ""):
+            with self.subTest(volume=volume):
+                raw = zelcalc("plan", "--ics", "--volume", volume, "--start", "2026-12-14")
+                events = icalendar.Calendar.from_ical(raw).walk("VEVENT")
+                self.assertEqual([str(e["STATUS"]) for e in events], ["CANCELLED"] * 7)
+                self.assertNotIn("0 мл".encode(), raw)
+                self.assertNotIn(b"VALARM", raw)
+
+    def test_start_dates_a_calendar_can_hold(self):
+        for start, monday in (("1900-01-01", datetime.date(1900, 1, 1)),
+                              ("9999-12-26", datetime.date(9999, 12, 20))):
+            with self.subTest(start=start):
+                raw = zelcalc("plan", "--ics", "--start", start)
+                dates = re.findall(rb"^DT(?:START|END);VALUE=DATE:(.*)\r$", raw, re.M)
+                self.assertEqual(len(dates), 14)
+                self.assertTrue(all(re.fullmatch(rb"\d{8}", d) for d in dates), dates)
+                events = icalendar.Calendar.from_ical(raw).walk("VEVENT")
+                self.assertEqual(events[0].decoded("DTSTART"), monday)
+        for start in ("9999-12-27", "9999-12-31", "1899-12-31", "0001-01-01", "0000-01-01"):
+            with self.subTest(start=start):
+                done = subprocess.run([ZELCALC, "plan", "--ics", "--start", start],
+                                      capture_output=True)
+                self.assertEqual(done.returncode, 2)
+                self.assertEqual(done.stdout, b"")
+                self.assertIn(b"from 1900-01-01 to 9999-12-26", done.stderr)
 
     def test_default_is_variant_1_of_this_week(self):
         events = self.events()
@@ -190,6 +301,73 @@ class Calendar(unittest.TestCase):
         self.assertNotIn("ZEL Macro 1 мл", summaries)
         self.assertEqual(summaries[-1], number("ZEL Fe+Mn 0,5 мл, ZEL Antistress 10 мл"))
         self.assertFalse(any("нет" in s for s in summaries))
+
+
+KHAL_CONFIG = """[calendars]
+[[tank]]
+path = {folder}/calendar
+type = calendar
+[locale]
+timeformat = %H:%M
+dateformat = %Y-%m-%d
+longdateformat = %Y-%m-%d
+datetimeformat = %Y-%m-%d %H:%M
+longdatetimeformat = %Y-%m-%d %H:%M
+[default]
+default_calendar = tank
+[sqlite]
+path = {folder}/khal.db
+"""
+
+
+class CalendarClient(unittest.TestCase):
+    """Plans imported one after another into khal, which keeps what it
+    imported until a newer event of the same UID replaces it."""
+
+    def setUp(self):
+        self.folder = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, self.folder)
+        os.mkdir(os.path.join(self.folder, "calendar"))
+        self.config = os.path.join(self.folder, "khal.conf")
+        with open(self.config, "w") as f:
+            f.write(KHAL_CONFIG.format(folder=self.folder))
+
+    def khal(self, *args):
+        return subprocess.run(["khal", "-c", self.config, *args], capture_output=True,
+                              text=True, check=True).stdout
+
+    def import_plan(self, *args):
+        path = os.path.join(self.folder, "plan.ics")
+        with open(path, "wb") as f:
+            f.write(zelcalc("plan", "--ics", "--start", "2026-12-14", *args))
+        self.khal("import", "--batch", path)
+
+    def week(self):
+        """The reminders of the week as khal lists them: (date, title) of
+        every event that is not cancelled."""
+        listed = self.khal("list", "--format", "{start-date}|{status}|{title}",
+                           "2026-12-14", "7d")
+        return sorted((d, t) for d, s, t in
+                      (line.split("|", 2) for line in listed.splitlines() if "|" in line)
+                      if s.strip() != "CANCELLED")
+
+    def plan_week(self, variant, *args):
+        days = [datetime.date(2026, 12, 14) + datetime.timedelta(days=d) for d in range(7)]
+        return sorted((str(day), number(WEEK[variant][i])) for i, day in enumerate(days))
+
+    def test_the_last_import_is_the_plan(self):
+        self.import_plan()
+        self.assertEqual(self.week(), self.plan_week("1"))
+        # Without Micro, Monday and Friday no longer dose.
+        self.import_plan("--micro-fe", "0")
+        week = self.week()
+        self.assertEqual([d for d, _ in week],
+                         ["2026-12-15", "2026-12-16", "2026-12-17", "2026-12-19", "2026-12-20"])
+        self.assertFalse(any("Micro" in t for _, t in week), week)
+        # Variant 2 after variant 1: only variant 2.
+        self.import_plan("--variant", "2")
+        self.assertEqual(self.week(), self.plan_week("2"))
+        self.assertEqual(len(os.listdir(os.path.join(self.folder, "calendar"))), 7)
 
 
 class PrintedPage(unittest.TestCase):
@@ -229,5 +407,182 @@ class PrintedPage(unittest.TestCase):
         self.assertTrue(any(l.startswith("Режим внесения ZEL Macro раздельное") for l in lines))
 
 
+def pdf_info(path):
+    return subprocess.run(["pdfinfo", path], capture_output=True, text=True, check=True).stdout
+
+
+class PageOptions(unittest.TestCase):
+    def pdf(self, *args, env=None):
+        folder = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, folder)
+        path = os.path.join(folder, "plan.pdf")
+        done = subprocess.run([ZELCALC, "plan", "--pdf", path, *args], capture_output=True,
+                              env=env)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        return path
+
+    def test_paper(self):
+        a4 = r"Page size:\s+595(\.\d+)? x 842(\.\d+)? pts"
+        letter = r"Page size:\s+612(\.\d+)? x 792(\.\d+)? pts"
+        us = dict(os.environ, LC_ALL="", LANG="C.UTF-8", LC_PAPER="en_US.UTF-8")
+        for args, env, size in (((), None, a4 if "en_US" not in os.environ.get("LC_ALL", "")
+                                 else letter),
+                                (("--paper", "letter"), None, letter),
+                                (("--paper", "a4"), us, a4),
+                                ((), us, letter)):
+            with self.subTest(args=args, paper=env and env["LC_PAPER"]):
+                path = self.pdf(*args, env=env)
+                self.assertRegex(pdf_info(path), size)
+                text = subprocess.run(["pdftotext", path, "-"], capture_output=True,
+                                      text=True, check=True).stdout
+                self.assertIn("Повышение, мг/л", text)
+                self.assertIn("Дозы в мл на день внесения", text)
+
+    def test_long_values_are_never_cut(self):
+        path = self.pdf("--volume", "10000000", "--no3", "30", "--mode", "separate")
+        text = subprocess.run(["pdftotext", "-layout", path, "-"], capture_output=True,
+                              text=True, check=True).stdout
+        plain = zelcalc("plan", "--volume", "10000000", "--no3", "30", "--mode",
+                        "separate").decode()
+        self.assertNotIn("…", text)
+        longest = max(re.findall(r"\d[\d.,]{8,}", plain), key=len)
+        self.assertGreaterEqual(len(longest), 9)
+        for value in set(re.findall(r"\d[\d.,]{8,}", plain)):
+            self.assertIn(value, text)
+
+    def test_bold_type_is_embedded_dejavu(self):
+        fonts = subprocess.run(["pdffonts", self.pdf()], capture_output=True, text=True,
+                               check=True).stdout
+        bold = [l for l in fonts.splitlines() if "Bold" in l]
+        self.assertTrue(bold and all("DejaVuSans-Bold" in l for l in bold), fonts)
+        self.assertTrue(all(" yes " in l for l in fonts.splitlines()[2:]), "all embedded")
+
+
+class OutputTargets(unittest.TestCase):
+    """Where --pdf may write: a file is replaced whole or not at all, a
+    device or a pipe is written in place, anything else is refused."""
+
+    def setUp(self):
+        self.folder = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, self.folder)
+
+    def run_pdf(self, target, *command):
+        return subprocess.run([*command, ZELCALC, "plan", "--pdf", target], capture_output=True)
+
+    def test_standard_output(self):
+        for target in ("-", "/dev/stdout"):
+            with self.subTest(target=target):
+                done = self.run_pdf(target)
+                self.assertEqual(done.returncode, 0, done.stderr)
+                self.assertTrue(done.stdout.startswith(b"%PDF-"))
+                info = subprocess.run(["pdfinfo", "-"], input=done.stdout, capture_output=True,
+                                      text=False, check=True).stdout
+                self.assertIn(b"Pages:           1", info)
+
+    def test_a_pipe_is_written_not_replaced(self):
+        fifo = os.path.join(self.folder, "pipe")
+        os.mkfifo(fifo)
+        got = []
+        # A daemon: should the pipe be replaced, nobody ever opens it to write.
+        reader = threading.Thread(target=lambda: got.append(open(fifo, "rb").read()),
+                                  daemon=True)
+        reader.start()
+        done = self.run_pdf(fifo)
+        reader.join(30)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertTrue(stat.S_ISFIFO(os.stat(fifo).st_mode))
+        self.assertTrue(got and got[0].startswith(b"%PDF-") and got[0].rstrip().endswith(b"%%EOF"))
+
+    def test_a_character_device_stays(self):
+        if os.geteuid() != 0:
+            self.skipTest("making a character device needs root")
+        null = os.path.join(self.folder, "null")
+        os.mknod(null, 0o666 | stat.S_IFCHR, os.makedev(1, 3))
+        done = self.run_pdf(null)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertTrue(stat.S_ISCHR(os.stat(null).st_mode), "still the device")
+        self.assertEqual(os.listdir(self.folder), ["null"])
+
+    def test_a_folder_is_refused(self):
+        folder = os.path.join(self.folder, "plans")
+        os.mkdir(folder)
+        done = self.run_pdf(folder)
+        self.assertEqual(done.returncode, 1)
+        self.assertIn(b"not a regular file", done.stderr)
+        self.assertTrue(os.path.isdir(folder))
+        self.assertEqual(os.listdir(folder), [])
+
+    def test_a_writable_file_in_a_read_only_folder(self):
+        # Nothing new can be made beside the file, but the file itself may be
+        # written. Root writes anywhere, so the program runs as nobody then.
+        folder = os.path.join(self.folder, "locked")
+        os.mkdir(folder)
+        path = os.path.join(folder, "plan.pdf")
+        with open(path, "wb") as f:
+            f.write(b"old plan")
+        command = []
+        if os.geteuid() == 0:
+            os.chmod(self.folder, 0o755)
+            os.chown(path, 65534, 65534)
+            command = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"]
+        os.chmod(folder, 0o555)
+        self.addCleanup(os.chmod, folder, 0o755)
+        done = self.run_pdf(path, *command)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertIn("Pages:           1", pdf_info(path))
+        self.assertEqual(os.listdir(folder), ["plan.pdf"])
+
+
+class SmallDisk(unittest.TestCase):
+    """--pdf on a tmpfs too small for the new file beside the old one: the old
+    file stays whole and the exit status is 1, or the new file is whole."""
+
+    SCRIPT = r"""
+set -e
+mount -t tmpfs -o size="$1" zelcalc-small "$2"
+cp "$3" "$2/plan.pdf"
+set +e
+"$4" plan --volume 37 --pdf "$2/plan.pdf" 2>"$5/stderr"
+echo $? >"$5/status"
+cp "$2/plan.pdf" "$5/after.pdf"
+ls -A "$2" >"$5/listing"
+"""
+
+    def test_full_disk_keeps_the_old_file(self):
+        work = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, work)
+        old = os.path.join(work, "old.pdf")
+        subprocess.run([ZELCALC, "plan", "--pdf", old], check=True)
+        size = os.path.getsize(old)
+        probe = subprocess.run(["unshare", "-m", "sh", "-c",
+                                "mount -t tmpfs -o size=4k zelcalc-probe \"$1\"", "-", work],
+                               capture_output=True, text=True)
+        if probe.returncode != 0:
+            self.skipTest("cannot mount a tmpfs in a private namespace (needs root): " +
+                          probe.stderr.strip())
+        outcomes = set()
+        for kb in range(size // 1024 + 4, 2 * size // 1024 + 12, 4):
+            with self.subTest(tmpfs_kb=kb):
+                mount, out = os.path.join(work, "mnt"), os.path.join(work, "out")
+                os.makedirs(mount, exist_ok=True)
+                os.makedirs(out, exist_ok=True)
+                subprocess.run(["unshare", "-m", "sh", "-c", self.SCRIPT, "-", f"{kb}k", mount,
+                                old, ZELCALC, out], check=True)
+                status = int(open(os.path.join(out, "status")).read())
+                after = os.path.join(out, "after.pdf")
+                self.assertEqual(open(os.path.join(out, "listing")).read().split(), ["plan.pdf"])
+                if status == 0:
+                    outcomes.add("written")
+                    self.assertIn("Pages:           1", pdf_info(after))
+                    self.assertNotEqual(open(after, "rb").read(), open(old, "rb").read())
+                else:
+                    outcomes.add("refused")
+                    self.assertEqual(status, 1)
+                    self.assertIn(b"No space left on device",
+                                  open(os.path.join(out, "stderr"), "rb").read())
+                    self.assertEqual(open(after, "rb").read(), open(old, "rb").read())
+        self.assertEqual(outcomes, {"written", "refused"}, "sizes on both sides of the file")
+
+
 if __name__ == "__main__":
-    unittest.main(argv=sys.argv[:1], verbosity=2)
+    unittest.main(argv=sys.argv[:1] + sys.argv[3:], verbosity=2)

@@ -95,6 +95,40 @@ class PageTest : public QObject {
         QCOMPARE(rise->x + rise->w, width - margin);
     }
 
+    // A paper too small for the A4 columns takes the A4 page scaled down:
+    // every box on the paper, in A4's proportions, the type smaller alike.
+    void smallPapers_data() {
+        QTest::addColumn<double>("width");
+        QTest::addColumn<double>("height");
+        QTest::newRow("A5 148 x 210 mm") << 148 * kMm << 210 * kMm;
+        QTest::newRow("Executive 7.25 x 10.5 in") << 7.25 * 72 << 10.5 * 72;
+        QTest::newRow("wide but short, 8.5 x 10 in") << 8.5 * 72 << 10.0 * 72;
+    }
+    void smallPapers() {
+        QFETCH(double, width);
+        QFETCH(double, height);
+        const PlanSheet sheet = designSheet(DosingMode::SeparateMacro);
+        const Page a4 = planPage(sheet, kA4), page = planPage(sheet, Paper{width, height});
+        QCOMPARE(page.paper.width, width);
+        QCOMPARE(page.boxes.size(), a4.boxes.size());
+        const double s = std::min(width / kA4.width, height / kA4.height), eps = 1e-9;
+        for (std::size_t i = 0; i < page.boxes.size(); ++i) {
+            const PageBox &b = page.boxes[i], &o = a4.boxes[i];
+            QVERIFY(b.x >= 0 && b.y >= 0);
+            QVERIFY(b.x + b.w <= width + eps && b.y + b.h <= height + eps);
+            QCOMPARE(b.w, o.w * s);
+            QCOMPARE(b.typePt, o.typePt * s);
+            QCOMPARE(b.text, o.text);
+        }
+    }
+
+    // No number and no input is ever cut short on paper: every framed cell
+    // sets its text smaller rather than cut it.
+    void cellsShrinkRatherThanCut() {
+        for (const PageBox& b : planPage(designSheet(DosingMode::Nitrate)).boxes)
+            if (b.framed) QVERIFY2(b.fit == TextFit::Shrink, qPrintable(QString::fromStdU16String(b.text)));
+    }
+
     // On A4, measured on paper: the Fe+Mn Saturday of variant 1 is the sixth
     // day column, 15 mm margin + 49 mm caption + 5 x 14.8 mm from the left, 6
     // mm high; its text is 2.9 mm (8.2 pt) type.

@@ -9,7 +9,9 @@ plan back.
 Starts its own X server (Xvfb, on a free display) and, in a private runtime
 folder, its own session bus (dbus-run-session), which starts the
 accessibility bus on demand; then the window on that display and the checks
-under that bus. Nothing is shared with the desktop or with another run at
+under that bus. The window starts only once the X server and the
+accessibility bus both answer (each within SERVICE_WAIT seconds, however
+busy the machine); when one does not, the run says which and fails. Nothing is shared with the desktop or with another run at
 the same time. Under LC_ALL it reads and writes numbers with that locale's
 decimal separator. Exit status 0 when every check passed, 1 otherwise.
 """
@@ -18,6 +20,8 @@ import locale
 import os
 import select
 import shutil
+import socket
+import struct
 import subprocess
 import sys
 import tempfile
@@ -36,6 +40,7 @@ EXPECTED = {
     "Вариант 2, ZEL Macro, по NO3, ml, Пн": "0,38",
     "Вариант 1, ZEL Macro, по NO3, ml, повышение концентрации после разовой дозы, мг/л": "3,333",
 }
+SERVICE_WAIT = 30  # seconds for the X server and the accessibility bus to answer
 APP_WAIT = 60  # seconds for the window to appear on the bus
 RESULT_WAIT = 15  # seconds for the plan to follow (a tick comes every second)
 
@@ -48,16 +53,66 @@ def start_xvfb():
         pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write_end)
     number = b""
-    deadline = time.monotonic() + 30
+    deadline = time.monotonic() + SERVICE_WAIT
     while not number.endswith(b"\n"):
         ready, _, _ = select.select([read_end], [], [], max(0, deadline - time.monotonic()))
         chunk = os.read(read_end, 16) if ready else b""
         if not chunk:
             xvfb.kill()
-            raise RuntimeError("Xvfb did not start")
+            raise RuntimeError(f"the X server (Xvfb) did not start within {SERVICE_WAIT} s")
         number += chunk
     os.close(read_end)
     return xvfb, ":" + number.decode().strip()
+
+
+def x_server_answers(display):
+    """Whether the X server of `display` (":N") accepts a client: the
+    connection set-up of the X protocol, version 11.0, without authorisation,
+    over its local socket, answered with "success"."""
+    path = f"/tmp/.X11-unix/X{display.lstrip(':')}"
+    try:
+        with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as x:
+            x.settimeout(5)
+            x.connect(path)
+            x.sendall(struct.pack("<BxHHHHxx", ord("l"), 11, 0, 0, 0))
+            return x.recv(8)[:1] == b"\x01"
+    except OSError:
+        return False
+
+
+def wait_until(what, answers, seconds=SERVICE_WAIT):
+    """Asks `answers()` again until it is true; raises, naming `what`, when
+    it is still not after `seconds`."""
+    deadline = time.monotonic() + seconds
+    while not answers():
+        if time.monotonic() > deadline:
+            raise RuntimeError(f"{what} did not answer within {seconds} s")
+        time.sleep(0.1)
+
+
+def accessibility_bus_answers():
+    """Whether the accessibility bus is up with its registry: the session
+    bus gives its address (starting the bus launcher on demand), and the
+    registry daemon on it answers a ping (started on demand as well)."""
+    from gi.repository import Gio, GLib
+
+    try:
+        session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+        address = session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress",
+                                    None, GLib.VariantType("(s)"), Gio.DBusCallFlags.NONE, 5000,
+                                    None).unpack()[0]
+        flags = (Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
+                 | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION)
+        bus = Gio.DBusConnection.new_for_address_sync(address, flags, None, None)
+        try:
+            bus.call_sync("org.a11y.atspi.Registry", "/org/a11y/atspi/registry",
+                          "org.freedesktop.DBus.Peer", "Ping", None, None, Gio.DBusCallFlags.NONE,
+                          5000, None)
+        finally:
+            bus.close_sync(None)
+        return True
+    except GLib.Error:
+        return False
 
 
 def find_application(pyatspi, name, process):
@@ -111,6 +166,11 @@ def check(zelcalc):
     separator = locale.localeconv()["decimal_point"]
     expected = {name: value.replace(",", separator) for name, value in EXPECTED.items()}
 
+    try:
+        wait_until("the accessibility bus", accessibility_bus_answers)
+    except RuntimeError as error:
+        print("FAIL:", error)
+        return 1
     env = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
     app_process = subprocess.Popen([zelcalc], env=env)
     failures = []
@@ -153,17 +213,23 @@ def main():
         return check(sys.argv[2])
     zelcalc = os.path.abspath(sys.argv[1])
     runtime = tempfile.mkdtemp(prefix="zelcalc-atspi-")  # mode 0700
-    xvfb, display = start_xvfb()
-    env = dict(os.environ, DISPLAY=display, XDG_RUNTIME_DIR=runtime)
-    for desktop_setting in ("QT_QPA_PLATFORMTHEME", "QT_STYLE_OVERRIDE", "QT_SCALE_FACTOR",
-                            "DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS"):
-        env.pop(desktop_setting, None)
+    xvfb = None
     try:
-        return subprocess.call(["dbus-run-session", "--", sys.executable, os.path.abspath(__file__),
-                                "--inside", zelcalc], env=env)
+        xvfb, display = start_xvfb()
+        wait_until(f"the X server on {display}", lambda: x_server_answers(display))
+        env = dict(os.environ, DISPLAY=display, XDG_RUNTIME_DIR=runtime)
+        for desktop_setting in ("QT_QPA_PLATFORMTHEME", "QT_STYLE_OVERRIDE", "QT_SCALE_FACTOR",
+                                "DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS"):
+            env.pop(desktop_setting, None)
+        return subprocess.call(["dbus-run-session", "--", sys.executable,
+                                os.path.abspath(__file__), "--inside", zelcalc], env=env)
+    except RuntimeError as error:
+        print("FAIL:", error)
+        return 1
     finally:
-        xvfb.terminate()
-        xvfb.wait()
+        if xvfb is not None:
+            xvfb.terminate()
+            xvfb.wait()
         shutil.rmtree(runtime, ignore_errors=True)
 
 

@@ -14,9 +14,12 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <sched.h>
+#include <sys/mount.h>
 
-#include "qt/pagecontrol.h"
 #include "qt/exports.h"
+#include "qt/pagecontrol.h"
+#include "qt/platform.h"
 #include "qt/window.h"
 
 using namespace zel;
@@ -60,6 +63,38 @@ QString pdfText(const QString& path) {
     if (!p.waitForFinished(30000)) return QString();
     return QString::fromUtf8(p.readAllStandardOutput()).simplified();
 }
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
+}
+
+// A tmpfs of `kb` kilobytes, mounted in a mount namespace of this test's own
+// (root only: CI runs as root).
+class SmallDisk {
+  public:
+    explicit SmallDisk(int kb) {
+        static const bool privateMounts =
+            ::unshare(CLONE_NEWNS) == 0 &&
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+        const QByteArray options = "size=" + QByteArray::number(kb) + "k";
+        mounted_ = privateMounts && dir_.isValid() &&
+                   ::mount("zelcalc-small", QFile::encodeName(dir_.path()).constData(), "tmpfs",
+                           0, options.constData()) == 0;
+    }
+    ~SmallDisk() {
+        if (mounted_) ::umount2(QFile::encodeName(dir_.path()).constData(), MNT_DETACH);
+    }
+    bool mounted() const { return mounted_; }
+    QString filePath(const QString& name) const { return dir_.filePath(name); }
+    QStringList entries() const {
+        return QDir(dir_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    }
+
+  private:
+    QTemporaryDir dir_;
+    bool mounted_ = false;
+};
 
 }  // namespace
 
@@ -194,10 +229,14 @@ class PlanExportTest : public QObject {
                                  QString(QChar(win.w.form().separator()))});
         QVERIFY(cli.waitForFinished(30000));
         QList<QByteArray> a = saved.split('\n'), b = cli.readAllStandardOutput().split('\n');
-        a.removeIf([](const QByteArray& l) { return l.startsWith("DTSTAMP:"); });
-        b.removeIf([](const QByteArray& l) { return l.startsWith("DTSTAMP:"); });
+        auto stamped = [](const QByteArray& l) {
+            return l.startsWith("DTSTAMP:") || l.startsWith("SEQUENCE:");
+        };
+        a.removeIf(stamped);
+        b.removeIf(stamped);
         QCOMPARE(a, b);
-        QVERIFY(saved.contains("UID:zelcalc-variant2-su@zelcalc"));
+        // The same identities as variant 1's: the newer plan replaces the older.
+        QVERIFY(saved.contains("UID:zelcalc-plan-su@zelcalc"));
     }
 
     void calendarThatCannotBeWritten() {
@@ -209,11 +248,121 @@ class PlanExportTest : public QObject {
         win.exporter->setFailureBox(
             [&](QWidget*, const QString&, const QString& text) { reported = text; });
         win.exporter->calendarAction->trigger();
-        QVERIFY2(
-            reported.startsWith("Не удалось сохранить «" + dir.filePath("none/plan.ics") + "»"),
-            qPrintable(reported));
+        // In one language, the window's.
+        QCOMPARE(reported,
+                 "Не удалось сохранить «" + dir.filePath("none/plan.ics") + "»: такой папки нет");
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                  QStringList());
+    }
+
+    // On a disk too small for the new calendar (about 6 KB, two 4 KB pages)
+    // beside the old one (one page), the old one stays whole and one box says
+    // why; where it fits, it is written whole.
+    void calendarOnAFullDisk_data() {
+        QTest::addColumn<int>("kb");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("4 KB, full") << 4 << false;
+        QTest::newRow("8 KB, one page free") << 8 << false;
+        QTest::newRow("12 KB, two pages free") << 12 << true;
+        QTest::newRow("16 KB") << 16 << true;
+    }
+    void calendarOnAFullDisk() {
+        QFETCH(int, kb);
+        QFETCH(bool, fits);
+        SmallDisk disk(kb);
+        if (!disk.mounted()) QSKIP("cannot mount a tmpfs in a private namespace (needs root)");
+        Window win;
+        win.w.RzPageControl1->setCurrentWidget(win.w.TabSheet5);
+        const QString path = disk.filePath("plan.ics");
+        const QByteArray old = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//zelcalc//zelcalc//RU\r\n"
+                               "END:VCALENDAR\r\n";
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(old) == old.size() && f.flush());
+        }
+        QStringList boxes;
+        win.exporter->setSaveDialog([&](QWidget*, const QString&) { return path; });
+        win.exporter->setFailureBox(
+            [&](QWidget*, const QString&, const QString& text) { boxes << text; });
+        win.exporter->calendarAction->trigger();
+        const QByteArray now = readAll(path);
+        QCOMPARE(disk.entries(), QStringList{"plan.ics"});
+        if (fits) {
+            QCOMPARE(boxes, QStringList());
+            QVERIFY(now.startsWith("BEGIN:VCALENDAR\r\nVERSION:2.0"));
+            QVERIFY(now.endsWith("END:VEVENT\r\nEND:VCALENDAR\r\n"));
+            QCOMPARE(now.count("BEGIN:VEVENT"), 7);
+        } else {
+            QCOMPARE(boxes,
+                     QStringList{"Не удалось сохранить «" + path + "»: на диске не хватает места"});
+            QCOMPARE(now, old);
+        }
+    }
+
+    // Print to file on a full disk: one box, the old PDF untouched.
+    void printToFileOnAFullDisk() {
+        SmallDisk disk(16);
+        if (!disk.mounted()) QSKIP("cannot mount a tmpfs in a private namespace (needs root)");
+        Window win;
+        const QString path = disk.filePath("plan.pdf");
+        const QByteArray old = "%PDF-1.4 an earlier page\n" + QByteArray(9000, ' ');
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(old) == old.size() && f.flush());
+        }
+        QStringList boxes;
+        win.exporter->setFailureBox(
+            [&](QWidget*, const QString&, const QString& text) { boxes << text; });
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        win.exporter->print(printer);
+        QCOMPARE(boxes,
+                 QStringList{"Не удалось сохранить «" + path + "»: на диске не хватает места"});
+        QVERIFY(readAll(path) == old);
+        QCOMPARE(disk.entries(), QStringList{"plan.pdf"});
+    }
+
+    // The page is laid out for the paper the dialog chose.
+    void printFollowsThePaper_data() {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QString>("pdfinfoSize");
+        QTest::newRow("Letter") << int(QPageSize::Letter) << "612 x 792 pts (letter)";
+        QTest::newRow("A5") << int(QPageSize::A5) << "420 x 595 pts (A5)";
+        QTest::newRow("A4") << int(QPageSize::A4) << "595 x 842 pts (A4)";
+    }
+    void printFollowsThePaper() {
+        QFETCH(int, size);
+        QFETCH(QString, pdfinfoSize);
+        Window win;
+        QTemporaryDir dir;
+        const QString path = dir.filePath("plan.pdf");
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        printer.setPageSize(QPageSize(QPageSize::PageSizeId(size)));
+        win.exporter->print(printer);
+        QProcess info;
+        info.start("pdfinfo", {path});
+        QVERIFY(info.waitForFinished(30000));
+        const QString out = QString::fromUtf8(info.readAllStandardOutput());
+        QVERIFY2(out.contains(QRegularExpression("Page size: +" +
+                                                 QRegularExpression::escape(pdfinfoSize))),
+                 qPrintable(out));
+        // Nothing falls off the paper: the note under the grids is there.
+        QVERIFY(pdfText(path).contains("последний столбец"));
+    }
+
+    // Qt's own texts in the window's language: an edit field's menu.
+    void qtTextsInRussian() {
+        QVERIFY2(loadQtTranslations(), "qtbase_ru.qm (qt6-translations-l10n)");
+        Window win;
+        std::unique_ptr<QMenu> menu(win.w.edit(Edit4)->createStandardContextMenu());
+        QStringList texts;
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator()) texts << a->text().remove('&').section('\t', 0, 0);
+        for (const char* text : {"Вырезать", "Копировать", "Вставить", "Выделить всё"})
+            QVERIFY2(texts.contains(QString::fromUtf8(text)), qPrintable(texts.join(", ")));
     }
 
     // Ctrl+P opens Qt's print dialog; its PDF printer saves the page.
@@ -229,6 +378,8 @@ class PlanExportTest : public QObject {
             auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
             if (!dialog) return;
             sawDialog = true;
+            // Also the PDF's file name: no colon, which Windows refuses.
+            QVERIFY(!dialog->printer()->docName().contains(':'));
             dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
             dialog->printer()->setOutputFileName(pdf);
             if (auto* name = dialog->findChild<QLineEdit*>("filename")) name->setText(pdf);

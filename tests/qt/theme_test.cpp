@@ -1,12 +1,18 @@
 // Every text of the window stays readable under a light and a dark desktop
 // palette: measured on what is drawn, each label, field and tab caption
-// reaches a contrast of at least 3:1 with the background it is drawn on.
+// reaches a contrast of at least 3:1 with the background it is drawn on. The
+// selected mode button is the one that looks selected, every grid cell has
+// the colour of its kind, and a disabled field looks disabled.
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QStyleOptionButton>
 #include <QtTest>
 #include <map>
+
+#include "calc/plangrid.h"
+#include "layout/controls.h"
 
 #include "qt/pagecontrol.h"
 #include "qt/window.h"
@@ -65,10 +71,62 @@ double drawnContrast(const QImage& shot, const QRect& patch, QString* colours) {
     return contrast(ink, background);
 }
 
+// The background and the ink of a patch as drawn (its most and next most
+// frequent colours); the ink is the background when nothing is drawn on it.
+std::pair<QRgb, QRgb> drawnColours(const QImage& shot, const QRect& patch) {
+    std::map<QRgb, int> counts;
+    for (int y = patch.top(); y <= patch.bottom(); ++y)
+        for (int x = patch.left(); x <= patch.right(); ++x) ++counts[shot.pixel(x, y) | 0xff000000];
+    std::vector<std::pair<int, QRgb>> byCount;
+    for (auto [rgb, n] : counts) byCount.emplace_back(n, rgb);
+    std::sort(byCount.rbegin(), byCount.rend());
+    return {byCount[0].second, byCount.size() > 1 ? byCount[1].second : byCount[0].second};
+}
+
+// An edit field's inside, clear of its frame (at most 2 pixels), in the
+// window's coordinates.
+QRect inside(const QWidget& window, const QWidget* e) {
+    return QRect(e->mapTo(&window, QPoint(3, 3)), e->size() - QSize(6, 6));
+}
+
+// The kind of a grid cell as the user meets it: an empty day is an empty
+// day, whichever colour the design's table gave it.
+QString cellKind(const zel::layout::ControlRow& row) {
+    using zel::layout::Look;
+    const Look look = row.look == Look::EmptyWhite ? Look::Empty : row.look;
+    return QString::number(int(look));
+}
+
+struct Desktop {
+    bool dark;
+    bool switchedWhileOpen;
+};
+
+// A window under the desktop palette of the current row (set before the
+// window is made, or switched to while it is open), shown, with its timer
+// stopped.
+struct ThemedWindow {
+    TForm2 w;
+    explicit ThemedWindow(Desktop d) {
+        if (d.switchedWhileOpen) QApplication::setPalette(d.dark ? darkPalette() : QPalette());
+        w.Timer1->stop();
+        w.show();
+        if (!QTest::qWaitForWindowExposed(&w)) qFatal("the window was not shown");
+    }
+};
+
 }  // namespace
 
 class ThemeTest : public QObject {
     Q_OBJECT
+
+    Desktop desktop() {
+        QFETCH(bool, dark);
+        QFETCH(bool, switchedWhileOpen);
+        if (dark && !switchedWhileOpen) QApplication::setPalette(darkPalette());
+        return {dark, switchedWhileOpen};
+    }
+
   private slots:
     void cleanup() { QApplication::setPalette(QPalette()); }
 
@@ -154,6 +212,108 @@ class ThemeTest : public QObject {
             QCOMPARE(colour(w.edit(f), QPalette::Text), desktop.color(QPalette::Text));
             QCOMPARE(colour(w.edit(f), QPalette::Base), desktop.color(QPalette::Base));
         }
+    }
+
+    // The mode buttons stand on the design's white: in every mode the
+    // selected one's dot differs from the other two discs, which look alike,
+    // and stands out from the white by at least 3:1.
+    void selectedModeLooksSelected_data() { everyTextIsReadable_data(); }
+    void selectedModeLooksSelected() {
+        ThemedWindow x(desktop());
+        QRadioButton* const buttons[] = {x.w.RzRadioButton1, x.w.RzRadioButton2,
+                                         x.w.RzRadioButton3};
+        for (int selected : {2, 1, 0}) {
+            QTest::mouseClick(buttons[selected], Qt::LeftButton);
+            QVERIFY(buttons[selected]->isChecked());
+            const QImage shot = x.w.grab().toImage();
+            QRgb centre[3];
+            for (int b = 0; b < 3; ++b) {
+                QStyleOptionButton option;
+                option.initFrom(buttons[b]);
+                const QRect mark = buttons[b]->style()->subElementRect(
+                    QStyle::SE_RadioButtonIndicator, &option, buttons[b]);
+                centre[b] = shot.pixel(buttons[b]->mapTo(&x.w, mark.center())) | 0xff000000;
+            }
+            const int a = (selected + 1) % 3, b = (selected + 2) % 3;
+            const QString seen = QString("selected %1: %2, others %3 and %4")
+                                     .arg(selected + 1)
+                                     .arg(QColor(centre[selected]).name(),
+                                          QColor(centre[a]).name(), QColor(centre[b]).name());
+            QVERIFY2(centre[a] == centre[b], qPrintable(seen));
+            QVERIFY2(centre[selected] != centre[a], qPrintable(seen));
+            QVERIFY2(contrast(centre[selected], qRgb(255, 255, 255)) >= 3.0, qPrintable(seen));
+        }
+    }
+
+    // Every cell of a grid is drawn in the colour of its kind (caption, day
+    // header, dosing, control, empty, single-dose, corner), on both plans.
+    void everyCellHasTheColourOfItsKind_data() { everyTextIsReadable_data(); }
+    void everyCellHasTheColourOfItsKind() {
+        ThemedWindow x(desktop());
+        QTest::mouseClick(x.w.RzRadioButton3, Qt::LeftButton);  // every row shown
+        std::map<QString, std::pair<QString, QRgb>> firstOfKind;
+        QStringList strays;
+        int compared = 0;
+        for (int page = 0; page < 2; ++page) {
+            x.w.RzPageControl1->setCurrentIndex(page);
+            QCoreApplication::processEvents();
+            const QImage shot = x.w.grab().toImage();
+            for (const zel::layout::ControlRow& row : zel::layout::planRows()) {
+                QLineEdit* e = row.field ? x.w.edit(row.field) : nullptr;
+                if (!e || !e->isVisible()) continue;
+                const QRgb background = drawnColours(shot, inside(x.w, e)).first;
+                const auto [it, first] =
+                    firstOfKind.try_emplace(cellKind(row), QString(row.name), background);
+                ++compared;
+                if (!first && it->second.second != background)
+                    strays << QString("%1: %2, but %3 is %4")
+                                  .arg(row.name, QColor(background).name(), it->second.first,
+                                       QColor(it->second.second).name());
+            }
+        }
+        QVERIFY2(compared > 120, qPrintable(QString::number(compared)));
+        QVERIFY2(strays.isEmpty(), qPrintable(strays.join('\n')));
+    }
+
+    // A disabled target field keeps its background and greys its text, as
+    // the desktop greys a disabled field's, still readable: Edit3 in the
+    // nitrate mode, Edit2 in the phosphate mode, beside the enabled other.
+    void disabledFieldLooksDisabled_data() {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<bool>("switchedWhileOpen");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("disabled");
+        QTest::addColumn<int>("enabled");
+        for (auto [name, dark, switched] : {std::tuple{"light", false, false},
+                                            std::tuple{"dark", true, false},
+                                            std::tuple{"dark, switched to while open", true, true}}) {
+            QTest::addRow("%s, nitrate mode: Edit3 disabled", name)
+                << dark << switched << 1 << int(Edit3) << int(Edit2);
+            QTest::addRow("%s, phosphate mode: Edit2 disabled", name)
+                << dark << switched << 2 << int(Edit2) << int(Edit3);
+        }
+    }
+    void disabledFieldLooksDisabled() {
+        QFETCH(int, mode);
+        QFETCH(int, disabled);
+        QFETCH(int, enabled);
+        ThemedWindow x(desktop());
+        QTest::mouseClick(mode == 1 ? x.w.RzRadioButton2 : x.w.RzRadioButton1, Qt::LeftButton);
+        QTest::mouseClick(mode == 1 ? x.w.RzRadioButton1 : x.w.RzRadioButton2, Qt::LeftButton);
+        QLineEdit* off = x.w.edit(Field(disabled));
+        QLineEdit* on = x.w.edit(Field(enabled));
+        QVERIFY(!off->isEnabled() && on->isEnabled());
+        on->setText(off->text());  // the same text in both, drawn alike but for its colour
+        const QImage shot = x.w.grab().toImage();
+        const auto [offBackground, offInk] = drawnColours(shot, inside(x.w, off));
+        const auto [onBackground, onInk] = drawnColours(shot, inside(x.w, on));
+        const QString seen = QString("disabled %1 on %2, enabled %3 on %4")
+                                 .arg(QColor(offInk).name(), QColor(offBackground).name(),
+                                      QColor(onInk).name(), QColor(onBackground).name());
+        QVERIFY2(offBackground == onBackground, qPrintable(seen));
+        QVERIFY2(offInk != onInk, qPrintable(seen));
+        QVERIFY2(contrast(offInk, offBackground) < contrast(onInk, onBackground), qPrintable(seen));
+        QVERIFY2(contrast(offInk, offBackground) >= 3.0, qPrintable(seen));
     }
 };
 
