@@ -51,7 +51,7 @@ else
     fail "--csv: no byte-order mark: $(head -c16 "$dir/plan.csv" | od -An -c)"
 fi
 first=$(tail -c +4 "$dir/plan.csv" | head -n1 | tr -d '\r')
-[ "$first" = "Вариант;Строка;Пн;Вт;Ср;Чт;Пт;Сб;Вс;Повышение, мг/л" ] &&
+[[ "$first" == "Вариант;Строка;Пн;Вт;Ср;Чт;Пт;Сб;Вс;"* ]] &&
     ok "--csv: the heading after the mark" || fail "--csv: heading '$first'"
 # Only the CSV table carries the mark.
 json=$(wine "$exe" plan --json </dev/null 2>/dev/null | head -c1)

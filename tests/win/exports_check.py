@@ -80,7 +80,11 @@ class Calendars(unittest.TestCase):
         return {str(e["UID"]) for e in events}
 
     def test_both_variants(self):
-        self.assertFalse(self.check_variant(1) & self.check_variant(2))
+        # One plan per tank: variant 2 imported after variant 1 replaces it,
+        # weekday by weekday.
+        first, second = self.check_variant(1), self.check_variant(2)
+        self.assertEqual(len(first), 7)
+        self.assertEqual(first, second)
 
 
 if __name__ == "__main__":
