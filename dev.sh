@@ -17,7 +17,8 @@
 #                   (default v<version>): build-orig/zelcalc_<version>.orig.tar.xz,
 #                   the Debian source package's orig tarball
 #   ./dev.sh windows  cross-build for Windows (zelcalc.exe, zelcalc-cli.exe,
-#                   the installer) and run the Windows checks under Wine;
+#                   the installer, the portable zip, the winget manifest)
+#                   and run the Windows checks under Wine;
 #                   `test` runs these checks at its end too
 #   ./dev.sh screens  screenshots of the window under a light and a dark
 #                   desktop theme, in build/screens/, and the software
@@ -83,7 +84,8 @@ suite() {
 PACKAGE_TOOLS=(build-essential debhelper lintian appstream appstream-compose desktop-file-utils
                g++-i686-linux-gnu g++-s390x-linux-gnu qemu-user-static)
 # The Windows build and its checks under Wine (./dev.sh windows, ./dev.sh test).
-WINDOWS_TOOLS=(g++-mingw-w64-x86-64-posix wine wine64 nsis xvfb xauth)
+# The winget manifest is read back by python3-yaml.
+WINDOWS_TOOLS=(g++-mingw-w64-x86-64-posix wine wine64 nsis xvfb xauth python3-yaml)
 
 case "${1:-}" in
     run)
@@ -125,7 +127,10 @@ case "${1:-}" in
     windows)
         install_missing "${WINDOWS_TOOLS[@]}"
         tools/windows-check.sh build-win
-        for f in zelcalc.exe zelcalc-cli.exe zelcalc-1.0.0-setup.exe; do echo "$PWD/build-win/$f"; done
+        for f in zelcalc.exe zelcalc-cli.exe zelcalc-1.0.0-setup.exe zelcalc-1.0.0-win64.zip \
+                 winget/Zelcalc.Zelcalc/1.0.0; do
+            echo "$PWD/build-win/$f"
+        done
         ;;
     screens)
         install_missing qt6-gtk-platformtheme imagemagick xdotool

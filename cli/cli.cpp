@@ -29,7 +29,8 @@ constexpr const char* kPlanOptions =
     "                        with a dose or the control, the others cancelled\n"
     "    --variant 1|2       the plan that --ics writes (1)\n"
     "    --start YYYY-MM-DD  --ics begins in the week of this date (this week),\n"
-    "                        from 1900-01-01 to 9999-12-26\n"
+    "                        from 1900-01-01 to 9999-12-26\n";
+constexpr const char* kPdfOption =
     "    --pdf FILE          write the printed page of both plans to FILE (- for\n"
     "                        standard output)\n"
     "    --paper a4|letter   the paper of --pdf (the locale's, LC_PAPER)\n";
@@ -37,12 +38,15 @@ constexpr const char* kPlanOptions =
 // The usage message, built from the report table so that every option and
 // its design text are listed from one source. Design texts are shown with
 // the separator in force: "(0,6)" under a comma locale, "(0.6)" under ".".
-std::string usage(char16_t sep) {
-    std::string u =
-        "Usage: zelcalc [COMMAND [options]]\n"
-        "\n"
-        "Without arguments zelcalc opens the calculator window. A command prints\n"
-        "its results instead:\n";
+std::string usage(char16_t sep, const Services& services) {
+    std::string u = services.commandLineOnly ? "Usage: zelcalc COMMAND [options]\n"
+                                               "\n"
+                                               "A command prints its results:\n"
+                                             : "Usage: zelcalc [COMMAND [options]]\n"
+                                               "\n"
+                                               "Without arguments zelcalc opens the calculator "
+                                               "window. A command prints\n"
+                                               "its results instead:\n";
     for (const Report& r : reports()) {
         u += "\n  ";
         u += r.command;
@@ -57,6 +61,7 @@ std::string usage(char16_t sep) {
             u += " (" + toUtf8(designDecimal(in.design, sep)) + ")\n";
         }
         if (r.command == "plan") u += kPlanOptions;
+        if (r.command == "plan" && (services.writePdf || !services.commandLineOnly)) u += kPdfOption;
     }
     u += "\n"
          "Common options:\n"
@@ -376,7 +381,7 @@ int runPlanFormat(const Options& o, const PlanSheet& sheet, std::ostream& out, s
                   const Services& services) {
     switch (o.format) {
         case Format::Csv:
-            return emit(out, err, planCsv(sheet));
+            return emit(out, err, services.csvPrefix + planCsv(sheet));
         case Format::Ics: {
             const auto start = o.start ? *o.start : services.today();
             return emit(out, err, planIcs(sheet, o.variant.value_or(0), start, services.now()));
@@ -472,7 +477,12 @@ int run(const std::vector<std::string>& args, char16_t localeSeparator, std::ost
         return kUsageError;
     }
     const char16_t sep = o.separator.value_or(localeSeparator);
-    if (o.help) return emit(out, err, usage(sep));
+    if (o.help) return emit(out, err, usage(sep, services));
+    if (o.format == Format::Pdf && services.commandLineOnly && !services.writePdf) {
+        err << "zelcalc: option '--pdf' is not available in this program; print from the "
+               "calculator window\nTry 'zelcalc --help'.\n";
+        return kUsageError;
+    }
     if (o.version) return emit(out, err, "zelcalc " ZELCALC_VERSION "\n");
 
     Form form(sep);

@@ -34,6 +34,12 @@ struct Services {
     std::function<std::string(const PlanSheet& sheet, const std::string& path,
                               std::optional<Paper> paper)>
         writePdf;
+    // A program that is the command line alone (Windows' zelcalc-cli.exe)
+    // opens no window: its help says none, and lists --pdf only with writePdf.
+    bool commandLineOnly = false;
+    // Put before the spreadsheet table: UTF-8's byte-order mark on Windows,
+    // where a spreadsheet reads UTF-8 without one in the ANSI code page.
+    std::string csvPrefix;
     // The user's local date, for the calendar's default week.
     std::function<std::chrono::sys_days()> today = localToday;
     // The moment of writing, for the calendar's time stamps.

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Times one evaluation of every plan quantity with the x87 long double and
 # with the software extended type (two builds), and the ratios of their
-# medians and of their fastest batches. Needs the packages that ./dev.sh
-# installs.
+# medians and of their fastest batches; then, where the Windows build is
+# there (build-win, ./dev.sh windows), the Windows programs' pass (the
+# software type) under Wine. Needs the packages that ./dev.sh installs.
 #   tools/pass-bench.sh [batches]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -22,3 +23,10 @@ for what in median "fastest batch"; do
     soft=$(field "$what" < build-bench-soft/pass_bench.txt)
     awk -v h="$hard" -v s="$soft" -v w="$what" 'BEGIN { printf "software / x87, %s: %.2f\n", w, s / h }'
 done
+# The Windows programs compute with the software type: their pass, under Wine.
+if [ -f build-win/build.ninja ] && command -v wine > /dev/null; then
+    cmake --build build-win --target pass_bench > /dev/null
+    echo "Windows (zelcalc.exe's arithmetic, under Wine):"
+    WINEPREFIX=${WINEPREFIX:-$PWD/build-win/wineprefix} WINEDEBUG=-all \
+        wine build-win/pass_bench.exe "$@" </dev/null | tee build-win/pass_bench.txt
+fi

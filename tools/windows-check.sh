@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Windows checks: cross-builds win/ with MinGW-w64 (zelcalc.exe,
 # zelcalc-cli.exe, the installer) and runs its tests under Wine in a fresh
-# Wine prefix, with an X display of its own (Xvfb) for the window: the
+# Wine prefix with Tahoma, with an X display of its own (Xvfb) for the window: the
 # portable checks, also on a thread started at 53-bit x87 precision; the
 # command-line tests against zelcalc-cli.exe under a comma and a full-stop
 # regional setting; the programs' resources; the window; a silent install and
@@ -39,6 +39,15 @@ export DISPLAY=:$(head -n1 "$displayfile")
 
 rm -rf "$WINEPREFIX"
 wineboot --init </dev/null >/dev/null 2>&1
+wineserver -w
+# Tahoma, as every Windows has it (from fonts-wine), installed in the prefix
+# so that the window's checks and pictures show what users see; a prefix
+# without it draws the window in a wider substitute.
+cp /usr/share/wine/fonts/tahoma.ttf /usr/share/wine/fonts/tahomabd.ttf \
+    "$WINEPREFIX/drive_c/windows/Fonts/"
+fonts='HKLM\Software\Microsoft\Windows NT\CurrentVersion\Fonts'
+wine reg add "$fonts" /v "Tahoma (TrueType)" /d tahoma.ttf /f </dev/null >/dev/null 2>&1
+wine reg add "$fonts" /v "Tahoma Bold (TrueType)" /d tahomabd.ttf /f </dev/null >/dev/null 2>&1
 wineserver -w
 
 # One Wine server for the checks, with the prefix's services started here:

@@ -3,7 +3,8 @@
 // on as UTF-8. The output is UTF-8: to a console it is written as UTF-16,
 // whatever the console's code page; to a file or a pipe as the same bytes as
 // on Linux (lines end in "\n", CSV and iCalendar lines in "\r\n" as their
-// formats ask). A failed write of the results is exit status 1, as there.
+// formats ask), but for the byte-order mark that starts a CSV table. A failed
+// write of the results is exit status 1, as there.
 
 #include <windows.h>
 
@@ -87,7 +88,12 @@ int wmain(int argc, wchar_t* argv[]) {
     for (int i = 1; i < argc; ++i) args.push_back(utf8(argv[i]));
     if (args.empty()) args.push_back("--help");
     std::ostringstream out, err;
-    int status = zel::cli::run(args, regionalSeparator(), out, err);
+    // The console program opens no window and writes no PDF (the window
+    // prints); its spreadsheet table starts with UTF-8's byte-order mark.
+    zel::cli::Services services;
+    services.commandLineOnly = true;
+    services.csvPrefix = "\xEF\xBB\xBF";
+    int status = zel::cli::run(args, regionalSeparator(), out, err, services);
     if (!write(STD_OUTPUT_HANDLE, out.str())) {
         err << "zelcalc: cannot write to standard output: " << systemMessage(GetLastError())
             << '\n';

@@ -6,6 +6,7 @@
 #include "win/controls.h"
 
 #include <commctrl.h>
+#include <windowsx.h>
 
 #include <algorithm>
 #include <stdexcept>
@@ -33,15 +34,60 @@ std::vector<std::u16string_view> lines(std::u16string_view text) {
     }
 }
 
+namespace {
+
+// How far right the text's ink reaches when a label draws it at 0: the
+// drawn glyphs may reach past the advances that DrawTextW measures (Wine's
+// Tahoma at 20 px, the header captions at 144 dpi, by up to a glyph).
+int inkRight(HDC screen, HFONT font, const std::wstring& text, int measured) {
+    const int width = measured + measured / 4 + 32;
+    const int height = int(metricsOf(font).tmHeight) + 2;
+    BITMAPINFO bi{};
+    bi.bmiHeader = {sizeof bi.bmiHeader, width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!bitmap) {
+        DeleteDC(dc);
+        return measured;
+    }
+    HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+    HGDIOBJ oldFont = SelectObject(dc, font);
+    RECT r{0, 0, width, height};
+    FillRect(dc, &r, HBRUSH(GetStockObject(WHITE_BRUSH)));
+    SetTextColor(dc, RGB(0, 0, 0));
+    SetBkMode(dc, TRANSPARENT);
+    DrawTextW(dc, text.c_str(), int(text.size()), &r, kLabelText);
+    GdiFlush();
+    const auto* px = static_cast<const DWORD*>(bits);
+    int right = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = width - 1; x >= right; --x)
+            if ((px[y * width + x] & 0xFFFFFF) != 0xFFFFFF) {
+                right = x + 1;
+                break;
+            }
+    SelectObject(dc, oldFont);
+    SelectObject(dc, oldBitmap);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    return right;
+}
+
+}  // namespace
+
 int textWidth(HFONT font, std::u16string_view text) {
     HDC dc = GetDC(nullptr);
     HGDIOBJ old = SelectObject(dc, font);
-    SIZE size{};
     const std::wstring w = wide(text);
-    GetTextExtentPoint32W(dc, w.c_str(), int(w.size()), &size);
+    // Measured as a label draws it: the same call, the same flags, and
+    // wide enough for its ink.
+    RECT r{};
+    DrawTextW(dc, w.c_str(), int(w.size()), &r, kLabelText | DT_CALCRECT);
     SelectObject(dc, old);
+    const int width = w.empty() ? 0 : std::max(int(r.right), inkRight(dc, font, w, r.right));
     ReleaseDC(nullptr, dc);
-    return size.cx;
+    return width;
 }
 
 TEXTMETRICW metricsOf(HFONT font) {
@@ -140,6 +186,7 @@ void TForm2::buildRows(std::span<const layout::ControlRow> rows) {
             edits_[c->field] = h;
             SetWindowSubclass(h, editProc, 0, DWORD_PTR(c.get()));
         }
+        if (row.kind == Kind::Label) SetWindowSubclass(h, labelProc, 0, DWORD_PTR(c.get()));
         SetWindowLongPtrW(h, GWLP_USERDATA, LONG_PTR(c.get()));
         byName_[row.name] = h;
         byHwnd_[h] = c.get();
@@ -156,6 +203,7 @@ void TForm2::buildPageRow(const layout::ControlRow& row) {
             0, 0, parentOf(row.parent), HMENU(INT_PTR(kPageControlId)), instance_, nullptr);
         SetWindowPos(RzPageControl1, HWND_TOP, 0, 0, 0, 0,
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        SetWindowSubclass(RzPageControl1, pageControlProc, 0, DWORD_PTR(this));
         pageControlRow_ = &row;
         byName_[row.name] = RzPageControl1;
         return;
@@ -188,6 +236,10 @@ void TForm2::layOut() {
                  place);
     SendMessageW(RzPageControl1, WM_SETFONT, WPARAM(windowFont), FALSE);
     SendMessageW(RzPageControl1, TCM_SETITEMSIZE, 0, MAKELPARAM(0, scale(layout::kTabHeight)));
+    // Each tab as wide as on Linux: its caption, the padding on both sides
+    // and the bevelled corner.
+    SendMessageW(RzPageControl1, TCM_SETPADDING, 0,
+                 MAKELPARAM(scale(layout::kTabRow.padding) + scale(layout::kTabRow.cut) / 2, 0));
     // The pages inside the pane's one-pixel frame, below the tab row.
     for (int i = 0; i < 4; ++i) {
         const layout::ControlRow& page = *pageRows_[i];
@@ -346,6 +398,46 @@ LRESULT CALLBACK TForm2::rowsProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     return DefWindowProcW(h, msg, wp, lp);
 }
 
+// The labels draw their caption themselves, with the font and flags their
+// width was measured with (textWidth): the system's static control draws a
+// little wider than that at some sizes, and lost the last glyph at 144 dpi.
+LRESULT CALLBACK TForm2::labelProc(HWND h, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR,
+                                   DWORD_PTR data) {
+    const auto* c = reinterpret_cast<const Control*>(data);
+    switch (msg) {
+        case WM_PAINT:
+        case WM_PRINTCLIENT: {
+            PAINTSTRUCT ps{};
+            HDC dc = msg == WM_PAINT ? BeginPaint(h, &ps) : HDC(wp);
+            RECT r;
+            GetClientRect(h, &r);
+            // The colours the parent gives a static control.
+            auto brush = HBRUSH(SendMessageW(GetParent(h), WM_CTLCOLORSTATIC, WPARAM(dc), LPARAM(h)));
+            FillRect(dc, &r, brush ? brush : GetSysColorBrush(COLOR_WINDOW));
+            if (!IsWindowEnabled(h)) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
+            HGDIOBJ old = SelectObject(dc, c->font);
+            SetBkMode(dc, TRANSPARENT);
+            const int n = GetWindowTextLengthW(h);
+            std::wstring text(size_t(n) + 1, L'\0');
+            text.resize(size_t(GetWindowTextW(h, text.data(), n + 1)));
+            DrawTextW(dc, text.c_str(), int(text.size()), &r, kLabelText);
+            SelectObject(dc, old);
+            if (msg == WM_PAINT) EndPaint(h, &ps);
+            return 0;
+        }
+        case WM_SETTEXT:
+        case WM_ENABLE: {
+            const LRESULT result = DefSubclassProc(h, msg, wp, lp);
+            InvalidateRect(h, nullptr, TRUE);
+            return result;
+        }
+        case WM_NCDESTROY:
+            RemoveWindowSubclass(h, labelProc, 0);
+            break;
+    }
+    return DefSubclassProc(h, msg, wp, lp);
+}
+
 // The edit fields: a flat frame (or the raised one of the single-dose
 // cells) drawn in the non-client band, the text centred in the height
 // between, and the keystroke filter of the numeric inputs on WM_CHAR.
@@ -394,6 +486,12 @@ LRESULT CALLBACK TForm2::editProc(HWND h, UINT msg, WPARAM wp, LPARAM lp, UINT_P
                 if (key == 0 || key == kEnter) return 0;
                 wp = key;
             }
+            break;
+        case WM_CONTEXTMENU:
+            // On a plan tab the field's menu also holds the plan's commands.
+            if (TForm2* self = formOf(h);
+                self && self->planMenu(h, {GET_X_LPARAM(lp), GET_Y_LPARAM(lp)}))
+                return 0;
             break;
         case WM_NCDESTROY:
             RemoveWindowSubclass(h, editProc, 0);

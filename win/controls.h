@@ -43,6 +43,9 @@ constexpr wchar_t kPictureClass[] = L"ZelPicture";
 constexpr wchar_t kRowsClass[] = L"ZelRows";
 
 std::wstring wide(std::u16string_view s);
+// How a label's caption is drawn and measured: one line, left, centred in
+// the label's height.
+constexpr UINT kLabelText = DT_SINGLELINE | DT_LEFT | DT_VCENTER | DT_NOPREFIX;
 // A caption as the label shows it: the trailing tabs of the design only
 // widen the label.
 std::u16string_view shownCaption(std::u16string_view caption);

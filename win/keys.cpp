@@ -72,11 +72,32 @@ void TForm2::activated(bool active) {
     if (back) SetFocus(back);
 }
 
+// Ctrl+Tab and Ctrl+PgDn open the next page, Ctrl+Shift+Tab and Ctrl+PgUp the
+// previous one, round the row, from any control of the window.
+bool TForm2::pageKey(WPARAM key) {
+    if (GetKeyState(VK_CONTROL) >= 0 || GetKeyState(VK_MENU) < 0) return false;
+    const int page = int(SendMessageW(RzPageControl1, TCM_GETCURSEL, 0, 0));
+    const bool shift = GetKeyState(VK_SHIFT) < 0;
+    if (key == VK_TAB) {
+        switchPage(page + (shift ? -1 : 1));
+    } else if ((key == VK_NEXT || key == VK_PRIOR) && !shift) {
+        switchPage(page + (key == VK_NEXT ? 1 : -1));
+    } else {
+        return false;
+    }
+    // The focus follows only when it was on a page now hidden.
+    HWND f = GetFocus();
+    if (f && !IsWindowVisible(f)) SetFocus(RzPageControl1);
+    return true;
+}
+
 bool TForm2::preTranslate(const MSG& msg) {
     const bool ours = msg.hwnd == hwnd_ || IsChild(hwnd_, msg.hwnd);
     if (!ours) return false;
     switch (msg.message) {
         case WM_KEYDOWN:
+            if (planShortcut(msg)) return true;
+            if (pageKey(msg.wParam)) return true;
             if (msg.wParam == VK_TAB && GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_MENU) >= 0) {
                 const std::vector<HWND> order = focusOrder();
                 if (order.empty()) return true;

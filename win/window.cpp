@@ -5,6 +5,7 @@
 #include "win/window.h"
 
 #include <commctrl.h>
+#include <windowsx.h>
 
 #include <stdexcept>
 
@@ -31,6 +32,7 @@ TForm2::TForm2(HINSTANCE instance)
     registerClass(instance, kRowsClass, rowsProc, LoadCursorW(nullptr, IDC_ARROW));
 
     installHandlers(form_);
+    installExportDialogs();
     form_.setObserver([this](Field f, const std::u16string& text) {
         HWND e = edit(f);
         if (!e || textOf(e) == text) return;  // the user's own edit: keep caret and undo
@@ -253,6 +255,10 @@ LRESULT TForm2::handle(UINT msg, WPARAM wp, LPARAM lp) {
             if (HIWORD(wp)) break;  // minimized: the system's own handling
             activated(LOWORD(wp) != WA_INACTIVE);
             return 0;
+        case WM_CONTEXTMENU:
+            // A press on a plan tab's label or panel, passed up by its parent.
+            if (planMenu(HWND(wp), {GET_X_LPARAM(lp), GET_Y_LPARAM(lp)})) return 0;
+            break;
         case WM_SETCURSOR: {
             const auto it = byHwnd_.find(HWND(wp));
             if (it != byHwnd_.end() && it->second->address) {

@@ -28,6 +28,7 @@
 #include "calc/errorgate.h"
 #include "calc/form.h"
 #include "calc/modes.h"
+#include "calc/plansheet.h"
 #include "layout/controls.h"
 #include "win/platform.h"
 
@@ -43,6 +44,16 @@ class TForm2 {
     // Hands one of the fixed addresses of layout/links.h to the desktop,
     // with the main window as the owner of whatever the shell shows.
     using UrlOpener = std::function<void(HWND owner, const char* address)>;
+    // Asks where to save a calendar, suggesting a full path: the chosen
+    // path, or empty when the user cancels.
+    using SaveDialog = std::function<std::wstring(HWND owner, const std::wstring& suggested)>;
+    // Asks for a printer and its paper: a device context that the caller
+    // deletes, or nullptr when the user cancels. An enhanced-metafile
+    // context (the tests') is painted as one page, without a print job, and
+    // stays its giver's.
+    using PrintDialog = std::function<HDC(HWND owner)>;
+    // Shows a context menu at a screen point: the command chosen, 0 for none.
+    using MenuShower = std::function<UINT(HWND owner, HMENU menu, POINT at)>;
 
     // Creates the window, hidden, with every control and Timer1 running.
     // Throws std::runtime_error("Not enough timers available") when the
@@ -63,6 +74,9 @@ class TForm2 {
     // Tests replace the modal box and the browser with recorders.
     void setErrorBox(ErrorBox box) { errorBox_ = std::move(box); }
     void setUrlOpener(UrlOpener opener) { urlOpener_ = std::move(opener); }
+    void setSaveDialog(SaveDialog dialog) { saveDialog_ = std::move(dialog); }
+    void setPrintDialog(PrintDialog dialog) { printDialog_ = std::move(dialog); }
+    void setMenuShower(MenuShower shower) { menuShower_ = std::move(shower); }
     // How the decimal separator is read (the user's regional settings by
     // default); read again on WM_SETTINGCHANGE.
     void setSeparatorSource(std::function<char16_t()> source);
@@ -88,6 +102,22 @@ class TForm2 {
     void RzRadioButton2Click();
     void RzRadioButton3Click();
     void RzPageControl1MouseActivate();
+
+    // The plan tabs' commands, as the Linux window has them: on the context
+    // menu of the plan tabs, and as shortcuts while one of them is open.
+    // "Копировать план" (Ctrl+Shift+C): both plans as a tab-separated table
+    // (CF_UNICODETEXT, CRLF line ends).
+    void copyPlan();
+    // "Печать…" (Ctrl+P): the common Print dialog, then the printed page of
+    // both plans on the chosen paper.
+    void printPlan();
+    // "Сохранить в календарь…": the open plan as an iCalendar file, through
+    // the common Save dialog; written whole or not at all.
+    void saveCalendar();
+    // The plans as the grids show them, in the selected mode.
+    PlanSheet planSheet() const;
+    // The open plan tab: 0 for "Вариант 1", 1 for "Вариант 2", -1 otherwise.
+    int openPlan() const;
     // The keystroke filter of every filtered field (Edit1KeyPress ...
     // Edit83KeyPress behave alike): may keep, replace or discard (0) Key.
     void EditKeyPress(Field field, char16_t& Key);
@@ -102,6 +132,11 @@ class TForm2 {
     static LRESULT CALLBACK pictureProc(HWND, UINT, WPARAM, LPARAM);
     static LRESULT CALLBACK rowsProc(HWND, UINT, WPARAM, LPARAM);
     static LRESULT CALLBACK editProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+    static LRESULT CALLBACK labelProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+    static LRESULT CALLBACK pageControlProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+    // Opens another page as a press on its tab does (TCN_SELCHANGE);
+    // counts round: -1 is the last page.
+    void switchPage(int index);
     LRESULT handle(UINT msg, WPARAM wp, LPARAM lp);
 
     void build();
@@ -126,9 +161,18 @@ class TForm2 {
     // The arrow keys on the focused mode button select the next or the
     // previous mode, as in a dialog's group of radio buttons.
     bool modeArrow(HWND from, WPARAM key);
+    // Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+PgDn, Ctrl+PgUp; true when one ran.
+    bool pageKey(WPARAM key);
     // Focus leaves with the window and comes back with it: kept on
     // deactivation, given back on activation (after an error box too).
     void activated(bool active);
+    // The context menu of a control on a plan tab (an edit field keeps its
+    // own entries on top); false when `on` is not on a plan tab.
+    bool planMenu(HWND on, POINT at);
+    // The plan shortcuts, from the message loop; true when one ran.
+    bool planShortcut(const MSG& msg);
+    void exportFailed(const std::wstring& text);
+    void installExportDialogs();
 
     HINSTANCE instance_;
     HWND hwnd_ = nullptr;
@@ -137,6 +181,9 @@ class TForm2 {
     ErrorGate gate_;
     ErrorBox errorBox_;
     UrlOpener urlOpener_;
+    SaveDialog saveDialog_;
+    PrintDialog printDialog_;
+    MenuShower menuShower_;
     std::function<char16_t()> separatorSource_;
     std::vector<std::unique_ptr<Control>> controls_;
     std::unordered_map<std::string, HWND> byName_;
@@ -147,6 +194,7 @@ class TForm2 {
     const layout::ControlRow* pageControlRow_ = nullptr;
     const layout::ControlRow* pageRows_[4] = {};
     int pageCount_ = 0;
+    int hoveredTab_ = -1;  // the tab under the mouse, drawn silver
     HWND radios_[3] = {};
     HWND savedFocus_ = nullptr;  // the control that had the focus when the window was left
     int programWrites_ = 0;  // > 0 while the window sets a text from code

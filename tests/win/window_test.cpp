@@ -13,14 +13,20 @@
 // The tab control's messages; needs windows.h first.
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "calc/planwriters.h"
 #include "layout/links.h"
+#include "layout/page.h"
 #include "tests/scenarios/scenarios.h"
 #include "win/window.h"
 
@@ -122,6 +128,28 @@ class Window {
         PostMessageW(GetFocus(), WM_KEYUP, vk, 0xC0000000);
         pump();
     }
+    // A key pressed with modifiers held (VK_CONTROL, VK_SHIFT), through the
+    // message loop: the thread's key state says they are down meanwhile.
+    void chord(std::initializer_list<BYTE> held, UINT vk) {
+        BYTE state[256] = {};
+        GetKeyboardState(state);
+        BYTE pressed[256];
+        std::copy(std::begin(state), std::end(state), pressed);
+        for (BYTE h : held) pressed[h] = 0x80;
+        SetKeyboardState(pressed);
+        PostMessageW(GetFocus(), WM_KEYDOWN, vk, 0);
+        PostMessageW(GetFocus(), WM_KEYUP, vk, 0xC0000000);
+        pump();
+        SetKeyboardState(state);
+    }
+    // A right click's context menu on a control, at its top-left corner.
+    void contextMenu(HWND on) {
+        RECT r;
+        GetWindowRect(on, &r);
+        SendMessageW(on, WM_CONTEXTMENU, WPARAM(on), MAKELPARAM(r.left + 2, r.top + 2));
+        pump();
+    }
+    TForm2& window() { return w_; }
     void pump() { win::processPendingMessages(w_); }
     bool shown(const char* name) const { return IsWindowVisible(control(name)); }
     bool shownEdit(int field) const { return IsWindowVisible(edit(field)); }
@@ -338,6 +366,36 @@ void frame() {
 // and a half, halves rounded up: client 788 x 486 -> 1182 x 729, Edit1 at
 // 492, 9 (74 x 21) -> 738, 14 (111 x 32), the page control at 8, 161
 // (772 x 312) -> 12, 242 (1158 x 468); the texts stay.
+// How far right the ink of a control's text reaches, drawn at 0 in the
+// control's font on a wide white bitmap.
+int inkRightOf(HWND h) {
+    wchar_t text[256] = {};
+    GetWindowTextW(h, text, 256);
+    const int width = 2000, height = 80;
+    BITMAPINFO bi{};
+    bi.bmiHeader = {sizeof bi.bmiHeader, width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+    HGDIOBJ oldFont = SelectObject(dc, HFONT(SendMessageW(h, WM_GETFONT, 0, 0)));
+    RECT all{0, 0, width, height};
+    FillRect(dc, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
+    SetBkMode(dc, TRANSPARENT);
+    TextOutW(dc, 0, 0, text, lstrlenW(text));
+    GdiFlush();
+    const auto* px = static_cast<const DWORD*>(bits);
+    int right = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = right; x < width; ++x)
+            if ((px[y * width + x] & 0xFFFFFF) != 0xFFFFFF) right = x + 1;
+    SelectObject(dc, oldFont);
+    SelectObject(dc, oldBitmap);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    return right;
+}
+
 void otherResolution() {
     Window x;
     x.tick();
@@ -377,6 +435,17 @@ void otherResolution() {
               true);
     }
     expectCells(x, {{1, L"100"}, {26, L"1"}}, "144 dpi");
+
+    // Every header caption is shown to its last glyph: the label is as wide
+    // as the ink of its text, drawn in its font ("мг/л" lost its "л").
+    for (const char* name : {"Label1", "Label2", "Label3", "Label5", "Label6", "Label43"}) {
+        HWND label = x.control(name);
+        RECT r;
+        GetClientRect(label, &r);
+        const int ink = inkRightOf(label);
+        check(ink <= r.right, std::string("144 dpi: ") + name + " shows its whole caption",
+              std::to_wstring(ink) + L" px of ink in " + std::to_wstring(r.right), true);
+    }
 }
 
 // Timer1 runs by itself once a second: whenever its ticks come, the second
@@ -460,6 +529,336 @@ void modeArrows() {
     check(x.boxes.empty(), "mode arrows: no error box");
 }
 
+
+// Where the exports are left for the parsers of exports_check.py: the folder
+// of ZEL_EXPORT_DIR (a path of the build machine, seen through Wine's Z:), or
+// the temporary folder.
+std::wstring exportFolder() {
+    wchar_t buffer[MAX_PATH] = {};
+    if (GetEnvironmentVariableW(L"ZEL_EXPORT_DIR", buffer, MAX_PATH)) {
+        std::wstring path = std::wstring(L"Z:") + buffer;
+        std::replace(path.begin(), path.end(), L'/', L'\\');
+        CreateDirectoryW(path.c_str(), nullptr);
+        return path;
+    }
+    GetTempPathW(MAX_PATH, buffer);
+    return std::wstring(buffer) + L"zelcalc-exports";
+}
+
+std::wstring clipboardText() {
+    std::wstring text;
+    if (!OpenClipboard(nullptr)) return L"(clipboard busy)";
+    if (HANDLE h = GetClipboardData(CF_UNICODETEXT)) {
+        text = static_cast<const wchar_t*>(GlobalLock(h));
+        GlobalUnlock(h);
+    }
+    CloseClipboard();
+    return text;
+}
+
+void setClipboardText(const std::wstring& text) {
+    HGLOBAL m = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    std::copy(text.c_str(), text.c_str() + text.size() + 1, static_cast<wchar_t*>(GlobalLock(m)));
+    GlobalUnlock(m);
+    OpenClipboard(nullptr);
+    EmptyClipboard();
+    SetClipboardData(CF_UNICODETEXT, m);
+    CloseClipboard();
+}
+
+std::vector<std::wstring> split(const std::wstring& text, const std::wstring& by) {
+    std::vector<std::wstring> parts;
+    size_t at = 0;
+    for (size_t next; (next = text.find(by, at)) != std::wstring::npos; at = next + by.size())
+        parts.push_back(text.substr(at, next - at));
+    parts.push_back(text.substr(at));
+    return parts;
+}
+
+// What a page painter drew into an enhanced metafile: its texts in order and
+// the colours of its brushes.
+struct Drawn {
+    std::vector<std::wstring> texts;
+    std::vector<COLORREF> brushes;
+    RECT bounds{};
+};
+
+Drawn drawnIn(HENHMETAFILE emf) {
+    Drawn d;
+    ENHMETAHEADER header{};
+    GetEnhMetaFileHeader(emf, sizeof header, &header);
+    d.bounds = {header.rclBounds.left, header.rclBounds.top, header.rclBounds.right,
+                header.rclBounds.bottom};
+    EnumEnhMetaFile(
+        nullptr, emf,
+        [](HDC, HANDLETABLE*, const ENHMETARECORD* r, int, LPARAM data) -> int {
+            auto& d = *reinterpret_cast<Drawn*>(data);
+            if (r->iType == EMR_EXTTEXTOUTW) {
+                const auto* t = reinterpret_cast<const EMREXTTEXTOUTW*>(r);
+                const auto* chars = reinterpret_cast<const wchar_t*>(
+                    reinterpret_cast<const BYTE*>(r) + t->emrtext.offString);
+                d.texts.emplace_back(chars, t->emrtext.nChars);
+            } else if (r->iType == EMR_CREATEBRUSHINDIRECT) {
+                d.brushes.push_back(reinterpret_cast<const EMRCREATEBRUSHINDIRECT*>(r)->lb.lbColor);
+            }
+            return 1;
+        },
+        &d, nullptr);
+    return d;
+}
+
+// The plan tabs' commands: the context menu of a plan tab's field and label,
+// Ctrl+Shift+C into the clipboard, the calendar through the Save dialog,
+// Ctrl+P onto a page; none of them on the calculators' tab.
+void planExports() {
+    Window x;
+    // The plans filled: the second pass reads what the first one left.
+    x.tick();
+    x.tick();
+    const std::wstring folder = exportFolder();
+    CreateDirectoryW(folder.c_str(), nullptr);
+
+    std::vector<std::wstring> saveSuggestions;
+    std::wstring savePath;
+    x.window().setSaveDialog([&](HWND owner, const std::wstring& suggested) {
+        saveSuggestions.push_back(suggested);
+        check(owner == x.window().hwnd(), "the Save dialog is owned by the window");
+        return savePath;
+    });
+    HDC page = nullptr;
+    int printDialogs = 0;
+    x.window().setPrintDialog([&](HWND owner) {
+        ++printDialogs;
+        check(owner == x.window().hwnd(), "the Print dialog is owned by the window");
+        return page;
+    });
+    std::vector<std::wstring> menuItems;
+    std::wstring choose;
+    int menus = 0;
+    x.window().setMenuShower([&](HWND, HMENU menu, POINT) -> UINT {
+        ++menus;
+        menuItems.clear();
+        UINT chosen = 0;
+        for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+            wchar_t item[128] = {};
+            GetMenuStringW(menu, UINT(i), item, 128, MF_BYPOSITION);
+            menuItems.push_back(split(item, L"\t")[0]);
+            if (menuItems.back() == choose) chosen = GetMenuItemID(menu, i);
+        }
+        return chosen;
+    });
+
+    // Ctrl+Shift+C on Вариант 1: the table of both plans, one line per row.
+    x.openTab(0);
+    SetFocus(x.edit(1));
+    setClipboardText(L"untouched");
+    x.chord({VK_CONTROL, VK_SHIFT}, 'C');
+    const std::wstring table = clipboardText();
+    const std::vector<std::wstring> rows = split(table, L"\r\n");
+    check(rows.size() == 1 + 2 * 10 + 1 && rows.back().empty(),
+          "Ctrl+Shift+C: heading, 20 rows, CRLF after each", table, true);
+    check(rows[0] == L"Вариант\tСтрока\tПн\tВт\tСр\tЧт\tПт\tСб\tВс\tПовышение, мг/л",
+          "Ctrl+Shift+C: the heading", rows[0], true);
+    const std::wstring macro = L"1\tZEL Macro, по NO3, ml\t\t1\t\t1\t\tКонтроль\t1\t" + x.local(L"2,667");
+    check(rows.size() > 1 && rows[1] == macro, "Ctrl+Shift+C: Macro of Variant 1",
+          rows.size() > 1 ? rows[1] : L"", true);
+    {
+        std::ofstream out(std::filesystem::path(folder + L"\\clipboard.txt"), std::ios::binary);
+        const std::string bytes = utf8(table);
+        out.write(bytes.data(), std::streamsize(bytes.size()));
+        // The separator the window ran with, for the parsers' expected amounts.
+        std::ofstream(std::filesystem::path(folder + L"\\separator.txt")) << char(x.separator);
+    }
+
+    // The context menu of a plan field: the field's own entries, then the plan's.
+    choose = L"Копировать план";
+    setClipboardText(L"untouched");
+    x.contextMenu(x.edit(26));
+    const std::vector<std::wstring> planItems = {L"Копировать план", L"Печать…",
+                                                 L"Сохранить в календарь…"};
+    check(menus == 1 && menuItems.size() >= 3 &&
+              std::equal(planItems.begin(), planItems.end(), menuItems.end() - 3),
+          "a plan field's menu ends with the plan's commands");
+    check(std::find(menuItems.begin(), menuItems.end(), L"&Копировать") != menuItems.end(),
+          "a plan field's menu keeps the field's Copy");
+    check(clipboardText() == table, "the menu's Копировать план copies the same table");
+
+    // Сохранить в календарь… on Вариант 2, from a label of its page.
+    x.openTab(1);
+    choose = L"Сохранить в календарь…";
+    for (int variant : {1, 2}) {
+        x.openTab(variant - 1);
+        savePath = folder + L"\\plan" + std::to_wstring(variant) + L".ics";
+        DeleteFileW(savePath.c_str());
+        x.contextMenu(x.edit(variant == 1 ? 26 : 104));
+        std::ifstream in(std::filesystem::path(savePath), std::ios::binary);
+        const std::string ics{std::istreambuf_iterator<char>(in), {}};
+        check(ics.rfind("BEGIN:VCALENDAR\r\n", 0) == 0 && ics.find("END:VCALENDAR") != std::string::npos,
+              "variant " + std::to_string(variant) + ": the calendar saved whole");
+        check(!saveSuggestions.empty() &&
+                  saveSuggestions.back().ends_with(L"ZEL вариант " + std::to_wstring(variant) + L".ics"),
+              "variant " + std::to_string(variant) + ": the suggested name",
+              saveSuggestions.empty() ? L"" : saveSuggestions.back(), true);
+    }
+    // A cancelled dialog writes nothing; a folder that does not exist is one box.
+    x.openTab(0);
+    savePath.clear();
+    const size_t suggestions = saveSuggestions.size();
+    x.contextMenu(x.edit(26));
+    check(saveSuggestions.size() == suggestions + 1 && x.boxes.empty(), "a cancelled save: no box");
+    savePath = folder + L"\\no such folder\\plan.ics";
+    x.contextMenu(x.edit(26));
+    check(x.boxes.size() == 1 && x.boxes[0].starts_with(L"Не удалось сохранить «" + savePath + L"»: "),
+          "a save into a missing folder: one box", x.boxes.empty() ? L"" : x.boxes[0], true);
+    x.boxes.clear();
+
+    // Ctrl+P: the shared page of both plans, painted onto the dialog's page.
+    x.openTab(0);
+    SetFocus(x.edit(1));
+    page = CreateEnhMetaFileW(nullptr, nullptr, nullptr, nullptr);
+    x.chord({VK_CONTROL}, 'P');
+    HENHMETAFILE emf = CloseEnhMetaFile(page);
+    page = nullptr;
+    const Drawn drawn = drawnIn(emf);
+    DeleteEnhMetaFile(emf);
+    check(printDialogs == 1, "Ctrl+P asks for a printer once");
+    const Page want = planPage(x.window().planSheet(), kA4);
+    // Every box's text is drawn, in the page's order: whole, cut short with
+    // "…" where it does not fit, or (wrapped) its first word on a line.
+    size_t at = 0, missing = 0;
+    std::wstring firstMissing;
+    for (const PageBox& b : want.boxes) {
+        if (b.text.empty()) continue;
+        const std::wstring text(b.text.begin(), b.text.end());
+        const auto fits = [&](const std::wstring& d) {
+            if (b.fit == TextFit::Wrap) return text.starts_with(d.substr(0, d.find(L' ')));
+            if (d == text) return true;
+            return d.ends_with(L"…") && d.size() > 1 && text.starts_with(d.substr(0, d.size() - 1));
+        };
+        const auto found = std::find_if(drawn.texts.begin() + long(at), drawn.texts.end(), fits);
+        if (found == drawn.texts.end()) {
+            if (!missing++) firstMissing = text;
+            continue;
+        }
+        at = size_t(found - drawn.texts.begin()) + 1;
+    }
+    check(missing == 0 && !drawn.texts.empty(), "Ctrl+P: every text of the page drawn in order",
+          firstMissing, true);
+    check(std::find(drawn.texts.begin(), drawn.texts.end(), L"Калькулятор удобрений ZEL") !=
+              drawn.texts.end(),
+          "Ctrl+P: the page's title");
+    for (auto [name, fill] : {std::pair{"yellow", layout::kYellow}, {"money green", layout::kMoneyGreen}})
+        check(std::find(drawn.brushes.begin(), drawn.brushes.end(), RGB(fill.r, fill.g, fill.b)) !=
+                  drawn.brushes.end(),
+              std::string("Ctrl+P: cells filled ") + name);
+
+    // On the calculators' tab the plan's commands are not there.
+    x.openTab(2);
+    SetFocus(x.edit(80));
+    setClipboardText(L"untouched");
+    x.chord({VK_CONTROL, VK_SHIFT}, 'C');
+    x.chord({VK_CONTROL}, 'P');
+    // Its own menu would be the system's, modal: a label of the page instead.
+    x.contextMenu(x.control("GroupBox5"));
+    check(clipboardText() == L"untouched" && printDialogs == 1 && menus == 5,
+          "calculators' tab: no plan command");
+    check(x.boxes.empty(), "plan exports: no error box");
+}
+
+// The tab row as the Linux window draws it (layout::kTabRow), painted into a
+// bitmap: the open tab's bevelled corner and silver outline opening into the
+// white page, the other tabs two pixels lower, white right of the tabs (no
+// system grey), the pane in a silver frame; and its keys.
+void tabRow() {
+    Window x;
+    HWND tabs = x.control("RzPageControl1");
+    RECT client;
+    GetClientRect(tabs, &client);
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    SendMessageW(tabs, WM_PRINTCLIENT, WPARAM(dc), PRF_CLIENT);
+    const auto at = [&](int px, int py) { return GetPixel(dc, px, py); };
+    const COLORREF silver = RGB(192, 192, 192), white = RGB(255, 255, 255);
+    RECT first{}, second{}, last{};
+    SendMessageW(tabs, TCM_GETITEMRECT, 0, LPARAM(&first));
+    SendMessageW(tabs, TCM_GETITEMRECT, 1, LPARAM(&second));
+    SendMessageW(tabs, TCM_GETITEMRECT, 3, LPARAM(&last));
+    const int dx = -first.left, rowH = layout::kTabHeight;
+    const int l0 = first.left + dx, r0 = first.right + dx - 2, l1 = second.left + dx;
+    struct Pixel {
+        const char* what;
+        int x, y;
+        COLORREF want;
+    } pixels[] = {
+        {"the open tab's left edge is silver", l0, 8, silver},
+        {"the open tab's top is silver", l0 + 10, 0, silver},
+        {"the open tab's cut corner is white outside", r0, 0, white},
+        {"the open tab's cut corner is drawn", r0 - 3, 3, silver},
+        {"the open tab opens into its page", l0 + 10, rowH - 1, white},
+        {"a closed tab stands two pixels lower", l1 + 10, 0, white},
+        {"a closed tab's top", l1 + 10, 2, silver},
+        {"a closed tab's foot on the pane's frame", l1 + 10, rowH - 1, silver},
+        {"white right of the tabs", last.right + dx + 20, 5, white},
+        {"the pane's left frame", 0, rowH + 20, silver},
+        {"the pane's bottom frame", 40, client.bottom - 1, silver},
+        {"the pane inside", 3, rowH + 3, white},
+    };
+    for (const Pixel& p : pixels) {
+        const COLORREF got = at(p.x, p.y);
+        check(got == p.want, std::string("tab row: ") + p.what,
+              std::to_wstring(GetRValue(got)) + L"," + std::to_wstring(GetGValue(got)) + L"," +
+                  std::to_wstring(GetBValue(got)),
+              true);
+    }
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+
+    // The tab names stay in the system's control, where accessibility tools
+    // read them.
+    const wchar_t* names[] = {L"Вариант 1", L"Вариант 2", L"Другие расчёты", L"Инфо"};
+    for (int i = 0; i < 4; ++i) {
+        wchar_t caption[64] = {};
+        TCITEMW item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = caption;
+        item.cchTextMax = 64;
+        SendMessageW(tabs, TCM_GETITEMW, i, LPARAM(&item));
+        check(std::wstring(caption) == names[i], "tab name " + std::to_string(i), caption, true);
+    }
+
+    // Ctrl+Tab, Ctrl+PgDn forward, Ctrl+Shift+Tab, Ctrl+PgUp back, round the
+    // row, from a field of the header; the arrows on the focused tab row.
+    const auto page = [&] { return int(SendMessageW(tabs, TCM_GETCURSEL, 0, 0)); };
+    SetFocus(x.edit(1));
+    struct Step {
+        const char* keys;
+        std::initializer_list<BYTE> held;
+        UINT vk;
+        int page;
+    } steps[] = {
+        {"Ctrl+Tab", {VK_CONTROL}, VK_TAB, 1},      {"Ctrl+PgDn", {VK_CONTROL}, VK_NEXT, 2},
+        {"Ctrl+PgDn", {VK_CONTROL}, VK_NEXT, 3},    {"Ctrl+Tab round", {VK_CONTROL}, VK_TAB, 0},
+        {"Ctrl+Shift+Tab round", {VK_CONTROL, VK_SHIFT}, VK_TAB, 3},
+        {"Ctrl+PgUp", {VK_CONTROL}, VK_PRIOR, 2},
+    };
+    for (const Step& s : steps) {
+        x.chord(s.held, s.vk);
+        check(page() == s.page, std::string(s.keys) + " opens page " + std::to_string(s.page),
+              std::to_wstring(page()), true);
+        check(x.shown(layout::pageRows()[size_t(s.page)].name), std::string(s.keys) + ": its page shown");
+    }
+    check(GetFocus() == x.edit(1), "Ctrl+Tab keeps the focus on a header field");
+    SetFocus(tabs);
+    x.key(VK_LEFT);
+    check(page() == 1, "Left on the tab row opens the page before", std::to_wstring(page()), true);
+    check(x.shown(layout::pageRows()[1].name), "Left: its page shown");
+    check(x.boxes.empty(), "tab row: no error box");
+}
+
 }  // namespace
 
 int wmain() {
@@ -472,6 +871,8 @@ int wmain() {
     timerRuns();
     focusComesBack();
     modeArrows();
+    planExports();
+    tabRow();
     std::printf("%d passed, %d failed\n", passed, failed);
     return failed == 0 ? 0 : 1;
 }

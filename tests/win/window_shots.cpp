@@ -1,0 +1,94 @@
+// window_shots.exe FOLDER [DPI]: pictures of the window, one per tab, as
+// 24-bit BMP files (tab1.bmp ... tab4.bmp) in FOLDER, at 96 dpi or, moved to
+// a display of DPI, at that resolution; the plans filled by two ticks. For
+// setting them beside the Linux window's by eye (tools/windows-shots.sh).
+
+#include <windows.h>
+// The tab control's messages; needs windows.h first.
+#include <commctrl.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "win/window.h"
+
+namespace {
+
+bool saveBmp(HWND w, const std::wstring& path) {
+    RECT r;
+    GetClientRect(w, &r);
+    const int width = r.right, height = r.bottom;
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = width;
+    bi.bmiHeader.biHeight = height;  // bottom row first, as BMP files keep it
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 24;
+    bi.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    // The window as it shows on the screen.
+    BitBlt(dc, 0, 0, width, height, GetDC(w), 0, 0, SRCCOPY);
+    GdiFlush();
+    const DWORD stride = DWORD((width * 3 + 3) & ~3), size = stride * DWORD(height);
+    BITMAPFILEHEADER fh{};
+    fh.bfType = 0x4D42;
+    fh.bfOffBits = sizeof fh + sizeof bi.bmiHeader;
+    fh.bfSize = fh.bfOffBits + size;
+    FILE* f = _wfopen(path.c_str(), L"wb");
+    bool ok = f && fwrite(&fh, sizeof fh, 1, f) == 1 &&
+              fwrite(&bi.bmiHeader, sizeof bi.bmiHeader, 1, f) == 1 && fwrite(bits, size, 1, f) == 1;
+    if (f) ok = fclose(f) == 0 && ok;
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    return ok;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: window_shots FOLDER [DPI]\n");
+        return 2;
+    }
+    const std::wstring folder = argv[1];
+    const int dpi = argc > 2 ? _wtoi(argv[2]) : 96;
+    zel::win::TForm2 w(GetModuleHandleW(nullptr));
+    KillTimer(w.hwnd(), 1);
+    w.show(SW_SHOWNORMAL);
+    // Two ticks: the second pass reads what the first one left.
+    SendMessageW(w.hwnd(), WM_TIMER, 1, 0);
+    SendMessageW(w.hwnd(), WM_TIMER, 1, 0);
+    if (dpi != 96) {
+        RECT frame, inner;
+        GetWindowRect(w.hwnd(), &frame);
+        GetClientRect(w.hwnd(), &inner);
+        RECT suggested{frame.left, frame.top,
+                       frame.left + MulDiv(inner.right, dpi, 96) + (frame.right - frame.left - inner.right),
+                       frame.top + MulDiv(inner.bottom, dpi, 96) + (frame.bottom - frame.top - inner.bottom)};
+        SendMessageW(w.hwnd(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), LPARAM(&suggested));
+    }
+    HWND tabs = w.pageControl();
+    int failed = 0;
+    for (int i = 0; i < 4; ++i) {
+        SendMessageW(tabs, TCM_SETCURSEL, i, 0);
+        NMHDR n{tabs, UINT_PTR(GetDlgCtrlID(tabs)), UINT(TCN_SELCHANGE)};
+        SendMessageW(w.hwnd(), WM_NOTIFY, n.idFrom, LPARAM(&n));
+        RedrawWindow(w.hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        zel::win::processPendingMessages(w);
+        Sleep(300);
+        zel::win::processPendingMessages(w);
+        const std::wstring path = folder + L"\\tab" + std::to_wstring(i + 1) + L".bmp";
+        if (!saveBmp(w.hwnd(), path)) {
+            std::fprintf(stderr, "window_shots: cannot write tab%d.bmp\n", i + 1);
+            ++failed;
+        }
+    }
+    return failed ? 1 : 0;
+}

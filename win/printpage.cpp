@@ -1,0 +1,110 @@
+// The plans' page on GDI: each box's frame and fill, then its text in Tahoma
+// at the box's type size, measured and drawn by the same DrawTextW call.
+
+#include "win/printpage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace zel::win {
+namespace {
+
+COLORREF colour(Rgb c) {
+    return RGB(c.r, c.g, c.b);
+}
+
+class Scale {
+  public:
+    Scale(const RECT& paper, const Paper& p)
+        : left_(paper.left),
+          top_(paper.top),
+          perPoint_(std::min((paper.right - paper.left) / p.width,
+                             (paper.bottom - paper.top) / p.height)) {}
+    int x(double points) const { return left_ + int(std::lround(points * perPoint_)); }
+    int y(double points) const { return top_ + int(std::lround(points * perPoint_)); }
+    int length(double points) const { return int(std::lround(points * perPoint_)); }
+
+  private:
+    int left_, top_;
+    double perPoint_;
+};
+
+// The text cut short with "…" (as the Linux window's page, not GDI's "...")
+// where it is wider than `width` in the font selected into `dc`:
+//   elided(dc, L"Контроль", <width of "Контр…">) -> L"Контр…"
+std::wstring elided(HDC dc, const std::wstring& text, int width) {
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.c_str(), int(text.size()), &size);
+    if (size.cx <= width) return text;
+    SIZE dots{};
+    GetTextExtentPoint32W(dc, L"…", 1, &dots);
+    int fit = 0;
+    GetTextExtentExPointW(dc, text.c_str(), int(text.size()), std::max(0, width - int(dots.cx)), &fit,
+                          nullptr, &size);
+    return text.substr(0, size_t(fit)) + L"…";
+}
+
+void paintBox(HDC dc, const Scale& s, const Page& page, const PageBox& b) {
+    RECT r{s.x(b.x), s.y(b.y), s.x(b.x + b.w), s.y(b.y + b.h)};
+    if (b.framed) {
+        HPEN pen = CreatePen(PS_SOLID | PS_INSIDEFRAME, std::max(1, s.length(page.frameWidth)),
+                             colour(page.frame));
+        HBRUSH brush = CreateSolidBrush(colour(b.fill));
+        HGDIOBJ oldPen = SelectObject(dc, pen);
+        HGDIOBJ oldBrush = SelectObject(dc, brush);
+        Rectangle(dc, r.left, r.top, r.right, r.bottom);
+        SelectObject(dc, oldPen);
+        SelectObject(dc, oldBrush);
+        DeleteObject(pen);
+        DeleteObject(brush);
+    }
+    if (b.text.empty()) return;
+    // A negative height is the type size itself, without the internal leading.
+    HFONT font = CreateFontW(-std::max(1, s.length(b.typePt)), 0, 0, 0, b.bold ? FW_BOLD : FW_NORMAL,
+                             FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                             CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                             L"Tahoma");
+    HGDIOBJ oldFont = SelectObject(dc, font);
+    SetTextColor(dc, colour(b.ink));
+    SetBkMode(dc, TRANSPARENT);
+    r.left += s.length(b.pad);
+    r.right -= s.length(b.pad);
+    std::wstring text(b.text.begin(), b.text.end());
+    UINT flags = DT_NOPREFIX | (b.centred ? DT_CENTER : DT_LEFT);
+    if (b.fit == TextFit::Wrap) {
+        flags |= DT_WORDBREAK | DT_TOP;
+    } else {
+        flags |= DT_SINGLELINE | DT_VCENTER;
+        text = elided(dc, text, r.right - r.left);
+    }
+    DrawTextW(dc, text.c_str(), int(text.size()), &r, flags);
+    SelectObject(dc, oldFont);
+    DeleteObject(font);
+}
+
+}  // namespace
+
+void paintPlanPage(HDC dc, const RECT& paper, const Page& page) {
+    const Scale s(paper, page.paper);
+    const int saved = SaveDC(dc);
+    for (const PageBox& b : page.boxes) paintBox(dc, s, page, b);
+    RestoreDC(dc, saved);
+}
+
+Paper paperOf(HDC dc) {
+    const int w = GetDeviceCaps(dc, PHYSICALWIDTH), h = GetDeviceCaps(dc, PHYSICALHEIGHT);
+    const int dx = GetDeviceCaps(dc, LOGPIXELSX), dy = GetDeviceCaps(dc, LOGPIXELSY);
+    if (w <= 0 || h <= 0 || dx <= 0 || dy <= 0) return kA4;
+    return {w * 72.0 / dx, h * 72.0 / dy};
+}
+
+RECT paperRect(HDC dc, const Paper& paper) {
+    const int dx = std::max(1, GetDeviceCaps(dc, LOGPIXELSX));
+    const int dy = std::max(1, GetDeviceCaps(dc, LOGPIXELSY));
+    const int left = -GetDeviceCaps(dc, PHYSICALOFFSETX), top = -GetDeviceCaps(dc, PHYSICALOFFSETY);
+    return {left, top, left + int(std::lround(paper.width * dx / 72)),
+            top + int(std::lround(paper.height * dy / 72))};
+}
+
+}  // namespace zel::win
