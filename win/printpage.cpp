@@ -40,8 +40,8 @@ std::wstring elided(HDC dc, const std::wstring& text, int width) {
     SIZE dots{};
     GetTextExtentPoint32W(dc, L"…", 1, &dots);
     int fit = 0;
-    GetTextExtentExPointW(dc, text.c_str(), int(text.size()), std::max(0, width - int(dots.cx)), &fit,
-                          nullptr, &size);
+    GetTextExtentExPointW(dc, text.c_str(), int(text.size()), std::max(0, width - int(dots.cx)),
+                          &fit, nullptr, &size);
     return text.substr(0, size_t(fit)) + L"…";
 }
 
@@ -61,26 +61,64 @@ void paintBox(HDC dc, const Scale& s, const Page& page, const PageBox& b) {
     }
     if (b.text.empty()) return;
     // A negative height is the type size itself, without the internal leading.
-    HFONT font = CreateFontW(-std::max(1, s.length(b.typePt)), 0, 0, 0, b.bold ? FW_BOLD : FW_NORMAL,
-                             FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                             CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                             L"Tahoma");
+    const auto fontOf = [&](double typePt) {
+        return CreateFontW(-std::max(1, s.length(typePt)), 0, 0, 0, b.bold ? FW_BOLD : FW_NORMAL,
+                           FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                           CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                           L"Tahoma");
+    };
+    HFONT font = fontOf(b.typePt);
     HGDIOBJ oldFont = SelectObject(dc, font);
     SetTextColor(dc, colour(b.ink));
     SetBkMode(dc, TRANSPARENT);
     r.left += s.length(b.pad);
     r.right -= s.length(b.pad);
     std::wstring text(b.text.begin(), b.text.end());
-    UINT flags = DT_NOPREFIX | (b.centred ? DT_CENTER : DT_LEFT);
+    const UINT across = DT_NOPREFIX | (b.centred ? DT_CENTER : DT_LEFT);
+    const auto done = [&] {
+        SelectObject(dc, oldFont);
+        DeleteObject(font);
+    };
     if (b.fit == TextFit::Wrap) {
-        flags |= DT_WORDBREAK | DT_TOP;
-    } else {
-        flags |= DT_SINGLELINE | DT_VCENTER;
-        text = elided(dc, text, r.right - r.left);
+        DrawTextW(dc, text.c_str(), int(text.size()), &r, across | DT_WORDBREAK | DT_TOP);
+        return done();
     }
-    DrawTextW(dc, text.c_str(), int(text.size()), &r, flags);
-    SelectObject(dc, oldFont);
-    DeleteObject(font);
+    if (b.fit == TextFit::Shrink) {
+        // Smaller type on one line while it stays at least half its size,
+        // then smaller still over as many lines as the box holds, as the
+        // Linux window's page does.
+        const int width = r.right - r.left, height = r.bottom - r.top;
+        for (double size = b.typePt; size >= b.typePt / 5; size *= 0.95) {
+            SelectObject(dc, oldFont);
+            DeleteObject(font);
+            font = fontOf(size);
+            SelectObject(dc, font);
+            SIZE one{};
+            GetTextExtentPoint32W(dc, text.c_str(), int(text.size()), &one);
+            if (one.cx <= width) {
+                DrawTextW(dc, text.c_str(), int(text.size()), &r,
+                          across | DT_SINGLELINE | DT_VCENTER);
+                return done();
+            }
+            if (size > b.typePt / 2) continue;
+            RECT need = r;
+            const UINT wrap = across | DT_WORDBREAK | DT_EDITCONTROL;
+            DrawTextW(dc, text.c_str(), int(text.size()), &need, wrap | DT_CALCRECT);
+            if (need.bottom - need.top <= height && need.right - need.left <= width) {
+                RECT at = r;
+                at.top += (height - (need.bottom - need.top)) / 2;
+                DrawTextW(dc, text.c_str(), int(text.size()), &at, wrap);
+                return done();
+            }
+        }
+        SelectObject(dc, oldFont);
+        DeleteObject(font);
+        font = fontOf(b.typePt);
+        SelectObject(dc, font);
+    }
+    text = elided(dc, text, r.right - r.left);
+    DrawTextW(dc, text.c_str(), int(text.size()), &r, across | DT_SINGLELINE | DT_VCENTER);
+    done();
 }
 
 }  // namespace
