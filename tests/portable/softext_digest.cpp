@@ -12,6 +12,7 @@
 #include <random>
 
 #include "numrules/softext.h"
+#include "tests/portable/digest.h"
 
 using namespace zel;
 
@@ -21,16 +22,7 @@ using u64 = std::uint64_t;
 constexpr u64 kX87Digest = 0x33dd7ecd290a4ab8u;
 constexpr int kSamples = 1000000;
 
-struct Digest {
-    u64 h = 1469598103934665603u;  // FNV-1a
-    void add(u64 v, int bytes) {
-        for (int i = 0; i < bytes; ++i) h = (h ^ ((v >> (8 * i)) & 0xFF)) * 1099511628211u;
-    }
-    void add(SoftExt x) {
-        add(x.significand(), 8);
-        add((x.negative() ? 0x8000u : 0u) | x.biasedExponent(), 2);
-    }
-};
+using testing::Digest;
 
 // A raw 80-bit operand: any exponent, everyday ones, the edges of the range.
 SoftExt operand(std::mt19937_64& rng) {

@@ -15,6 +15,7 @@
 
 #include "numrules/extended.h"
 #include "numrules/softext.h"
+#include "tests/portable/digest.h"
 #include "win/x87.h"
 
 using namespace zel;
@@ -24,16 +25,7 @@ namespace {
 using u64 = std::uint64_t;
 constexpr int kSamples = 200000;
 
-struct Digest {
-    u64 h = 1469598103934665603u;  // FNV-1a
-    void add(u64 v, int bytes) {
-        for (int i = 0; i < bytes; ++i) h = (h ^ ((v >> (8 * i)) & 0xFF)) * 1099511628211u;
-    }
-    void add(SoftExt x) {
-        add(x.significand(), 8);
-        add((x.negative() ? 0x8000u : 0u) | x.biasedExponent(), 2);
-    }
-};
+using testing::Digest;
 
 SoftExt bitsOf(Ext x) {
     if constexpr (std::is_same_v<Ext::Raw, SoftExt>)
