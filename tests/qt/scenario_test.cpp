@@ -1,19 +1,21 @@
 // The Qt window driven through the shared table of scenarios (the Win32
 // window's suite reads the same rows): keys typed through the keystroke
 // filters, pastes, the dosing-mode buttons, the tabs, Timer1's ticks and a
-// press over the pages; every named field is then compared, in the locale's
-// separator.
+// press over the pages; every named field is then compared with its worked
+// example, and every field with the texts recorded for both windows, in the
+// locale's separator.
 
 #include <QClipboard>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTimer>
 #include <QtTest>
 
-#include "tests/scenarios/scenarios.h"
 #include "qt/pagecontrol.h"
 #include "qt/window.h"
+#include "tests/scenarios/scenarios.h"
 
 using namespace zel;
 using namespace zel::scenarios;
@@ -99,7 +101,44 @@ class ScenarioTest : public QObject {
         QStringList want;
         for (std::u16string_view b : sc.boxes) want << QString::fromStdU16String(std::u16string(b));
         QCOMPARE(boxes, want);
+
+        if (recording_) {
+            QVERIFY2(sep == u',', "record the fields under a comma locale");
+            recorded_ += QString("{\"%1\", {").arg(sc.name);
+            for (int f = 1; f < kFieldCount; ++f)  // Edit63 and Edit141 do not exist
+                recorded_ +=
+                    "u\"" + (w.edit(Field(f)) ? escaped(w.edit(Field(f))->text()) : "") + "\", ";
+            recorded_ += "}},\n";
+            return;
+        }
+        const std::u16string_view* every = everyField(sc.name);
+        QVERIFY2(every, "no texts recorded for this scenario: set ZEL_RECORD_FIELDS");
+        for (int f = 1; f < kFieldCount; ++f) {
+            if (!w.edit(Field(f))) continue;
+            const QString expected = QString::fromStdU16String(local(every[f - 1], sep));
+            QVERIFY2(w.edit(Field(f))->text() == expected,
+                     qPrintable(QString("Edit%1 reads '%2', recorded '%3'")
+                                    .arg(f)
+                                    .arg(w.edit(Field(f))->text(), expected)));
+        }
     }
+
+    void cleanupTestCase() {
+        if (!recording_) return;
+        QFile out(qEnvironmentVariable("ZEL_RECORD_FIELDS"));
+        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(
+            "// Every field's text after each scenario, written by scenario_test with\n"
+            "// ZEL_RECORD_FIELDS set: do not edit by hand.\n");
+        out.write(recorded_.toUtf8());
+    }
+
+  private:
+    // A text as a C++ string literal's inside.
+    static QString escaped(QString t) { return t.replace("\\", "\\\\").replace("\"", "\\\""); }
+
+    const bool recording_ = qEnvironmentVariableIsSet("ZEL_RECORD_FIELDS");
+    QString recorded_;
 };
 
 QTEST_MAIN(ScenarioTest)

@@ -147,6 +147,25 @@ std::span<const Scenario> all() {
     return kScenarios;
 }
 
+namespace {
+
+struct Recorded {
+    std::string_view scenario;
+    std::u16string_view texts[kFieldCount - 1];
+};
+
+const Recorded kRecorded[] = {
+#include "tests/scenarios/every_field.inc"
+};
+
+}  // namespace
+
+const std::u16string_view* everyField(std::string_view scenario) {
+    for (const Recorded& r : kRecorded)
+        if (r.scenario == scenario) return r.texts;
+    return nullptr;
+}
+
 std::u16string local(std::u16string_view commaText, char16_t separator) {
     // Only a comma after a digit, before a digit or at the end, is a decimal
     // separator: "ZEL Macro, по NO3, ml" keeps its own.

@@ -73,6 +73,14 @@ struct Scenario {
 
 std::span<const Scenario> all();
 
+// Every field's text (Edit1 .. Edit149, with a comma for the separator) after
+// each scenario, as both windows must show it; nullptr for a scenario not yet
+// recorded. The named cells above are the worked examples; this record holds
+// the two windows to the same text in every other field too. It is written
+// by the Qt suite under a comma locale:
+//   ZEL_RECORD_FIELDS=tests/scenarios/every_field.inc ./build/tests/qt/scenario_test
+const std::u16string_view* everyField(std::string_view scenario);
+
 // A text of the table in the separator `separator`: "2,667" -> "2.667";
 // "ZEL Macro, по NO3, ml" stays as it is.
 std::u16string local(std::u16string_view commaText, char16_t separator);

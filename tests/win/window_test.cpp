@@ -17,8 +17,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
@@ -289,6 +289,17 @@ void sharedScenarios() {
         for (std::u16string_view b : s.boxes) boxes.emplace_back(b.begin(), b.end());
         check(x.boxes == boxes, name + ": error boxes", std::to_wstring(x.boxes.size()) + L" shown",
               true);
+        // Every other field as the Qt window shows it after the same actions.
+        const std::u16string_view* every = sc::everyField(s.name);
+        check(every != nullptr, name + ": texts recorded for every field");
+        if (!every) continue;
+        for (int f = 1; f < kFieldCount; ++f) {
+            if (!x.edit(f)) continue;  // Edit63 and Edit141 do not exist
+            const std::u16string want = sc::local(every[f - 1], x.separator);
+            const std::wstring got = x.text(f);
+            if (got != std::wstring(want.begin(), want.end()))
+                check(false, name + ": every field, Edit" + std::to_string(f), got, true);
+        }
     }
 }
 
@@ -498,7 +509,8 @@ void focusComesBack() {
     SetFocus(nullptr);
     y.openTab(3);  // the info tab: nothing on it takes the focus
     SendMessageW(wy, WM_ACTIVATE, WA_ACTIVE, 0);
-    check(GetFocus() != wy && GetFocus() != nullptr, "activation never leaves the focus on the window");
+    check(GetFocus() != wy && GetFocus() != nullptr,
+          "activation never leaves the focus on the window");
 }
 
 // The arrow keys on the focused mode button move the selection round the
@@ -510,8 +522,8 @@ void modeArrows() {
         const char* selected;
         bool edit2, edit3;
     } steps[] = {
-        {VK_DOWN, "RzRadioButton2", false, true},  {VK_RIGHT, "RzRadioButton3", true, true},
-        {VK_DOWN, "RzRadioButton1", true, false},  {VK_UP, "RzRadioButton3", true, true},
+        {VK_DOWN, "RzRadioButton2", false, true}, {VK_RIGHT, "RzRadioButton3", true, true},
+        {VK_DOWN, "RzRadioButton1", true, false}, {VK_UP, "RzRadioButton3", true, true},
         {VK_LEFT, "RzRadioButton2", false, true},
     };
     SetFocus(x.control("RzRadioButton1"));
@@ -528,7 +540,6 @@ void modeArrows() {
     }
     check(x.boxes.empty(), "mode arrows: no error box");
 }
-
 
 // Where the exports are left for the parsers of exports_check.py: the folder
 // of ZEL_EXPORT_DIR (a path of the build machine, seen through Wine's Z:), or
@@ -659,7 +670,8 @@ void planExports() {
           "Ctrl+Shift+C: heading, 20 rows, CRLF after each", table, true);
     check(rows[0] == L"Вариант\tСтрока\tПн\tВт\tСр\tЧт\tПт\tСб\tВс\tПовышение, мг/л",
           "Ctrl+Shift+C: the heading", rows[0], true);
-    const std::wstring macro = L"1\tZEL Macro, по NO3, ml\t\t1\t\t1\t\tКонтроль\t1\t" + x.local(L"2,667");
+    const std::wstring macro =
+        L"1\tZEL Macro, по NO3, ml\t\t1\t\t1\t\tКонтроль\t1\t" + x.local(L"2,667");
     check(rows.size() > 1 && rows[1] == macro, "Ctrl+Shift+C: Macro of Variant 1",
           rows.size() > 1 ? rows[1] : L"", true);
     {
@@ -693,10 +705,11 @@ void planExports() {
         x.contextMenu(x.edit(variant == 1 ? 26 : 104));
         std::ifstream in(std::filesystem::path(savePath), std::ios::binary);
         const std::string ics{std::istreambuf_iterator<char>(in), {}};
-        check(ics.rfind("BEGIN:VCALENDAR\r\n", 0) == 0 && ics.find("END:VCALENDAR") != std::string::npos,
+        check(ics.rfind("BEGIN:VCALENDAR\r\n", 0) == 0 &&
+                  ics.find("END:VCALENDAR") != std::string::npos,
               "variant " + std::to_string(variant) + ": the calendar saved whole");
-        check(!saveSuggestions.empty() &&
-                  saveSuggestions.back().ends_with(L"ZEL вариант " + std::to_wstring(variant) + L".ics"),
+        check(!saveSuggestions.empty() && saveSuggestions.back().ends_with(
+                                              L"ZEL вариант " + std::to_wstring(variant) + L".ics"),
               "variant " + std::to_string(variant) + ": the suggested name",
               saveSuggestions.empty() ? L"" : saveSuggestions.back(), true);
     }
@@ -708,7 +721,8 @@ void planExports() {
     check(saveSuggestions.size() == suggestions + 1 && x.boxes.empty(), "a cancelled save: no box");
     savePath = folder + L"\\no such folder\\plan.ics";
     x.contextMenu(x.edit(26));
-    check(x.boxes.size() == 1 && x.boxes[0].starts_with(L"Не удалось сохранить «" + savePath + L"»: "),
+    check(x.boxes.size() == 1 &&
+              x.boxes[0].starts_with(L"Не удалось сохранить «" + savePath + L"»: "),
           "a save into a missing folder: one box", x.boxes.empty() ? L"" : x.boxes[0], true);
     x.boxes.clear();
 
@@ -747,7 +761,8 @@ void planExports() {
     check(std::find(drawn.texts.begin(), drawn.texts.end(), L"Калькулятор удобрений ZEL") !=
               drawn.texts.end(),
           "Ctrl+P: the page's title");
-    for (auto [name, fill] : {std::pair{"yellow", layout::kYellow}, {"money green", layout::kMoneyGreen}})
+    for (auto [name, fill] :
+         {std::pair{"yellow", layout::kYellow}, {"money green", layout::kMoneyGreen}})
         check(std::find(drawn.brushes.begin(), drawn.brushes.end(), RGB(fill.r, fill.g, fill.b)) !=
                   drawn.brushes.end(),
               std::string("Ctrl+P: cells filled ") + name);
@@ -840,8 +855,10 @@ void tabRow() {
         UINT vk;
         int page;
     } steps[] = {
-        {"Ctrl+Tab", {VK_CONTROL}, VK_TAB, 1},      {"Ctrl+PgDn", {VK_CONTROL}, VK_NEXT, 2},
-        {"Ctrl+PgDn", {VK_CONTROL}, VK_NEXT, 3},    {"Ctrl+Tab round", {VK_CONTROL}, VK_TAB, 0},
+        {"Ctrl+Tab", {VK_CONTROL}, VK_TAB, 1},
+        {"Ctrl+PgDn", {VK_CONTROL}, VK_NEXT, 2},
+        {"Ctrl+PgDn", {VK_CONTROL}, VK_NEXT, 3},
+        {"Ctrl+Tab round", {VK_CONTROL}, VK_TAB, 0},
         {"Ctrl+Shift+Tab round", {VK_CONTROL, VK_SHIFT}, VK_TAB, 3},
         {"Ctrl+PgUp", {VK_CONTROL}, VK_PRIOR, 2},
     };
@@ -849,7 +866,8 @@ void tabRow() {
         x.chord(s.held, s.vk);
         check(page() == s.page, std::string(s.keys) + " opens page " + std::to_string(s.page),
               std::to_wstring(page()), true);
-        check(x.shown(layout::pageRows()[size_t(s.page)].name), std::string(s.keys) + ": its page shown");
+        check(x.shown(layout::pageRows()[size_t(s.page)].name),
+              std::string(s.keys) + ": its page shown");
     }
     check(GetFocus() == x.edit(1), "Ctrl+Tab keeps the focus on a header field");
     SetFocus(tabs);
