@@ -18,8 +18,8 @@ done
 
 # shellcheck source=/dev/null
 source "$dest/share/bash-completion/completions/zelcalc" || fail "the bash completion does not load"
-spec=$(complete -p zelcalc 2>/dev/null) || fail "no completion registered for zelcalc"
-function=$(sed -n 's/.*-F \([^ ]*\).*/\1/p' <<<"$spec")
+registration=$(complete -p zelcalc 2>/dev/null) || fail "no completion registered for zelcalc"
+function=$(sed -n 's/.*-F \([^ ]*\).*/\1/p' <<<"$registration")
 
 # What bash offers for a command line whose last word is being typed:
 # offered "zelcalc plan --mo" -> "--mode".
