@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "cli/cli.h"
+#include "win/platform.h"
 
 namespace {
 
@@ -65,19 +66,6 @@ bool write(DWORD which, const std::string& text) {
     return true;
 }
 
-// The system's text for an error code, without the line end:
-// ERROR_DISK_FULL -> "There is not enough space on the disk."
-std::string systemMessage(DWORD code) {
-    wchar_t* text = nullptr;
-    const DWORD n = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::wstring w(text, n);
-    LocalFree(text);
-    while (!w.empty() && (w.back() == L'\n' || w.back() == L'\r' || w.back() == L' ')) w.pop_back();
-    return w.empty() ? "error " + std::to_string(code) : utf8(w.c_str());
-}
-
 // The exit status of output that could not be written, as on Linux.
 constexpr int kWriteFailed = 1;
 
@@ -95,8 +83,8 @@ int wmain(int argc, wchar_t* argv[]) {
     services.csvPrefix = "\xEF\xBB\xBF";
     int status = zel::cli::run(args, regionalSeparator(), out, err, services);
     if (!write(STD_OUTPUT_HANDLE, out.str())) {
-        err << "zelcalc: cannot write to standard output: " << systemMessage(GetLastError())
-            << '\n';
+        err << "zelcalc: cannot write to standard output: "
+            << utf8(zel::win::systemMessage(GetLastError()).c_str()) << '\n';
         status = kWriteFailed;
     }
     write(STD_ERROR_HANDLE, err.str());

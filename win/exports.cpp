@@ -39,18 +39,6 @@ std::wstring fromUtf8(const std::string& s) {
     return w;
 }
 
-// The system's text for an error code, without the line end.
-std::wstring systemMessage(DWORD code) {
-    wchar_t* text = nullptr;
-    const DWORD n = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::wstring w(text ? text : L"", n);
-    LocalFree(text);
-    while (!w.empty() && (w.back() == L'\n' || w.back() == L'\r' || w.back() == L' ')) w.pop_back();
-    return w.empty() ? L"error " + std::to_wstring(code) : w;
-}
-
 std::wstring cannotSave(const std::wstring& path, const std::wstring& reason) {
     return L"Не удалось сохранить «" + path + L"»: " + reason;
 }
@@ -139,8 +127,7 @@ PlanSheet TForm2::planSheet() const {
     if (SendMessageW(radios_[1], BM_GETCHECK, 0, 0) == BST_CHECKED) mode = DosingMode::Phosphate;
     if (SendMessageW(radios_[2], BM_GETCHECK, 0, 0) == BST_CHECKED)
         mode = DosingMode::SeparateMacro;
-    return buildPlanSheet([this](Field f) { return textOf(edit(f)); }, mode,
-                          form_.separator());
+    return buildPlanSheet([this](Field f) { return textOf(edit(f)); }, mode, form_.separator());
 }
 
 void TForm2::exportFailed(const std::wstring& text) {
@@ -154,7 +141,8 @@ void TForm2::copyPlan() {
     // paste: every cell as its grid field holds it, tab-separated.
     const std::wstring table = fromUtf8(planTable(planSheet(), u'\t', "\r\n"));
     HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (table.size() + 1) * sizeof(wchar_t));
-    if (!memory) return exportFailed(L"Не удалось скопировать план: " + systemMessage(GetLastError()));
+    if (!memory)
+        return exportFailed(L"Не удалось скопировать план: " + systemMessage(GetLastError()));
     auto* at = static_cast<wchar_t*>(GlobalLock(memory));
     table.copy(at, table.size());
     at[table.size()] = L'\0';
@@ -181,8 +169,7 @@ void TForm2::saveCalendar() {
     const auto start = std::chrono::sys_days(std::chrono::year_month_day(
         std::chrono::year(today.wYear), std::chrono::month(today.wMonth),
         std::chrono::day(today.wDay)));
-    const auto stamp =
-        std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+    const auto stamp = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
     const std::wstring problem = writeWhole(path, planIcs(planSheet(), variant, start, stamp));
     if (!problem.empty()) exportFailed(cannotSave(path, problem));
 }
@@ -200,8 +187,10 @@ void TForm2::printPlan() {
         SetWindowExtEx(dc, int(std::lround(kA4.width * dpi / 72)),
                        int(std::lround(kA4.height * dpi / 72)), nullptr);
         SetViewportExtEx(dc, paper.right - paper.left, paper.bottom - paper.top, nullptr);
-        paintPlanPage(dc, {0, 0, int(std::lround(kA4.width * dpi / 72)),
-                           int(std::lround(kA4.height * dpi / 72))}, planPage(sheet, kA4));
+        paintPlanPage(
+            dc,
+            {0, 0, int(std::lround(kA4.width * dpi / 72)), int(std::lround(kA4.height * dpi / 72))},
+            planPage(sheet, kA4));
         return;
     }
     const Paper paper = paperOf(dc);

@@ -30,6 +30,19 @@ void showErrorBox(HWND owner, const std::wstring& caption, const std::wstring& t
 void registerClass(HINSTANCE instance, const wchar_t* name, WNDPROC proc, HCURSOR cursor,
                    bool withIcon = false);
 
+// The system's text for an error code, without the line end:
+// ERROR_DISK_FULL -> "There is not enough space on the disk."
+inline std::wstring systemMessage(DWORD code) {
+    wchar_t* text = nullptr;
+    const DWORD n = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::wstring w(text ? text : L"", text ? n : 0);
+    LocalFree(text);
+    while (!w.empty() && (w.back() == L'\n' || w.back() == L'\r' || w.back() == L' ')) w.pop_back();
+    return w.empty() ? L"error " + std::to_wstring(code) : w;
+}
+
 // Runs the message loop of the window until it is closed; the exit code.
 int runMessageLoop(TForm2& window);
 // Handles every message already waiting, as the loop would, and returns.
