@@ -2,11 +2,12 @@
 # Silent installs and uninstalls of the installer in the Wine prefix
 # $WINEPREFIX (Wine's default without it), once for all users (`/S`) and once
 # for the current user (`/S /CurrentUser`):
-#   install_check.sh zelcalc-1.0.0-setup.exe
+#   install_check.sh zelcalc-1.0.0-setup.exe resources_test.exe
 # After the install: both programs and the licence in the scope's folder (the
 # console program runs from there), the Start-menu entry, the uninstall entry
 # in the scope's hive with its display name, version, publisher, icon, size,
-# address and uninstall commands, and none in the other hive. An uninstall
+# address and uninstall commands, and none in the other hive; the uninstaller
+# describes itself as one (its version resource, read by resources_test). An uninstall
 # while the calculator runs (needs $DISPLAY) changes nothing: programs,
 # shortcut and entry stay. Once it is closed, the entry's quiet command
 # leaves nothing of zelcalc in drive C, no entry and an empty %TEMP%.
@@ -14,6 +15,7 @@
 # effects are checked, not the status.)
 set -uo pipefail
 setup=$1
+resources_test=$2
 export WINEDEBUG=${WINEDEBUG:--all}
 # Wine would mirror the Start-menu entry into this machine's own menus.
 export WINEDLLOVERRIDES="winemenubuilder.exe=d${WINEDLLOVERRIDES:+;$WINEDLLOVERRIDES}"
@@ -52,6 +54,8 @@ round() {
     check "$scope: zelcalc-cli.exe installed" test -f "$dir/zelcalc-cli.exe"
     check "$scope: licence installed" cmp "$dir/LICENSE.txt" "$(dirname "$0")/../../LICENSE"
     check "$scope: uninstaller installed" test -f "$dir/uninstall.exe"
+    check "$scope: uninstaller describes itself as one" \
+        wine "$resources_test" --version-only "$windir\\uninstall.exe=ZEL Fertilizer Calculator Uninstaller"
     check "$scope: installed programs are the built ones" \
         cmp "$dir/zelcalc-cli.exe" "$(dirname "$setup")/zelcalc-cli.exe"
     check "$scope: Start-menu entry" test -f "$link"

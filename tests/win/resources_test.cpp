@@ -1,8 +1,11 @@
 // The resources of the built programs, read back through the Windows API:
-//   resources_test PROGRAM.exe... -- PICTURE.png...
-// each program has version 1.0.0.0 (fixed and string), a manifest asking for
-// common controls 6 and per-monitor DPI awareness, and icon 1 made of exactly
-// the given PNG files, byte for byte, which Windows can load as an icon.
+//   resources_test PROGRAM.exe=DESCRIPTION... -- PICTURE.png...
+//   resources_test --version-only PROGRAM.exe=DESCRIPTION...
+// each program has version 1.0.0.0 (fixed and string), its description, the
+// publisher and copyright; unless --version-only (the uninstaller the
+// installer writes), also a manifest asking for common controls 6 and
+// per-monitor DPI awareness, and icon 1 made of exactly the given PNG files,
+// byte for byte, which Windows can load as an icon.
 // Prints "N passed, N failed".
 
 #ifndef UNICODE
@@ -39,7 +42,7 @@ std::string fileBytes(const std::wstring& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-void checkVersion(const std::wstring& program) {
+void checkVersion(const std::wstring& program, const std::wstring& description) {
     DWORD ignored = 0;
     std::vector<char> info(GetFileVersionInfoSizeW(program.c_str(), &ignored));
     check(!info.empty() && GetFileVersionInfoW(program.c_str(), 0, info.size(), info.data()),
@@ -56,6 +59,7 @@ void checkVersion(const std::wstring& program) {
                                         reinterpret_cast<void**>(&text), &len);
     check(hasText && std::wstring(text) == L"1.0.0.0", program, "FileVersion string 1.0.0.0");
     const std::pair<const wchar_t*, const wchar_t*> strings[] = {
+        {L"FileDescription", description.c_str()},
         {L"CompanyName", L"zelcalc developers"},
         {L"LegalCopyright", L"Copyright (C) 2026 zelcalc developers. GNU GPL v3 or later"},
     };
@@ -109,20 +113,26 @@ void checkIcon(const std::wstring& program, HMODULE m, const std::vector<std::st
 }  // namespace
 
 int wmain(int argc, wchar_t* argv[]) {
-    std::vector<std::wstring> programs;
+    std::vector<std::pair<std::wstring, std::wstring>> programs;  // path, description
     std::vector<std::string> pngs;
-    bool afterSeparator = false;
+    bool afterSeparator = false, versionOnly = false;
     for (int i = 1; i < argc; ++i) {
         const std::wstring a = argv[i];
+        const std::size_t equals = a.find(L'=');
         if (a == L"--")
             afterSeparator = true;
+        else if (a == L"--version-only")
+            versionOnly = true;
         else if (afterSeparator)
             pngs.push_back(fileBytes(a));
+        else if (equals != std::wstring::npos)
+            programs.emplace_back(a.substr(0, equals), a.substr(equals + 1));
         else
-            programs.push_back(a);
+            check(false, a, "given as PROGRAM.exe=DESCRIPTION");
     }
-    for (const std::wstring& program : programs) {
-        checkVersion(program);
+    for (const auto& [program, description] : programs) {
+        checkVersion(program, description);
+        if (versionOnly) continue;
         HMODULE m = LoadLibraryExW(program.c_str(), nullptr,
                                    LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
         check(m != nullptr, program, "loads as a resource file");

@@ -9,7 +9,7 @@
 ; the user's back: the wizard asks to close it, silent mode ends with exit
 ; status 2 and changes nothing. Built by win/CMakeLists.txt:
 ;   makensis -DVERSION=1.0.0 -DWINDOW_EXE=... -DCLI_EXE=... -DICON=... -DLICENSE=...
-;            -DPUBLISHER=... -DHOMEPAGE=... -DOUTFILE=... zelcalc.nsi
+;            -DPUBLISHER=... -DHOMEPAGE=... -DOUTFILE=... -DSET_VERSION_STRING=... zelcalc.nsi
 
 Unicode true
 Target amd64-unicode
@@ -54,6 +54,10 @@ VIAddVersionKey /LANG=1033 "FileDescription" "${PRODUCT} ${VERSION} Setup"
 VIAddVersionKey /LANG=1033 "FileVersion" "${VERSION}.0"
 VIAddVersionKey /LANG=1033 "ProductVersion" "${VERSION}.0"
 VIAddVersionKey /LANG=1033 "LegalCopyright" "${COPYRIGHT}"
+; The uninstaller is generated with the installer's version resource; it
+; describes itself as what it is (Explorer, Task Manager, the elevation
+; prompt). The description may not be longer than the installer's.
+!uninstfinalize '"${SET_VERSION_STRING}" "%1" FileDescription "${PRODUCT} Uninstaller"' = 0
 
 !define MUI_FINISHPAGE_RUN "$INSTDIR\zelcalc.exe"
 !define MUI_FINISHPAGE_RUN_TEXT "$(RUN_TEXT)"
