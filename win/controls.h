@@ -56,6 +56,18 @@ void fill(HDC dc, int x, int y, int w, int h, COLORREF colour);
 // The window a control belongs to.
 TForm2* formOf(HWND h);
 
+// The tab row (pagecontrol.cpp): the tabs where the window draws them, in
+// the control's coordinates; the tab at a point, or -1.
+std::vector<RECT> tabRects(HWND tabs);
+int tabAt(HWND tabs, POINT p);
+// Sent to the tab row: opens tab WPARAM as a press on it does.
+constexpr UINT kOpenTabMessage = WM_APP + 1;
+// What accessibility tools read of the tab row (accessibility.cpp): the
+// answer to WM_GETOBJECT for OBJID_CLIENT, and the events of another tab
+// opened (and focused, when the row has the focus).
+LRESULT tabRowObject(HWND tabs, WPARAM flags);
+void tabRowChanged(HWND tabs);
+
 // What the window keeps of each control it built.
 struct TForm2::Control {
     const layout::ControlRow* row = nullptr;

@@ -3,8 +3,8 @@
 // colour and a silver outline, silver under the mouse, the open tab opening
 // into its page and the others standing lower; the pane white in a silver
 // frame. The system's tab control stays underneath: it keeps the selection,
-// the arrow keys, the mouse and what accessibility tools read (the tab
-// names); only its painting is the window's.
+// the arrow keys and the mouse; its painting is the window's, and so is what
+// accessibility tools read of it (accessibility.cpp).
 
 #include "win/controls.h"
 // The tab control's messages; needs windows.h first.
@@ -12,7 +12,6 @@
 #include <windowsx.h>
 
 namespace zel::win {
-namespace {
 
 using layout::kTabRow;
 
@@ -33,6 +32,8 @@ int tabAt(HWND tabs, POINT p) {
         if (PtInRect(&rects[i], p)) return int(i);
     return -1;
 }
+
+namespace {
 
 void paintTabRow(HWND tabs, HDC dc, int dpi, int hovered) {
     const auto scale = [dpi](int v) { return MulDiv(v, dpi, 96); };
@@ -131,10 +132,23 @@ LRESULT CALLBACK TForm2::pageControlProc(HWND h, UINT msg, WPARAM wp, LPARAM lp,
             if (at != int(SendMessageW(h, TCM_GETCURSEL, 0, 0))) self->switchPage(at);
             return 0;
         }
-        case WM_SETFOCUS:
+        case WM_SETFOCUS: {
+            InvalidateRect(h, nullptr, FALSE);
+            const LRESULT result = DefSubclassProc(h, msg, wp, lp);
+            // For accessibility tools the focus is on the open tab.
+            const int open = int(SendMessageW(h, TCM_GETCURSEL, 0, 0));
+            if (open >= 0) NotifyWinEvent(EVENT_OBJECT_FOCUS, h, OBJID_CLIENT, open + 1);
+            return result;
+        }
         case WM_KILLFOCUS:
             InvalidateRect(h, nullptr, FALSE);
             break;
+        case WM_GETOBJECT:
+            if (LONG(DWORD(lp)) == OBJID_CLIENT) return tabRowObject(h, wp);
+            break;
+        case kOpenTabMessage:
+            if (int(wp) != int(SendMessageW(h, TCM_GETCURSEL, 0, 0))) self->switchPage(int(wp));
+            return 0;
         case WM_NCDESTROY:
             RemoveWindowSubclass(h, pageControlProc, 0);
             break;

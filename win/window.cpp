@@ -239,6 +239,7 @@ LRESULT TForm2::handle(UINT msg, WPARAM wp, LPARAM lp) {
                 const int page = int(SendMessageW(RzPageControl1, TCM_GETCURSEL, 0, 0));
                 selectPage(page);
                 pageShown(page);
+                tabRowChanged(RzPageControl1);
             }
             return 0;
         }

@@ -10,8 +10,10 @@
 // regional settings. Prints every failure and closes with "N passed, N failed".
 
 #include <windows.h>
-// The tab control's messages; needs windows.h first.
+// The tab control's messages and what accessibility tools call; need
+// windows.h first.
 #include <commctrl.h>
+#include <oleacc.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -877,9 +879,133 @@ void tabRow() {
     check(x.boxes.empty(), "tab row: no error box");
 }
 
+// Events an accessibility tool hears from the window, recorded by a hook
+// that the message loop calls.
+struct Heard {
+    DWORD event;
+    HWND hwnd;
+    LONG object, child;
+};
+std::vector<Heard> heard;
+void CALLBACK hear(HWINEVENTHOOK, DWORD event, HWND h, LONG object, LONG child, DWORD, DWORD) {
+    heard.push_back({event, h, object, child});
+}
+
+// The tab row as a screen reader reads it, through the system's
+// accessibility interface (MSAA, which UI Automation bridges): a page-tab
+// list of four named tabs, the open one selected, each where it is drawn,
+// opened by its default action or by taking the selection; and the events
+// of a tab opened from the keyboard.
+void tabRowReadAloud() {
+    Window x;
+    HWND tabs = x.control("RzPageControl1");
+    IAccessible* row = nullptr;
+    const HRESULT got = AccessibleObjectFromWindow(tabs, DWORD(OBJID_CLIENT), __uuidof(IAccessible),
+                                                   reinterpret_cast<void**>(&row));
+    check(SUCCEEDED(got) && row, "tab row: an accessible object");
+    if (!row) return;
+    const auto child = [](LONG id) {
+        VARIANT v;
+        VariantInit(&v);
+        v.vt = VT_I4;
+        v.lVal = id;
+        return v;
+    };
+    const auto role = [&](LONG id) {
+        VARIANT r;
+        VariantInit(&r);
+        row->get_accRole(child(id), &r);
+        return r.vt == VT_I4 ? r.lVal : -1;
+    };
+    const auto state = [&](LONG id) {
+        VARIANT r;
+        VariantInit(&r);
+        row->get_accState(child(id), &r);
+        return r.vt == VT_I4 ? r.lVal : 0;
+    };
+    // A text the object gives, or "" when it gives none.
+    const auto text = [&](auto method, LONG id) {
+        BSTR b = nullptr;
+        const HRESULT h = (row->*method)(child(id), &b);
+        std::wstring t = SUCCEEDED(h) && b ? std::wstring(b, SysStringLen(b)) : L"";
+        SysFreeString(b);
+        return t;
+    };
+    const auto page = [&] { return int(SendMessageW(tabs, TCM_GETCURSEL, 0, 0)); };
+
+    long count = 0;
+    row->get_accChildCount(&count);
+    check(count == 4, "tab row: four tabs", std::to_wstring(count), true);
+    check(role(CHILDID_SELF) == ROLE_SYSTEM_PAGETABLIST, "tab row: a page-tab list");
+    const wchar_t* names[] = {L"Вариант 1", L"Вариант 2", L"Другие расчёты", L"Инфо"};
+    for (LONG i = 1; i <= 4; ++i) {
+        const std::wstring name = text(&IAccessible::get_accName, i);
+        const std::string which = "tab " + std::to_string(i);
+        check(name == names[i - 1], which + ": its name", name, true);
+        check(role(i) == ROLE_SYSTEM_PAGETAB, which + ": a page tab");
+        check(bool(state(i) & STATE_SYSTEM_SELECTED) == (i == page() + 1),
+              which + ": selected when open");
+        check(bool(state(i) & STATE_SYSTEM_SELECTABLE), which + ": selectable");
+    }
+    check(text(&IAccessible::get_accDefaultAction, 3) == L"Переключить", "a tab's default action");
+
+    // Where a tab is drawn, and the tab there.
+    long l = 0, t = 0, w = 0, h = 0;
+    row->accLocation(&l, &t, &w, &h, child(2));
+    // The row draws its tabs from the left edge, where the control keeps a margin.
+    RECT first{}, drawn{};
+    SendMessageW(tabs, TCM_GETITEMRECT, 0, LPARAM(&first));
+    SendMessageW(tabs, TCM_GETITEMRECT, 1, LPARAM(&drawn));
+    OffsetRect(&drawn, -first.left, 0);
+    MapWindowPoints(tabs, nullptr, reinterpret_cast<POINT*>(&drawn), 2);
+    check(l == drawn.left && t == drawn.top && w == drawn.right - drawn.left && w > 0 &&
+              h == drawn.bottom - drawn.top,
+          "tab 2: its place on the screen");
+    VARIANT hit;
+    VariantInit(&hit);
+    row->accHitTest(l + w / 2, t + h / 2, &hit);
+    check(hit.vt == VT_I4 && hit.lVal == 2, "tab 2: found at its middle");
+
+    // Opened by the tool: the page and its show handler, as a press.
+    check(row->accDoDefaultAction(child(3)) == S_OK && page() == 2,
+          "tab 3's default action opens it", std::to_wstring(page()), true);
+    check(x.shown(layout::pageRows()[2].name), "tab 3's default action: its page shown");
+    check(row->accSelect(SELFLAG_TAKESELECTION, child(1)) == S_OK && page() == 0,
+          "taking tab 1's selection opens it", std::to_wstring(page()), true);
+    check(x.shown(layout::pageRows()[0].name), "taking tab 1's selection: its page shown");
+    VARIANT selection;
+    VariantInit(&selection);
+    row->get_accSelection(&selection);
+    check(selection.vt == VT_I4 && selection.lVal == 1, "the selection is the open tab");
+    check(row->accSelect(SELFLAG_ADDSELECTION, child(2)) == E_INVALIDARG && page() == 0,
+          "one tab open at a time: adding to the selection is refused");
+
+    // A tab opened from the keyboard is announced: selection, and the focus
+    // on it while the row has the focus.
+    HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_SELECTION, nullptr, hear,
+                                         GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+    SetFocus(tabs);
+    heard.clear();
+    x.key(VK_RIGHT);
+    x.pump();
+    UnhookWinEvent(hook);
+    const auto announced = [&](DWORD event) {
+        return std::any_of(heard.begin(), heard.end(), [&](const Heard& e) {
+            return e.event == event && e.hwnd == tabs && e.object == OBJID_CLIENT && e.child == 2;
+        });
+    };
+    check(page() == 1, "Right on the tab row opens tab 2", std::to_wstring(page()), true);
+    check(announced(EVENT_OBJECT_SELECTION), "tab 2 announced as selected");
+    check(announced(EVENT_OBJECT_FOCUS), "tab 2 announced as focused");
+    check(bool(state(2) & STATE_SYSTEM_FOCUSED), "tab 2 is focused");
+    row->Release();
+    check(x.boxes.empty(), "tab row read aloud: no error box");
+}
+
 }  // namespace
 
 int wmain() {
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     sharedScenarios();
     dosingModes();
     errorBoxCaption();
@@ -891,6 +1017,7 @@ int wmain() {
     modeArrows();
     planExports();
     tabRow();
+    tabRowReadAloud();
     std::printf("%d passed, %d failed\n", passed, failed);
     return failed == 0 ? 0 : 1;
 }
