@@ -114,8 +114,12 @@ HFONT TForm2::font(int px, bool bold) {
     const int key = px * 2 + (bold ? 1 : 0);
     for (auto& [k, f] : fonts_)
         if (k == key) return f;
-    // A negative height is the character height: 11 px is Tahoma 8 pt.
-    HFONT f = CreateFontW(-scale(px), 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
+    // A negative height is the character height: 11 px is Tahoma 8 pt. At
+    // other resolutions the height is scaled down to whole pixels, never
+    // up: type a fraction taller than the scaled design runs the header's
+    // long captions into the buttons and fields right of them (13 px is
+    // 20 px at 144 dpi, rounded, 4% wider than 1.5 times its width).
+    HFONT f = CreateFontW(-(px * dpi_ / 96), 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
                           DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                           NONANTIALIASED_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"Tahoma");
     fonts_.emplace_back(key, f);

@@ -16,6 +16,7 @@
 #include <oleacc.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -458,6 +459,20 @@ void otherResolution() {
         const int ink = inkRightOf(label);
         check(ink <= r.right, std::string("144 dpi: ") + name + " shows its whole caption",
               std::to_wstring(ink) + L" px of ink in " + std::to_wstring(r.right), true);
+        // ... and ends before the button or field right of it on its line,
+        // as at 96 dpi (type rounded up ran "мг/л" under them).
+        const RECT at = placed(label);
+        int next = INT_MAX;
+        for (HWND c = GetWindow(GetParent(label), GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+            const RECT o = placed(c);
+            const int middle = (o.top + o.bottom) / 2;
+            if (c != label && IsWindowVisible(c) && o.left > at.left && middle > at.top &&
+                middle < at.bottom)
+                next = std::min(next, int(o.left));
+        }
+        check(next == INT_MAX || at.left + ink <= next,
+              std::string("144 dpi: ") + name + "'s caption ends before the control right of it",
+              std::to_wstring(at.left + ink) + L" against " + std::to_wstring(next), true);
     }
 }
 
