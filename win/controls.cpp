@@ -241,9 +241,15 @@ void TForm2::layOut() {
     SendMessageW(RzPageControl1, WM_SETFONT, WPARAM(windowFont), FALSE);
     SendMessageW(RzPageControl1, TCM_SETITEMSIZE, 0, MAKELPARAM(0, scale(layout::kTabHeight)));
     // Each tab as wide as on Linux: its caption, the padding on both sides
-    // and the bevelled corner.
-    SendMessageW(RzPageControl1, TCM_SETPADDING, 0,
-                 MAKELPARAM(scale(layout::kTabRow.padding) + scale(layout::kTabRow.cut) / 2, 0));
+    // and the bevelled corner. The row draws and hits its tabs there; the
+    // control's own places (measured its own way, with a margin) go unused.
+    tabPlaces_.clear();
+    for (int i = 0, x = 0; i < pageCount_; ++i) {
+        const int w = textWidth(windowFont, pageRows_[i]->text) + 2 * scale(layout::kTabRow.padding) +
+                      scale(layout::kTabRow.cut);
+        tabPlaces_.push_back({x, 0, x + w, scale(layout::kTabHeight)});
+        x += w;
+    }
     // The pages inside the pane's one-pixel frame, below the tab row.
     for (int i = 0; i < 4; ++i) {
         const layout::ControlRow& page = *pageRows_[i];

@@ -15,15 +15,9 @@ namespace zel::win {
 
 using layout::kTabRow;
 
-// The tabs' places as the control keeps them, moved so that the first one
-// starts at the left edge as on Linux (the control leaves a margin there).
 std::vector<RECT> tabRects(HWND tabs) {
-    const int n = int(SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0));
-    std::vector<RECT> rects(size_t(std::max(n, 0)));
-    for (int i = 0; i < n; ++i) SendMessageW(tabs, TCM_GETITEMRECT, i, LPARAM(&rects[size_t(i)]));
-    const int dx = rects.empty() ? 0 : -rects[0].left;
-    for (RECT& r : rects) OffsetRect(&r, dx, 0);
-    return rects;
+    const TForm2* form = formOf(tabs);
+    return form ? form->tabPlaces() : std::vector<RECT>();
 }
 
 int tabAt(HWND tabs, POINT p) {

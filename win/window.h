@@ -68,6 +68,10 @@ class TForm2 {
     HWND control(std::string_view name) const;
     HWND edit(Field f) const { return f > 0 && f < kFieldCount ? edits_[f] : nullptr; }
     HWND pageControl() const { return RzPageControl1; }
+    // Where the tab row draws its tabs, in the page control's coordinates:
+    // side by side from its left edge, each as wide as its caption, the
+    // padding on both sides and the bevelled corner, as on Linux.
+    const std::vector<RECT>& tabPlaces() const { return tabPlaces_; }
 
     Form& form() { return form_; }
     ErrorGate& errorGate() { return gate_; }
@@ -195,6 +199,7 @@ class TForm2 {
     const layout::ControlRow* pageRows_[4] = {};
     int pageCount_ = 0;
     int hoveredTab_ = -1;  // the tab under the mouse, drawn silver
+    std::vector<RECT> tabPlaces_;
     HWND radios_[3] = {};
     HWND savedFocus_ = nullptr;  // the control that had the focus when the window was left
     int programWrites_ = 0;  // > 0 while the window sets a text from code

@@ -797,6 +797,31 @@ void planExports() {
     check(x.boxes.empty(), "plan exports: no error box");
 }
 
+// Where the tab row's tabs belong at 96 dpi, by the Linux window's rule:
+// side by side from the left edge, each its caption's width in the row's
+// font, the padding on both sides and the bevelled corner wide.
+std::vector<RECT> tabPlaces(HWND tabs) {
+    HDC dc = GetDC(tabs);
+    HGDIOBJ old = SelectObject(dc, HFONT(SendMessageW(tabs, WM_GETFONT, 0, 0)));
+    std::vector<RECT> places;
+    for (int i = 0, x = 0; i < int(SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0)); ++i) {
+        wchar_t caption[64] = {};
+        TCITEMW item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = caption;
+        item.cchTextMax = 64;
+        SendMessageW(tabs, TCM_GETITEMW, i, LPARAM(&item));
+        SIZE size{};
+        GetTextExtentPoint32W(dc, caption, int(wcslen(caption)), &size);
+        const int w = int(size.cx) + 2 * layout::kTabRow.padding + layout::kTabRow.cut;
+        places.push_back({x, 0, x + w, layout::kTabHeight});
+        x += w;
+    }
+    SelectObject(dc, old);
+    ReleaseDC(tabs, dc);
+    return places;
+}
+
 // The tab row as the Linux window draws it (layout::kTabRow), painted into a
 // bitmap: the open tab's bevelled corner and silver outline opening into the
 // white page, the other tabs two pixels lower, white right of the tabs (no
@@ -814,12 +839,9 @@ void tabRow() {
     SendMessageW(tabs, WM_PRINTCLIENT, WPARAM(dc), PRF_CLIENT);
     const auto at = [&](int px, int py) { return GetPixel(dc, px, py); };
     const COLORREF silver = RGB(192, 192, 192), white = RGB(255, 255, 255);
-    RECT first{}, second{}, last{};
-    SendMessageW(tabs, TCM_GETITEMRECT, 0, LPARAM(&first));
-    SendMessageW(tabs, TCM_GETITEMRECT, 1, LPARAM(&second));
-    SendMessageW(tabs, TCM_GETITEMRECT, 3, LPARAM(&last));
-    const int dx = -first.left, rowH = layout::kTabHeight;
-    const int l0 = first.left + dx, r0 = first.right + dx - 2, l1 = second.left + dx;
+    const std::vector<RECT> places = tabPlaces(tabs);
+    const int rowH = layout::kTabHeight;
+    const int l0 = int(places[0].left), r0 = int(places[0].right) - 2, l1 = int(places[1].left);
     struct Pixel {
         const char* what;
         int x, y;
@@ -833,7 +855,10 @@ void tabRow() {
         {"a closed tab stands two pixels lower", l1 + 10, 0, white},
         {"a closed tab's top", l1 + 10, 2, silver},
         {"a closed tab's foot on the pane's frame", l1 + 10, rowH - 1, silver},
-        {"white right of the tabs", last.right + dx + 20, 5, white},
+        {"the second tab's left edge, after the first's width", l1, 8, silver},
+        {"a gap of one pixel between the tabs", l1 - 1, 8, white},
+        {"the last tab's right edge, after the widths of all", int(places[3].right) - 2, 8, silver},
+        {"white right of the tabs", int(places[3].right) + 20, 5, white},
         {"the pane's left frame", 0, rowH + 20, silver},
         {"the pane's bottom frame", 40, client.bottom - 1, silver},
         {"the pane inside", 3, rowH + 3, white},
@@ -967,11 +992,7 @@ void tabRowReadAloud() {
     // Where a tab is drawn, and the tab there.
     long l = 0, t = 0, w = 0, h = 0;
     row->accLocation(&l, &t, &w, &h, child(2));
-    // The row draws its tabs from the left edge, where the control keeps a margin.
-    RECT first{}, drawn{};
-    SendMessageW(tabs, TCM_GETITEMRECT, 0, LPARAM(&first));
-    SendMessageW(tabs, TCM_GETITEMRECT, 1, LPARAM(&drawn));
-    OffsetRect(&drawn, -first.left, 0);
+    RECT drawn = tabPlaces(tabs)[1];
     MapWindowPoints(tabs, nullptr, reinterpret_cast<POINT*>(&drawn), 2);
     check(l == drawn.left && t == drawn.top && w == drawn.right - drawn.left && w > 0 &&
               h == drawn.bottom - drawn.top,
