@@ -88,7 +88,7 @@ class TabRow final : public IAccessible {
         const HRESULT h = check(which);
         if (h != S_OK) return h;
         if (which.lVal == CHILDID_SELF) return system_ ? system_->get_accName(which, name) : S_FALSE;
-        *name = SysAllocString(caption(which.lVal - 1).c_str());
+        *name = SysAllocString(tabCaption(tabs_, which.lVal - 1).c_str());
         return *name ? S_OK : E_OUTOFMEMORY;
     }
     HRESULT STDMETHODCALLTYPE get_accValue(VARIANT which, BSTR* value) override {
@@ -262,15 +262,6 @@ class TabRow final : public IAccessible {
         if (which.vt != VT_I4 || which.lVal < CHILDID_SELF || which.lVal > tabCount())
             return E_INVALIDARG;
         return S_OK;
-    }
-    std::wstring caption(int tab) const {
-        wchar_t text[128] = {};
-        TCITEMW item{};
-        item.mask = TCIF_TEXT;
-        item.pszText = text;
-        item.cchTextMax = 128;
-        SendMessageW(tabs_, TCM_GETITEMW, tab, LPARAM(&item));
-        return text;
     }
     // Opens the tab as a press on it does.
     void open(int tab) const { SendMessageW(tabs_, kOpenTabMessage, WPARAM(tab), 0); }

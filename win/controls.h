@@ -60,6 +60,8 @@ TForm2* formOf(HWND h);
 // the control's coordinates; the tab at a point, or -1.
 std::vector<RECT> tabRects(HWND tabs);
 int tabAt(HWND tabs, POINT p);
+// A tab's caption as the control keeps it.
+std::wstring tabCaption(HWND tabs, int tab);
 // Sent to the tab row: opens tab WPARAM as a press on it does.
 constexpr UINT kOpenTabMessage = WM_APP + 1;
 // What accessibility tools read of the tab row (accessibility.cpp): the

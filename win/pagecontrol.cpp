@@ -20,6 +20,16 @@ std::vector<RECT> tabRects(HWND tabs) {
     return form ? form->tabPlaces() : std::vector<RECT>();
 }
 
+std::wstring tabCaption(HWND tabs, int tab) {
+    wchar_t caption[128] = {};
+    TCITEMW item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = caption;
+    item.cchTextMax = 128;
+    SendMessageW(tabs, TCM_GETITEMW, tab, LPARAM(&item));
+    return caption;
+}
+
 int tabAt(HWND tabs, POINT p) {
     const std::vector<RECT> rects = tabRects(tabs);
     for (size_t i = 0; i < rects.size(); ++i)
@@ -63,17 +73,13 @@ void paintTabRow(HWND tabs, HDC dc, int dpi, int hovered) {
         DeleteObject(brush);
         if (open) fill(dc, l + 1, b, r - l - 1, 1, face);  // open into the page below
 
-        wchar_t caption[128] = {};
-        TCITEMW item{};
-        item.mask = TCIF_TEXT;
-        item.pszText = caption;
-        item.cchTextMax = 128;
-        SendMessageW(tabs, TCM_GETITEMW, i, LPARAM(&item));
+        const std::wstring caption = tabCaption(tabs, i);
         RECT text{l + 2, t, r - cut + 1, b + 1};
-        DrawTextW(dc, caption, -1, &text, DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX);
+        DrawTextW(dc, caption.c_str(), -1, &text,
+                  DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX);
         if (open && focused) {
             RECT ring = text;
-            DrawTextW(dc, caption, -1, &ring, DT_SINGLELINE | DT_CALCRECT | DT_NOPREFIX);
+            DrawTextW(dc, caption.c_str(), -1, &ring, DT_SINGLELINE | DT_CALCRECT | DT_NOPREFIX);
             OffsetRect(&ring, (text.left + text.right - ring.left - ring.right) / 2,
                        (text.top + text.bottom - ring.top - ring.bottom) / 2);
             InflateRect(&ring, 1, 1);

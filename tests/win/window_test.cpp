@@ -797,6 +797,17 @@ void planExports() {
     check(x.boxes.empty(), "plan exports: no error box");
 }
 
+// A tab's caption as the tab control keeps it.
+std::wstring tabCaption(HWND tabs, int tab) {
+    wchar_t caption[64] = {};
+    TCITEMW item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = caption;
+    item.cchTextMax = 64;
+    SendMessageW(tabs, TCM_GETITEMW, tab, LPARAM(&item));
+    return caption;
+}
+
 // Where the tab row's tabs belong at 96 dpi, by the Linux window's rule:
 // side by side from the left edge, each its caption's width in the row's
 // font, the padding on both sides and the bevelled corner wide.
@@ -805,14 +816,9 @@ std::vector<RECT> tabPlaces(HWND tabs) {
     HGDIOBJ old = SelectObject(dc, HFONT(SendMessageW(tabs, WM_GETFONT, 0, 0)));
     std::vector<RECT> places;
     for (int i = 0, x = 0; i < int(SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0)); ++i) {
-        wchar_t caption[64] = {};
-        TCITEMW item{};
-        item.mask = TCIF_TEXT;
-        item.pszText = caption;
-        item.cchTextMax = 64;
-        SendMessageW(tabs, TCM_GETITEMW, i, LPARAM(&item));
+        const std::wstring caption = tabCaption(tabs, i);
         SIZE size{};
-        GetTextExtentPoint32W(dc, caption, int(wcslen(caption)), &size);
+        GetTextExtentPoint32W(dc, caption.c_str(), int(caption.size()), &size);
         const int w = int(size.cx) + 2 * layout::kTabRow.padding + layout::kTabRow.cut;
         places.push_back({x, 0, x + w, layout::kTabHeight});
         x += w;
@@ -874,17 +880,12 @@ void tabRow() {
     DeleteObject(bitmap);
     DeleteDC(dc);
 
-    // The tab names stay in the system's control, where accessibility tools
-    // read them.
+    // The tab names stay in the system's control, where the row's
+    // accessible object reads them.
     const wchar_t* names[] = {L"Вариант 1", L"Вариант 2", L"Другие расчёты", L"Инфо"};
     for (int i = 0; i < 4; ++i) {
-        wchar_t caption[64] = {};
-        TCITEMW item{};
-        item.mask = TCIF_TEXT;
-        item.pszText = caption;
-        item.cchTextMax = 64;
-        SendMessageW(tabs, TCM_GETITEMW, i, LPARAM(&item));
-        check(std::wstring(caption) == names[i], "tab name " + std::to_string(i), caption, true);
+        const std::wstring caption = tabCaption(tabs, i);
+        check(caption == names[i], "tab name " + std::to_string(i), caption, true);
     }
 
     // Ctrl+Tab, Ctrl+PgDn forward, Ctrl+Shift+Tab, Ctrl+PgUp back, round the
