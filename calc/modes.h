@@ -8,6 +8,7 @@
 //   keeps its text and is still read by the pass)
 
 #include <array>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -21,6 +22,25 @@ enum class DosingMode {
     Phosphate,      // by the weekly PO4 target
     SeparateMacro,  // two products: N+K and P+K
 };
+
+// The mode as the command line, its JSON and the store name it:
+// modeKey(DosingMode::SeparateMacro) -> "separate"; modeFromKey("NO3") -> nothing.
+constexpr std::string_view modeKey(DosingMode mode) {
+    switch (mode) {
+        case DosingMode::Phosphate:
+            return "phosphate";
+        case DosingMode::SeparateMacro:
+            return "separate";
+        case DosingMode::Nitrate:
+            break;
+    }
+    return "nitrate";
+}
+constexpr std::optional<DosingMode> modeFromKey(std::string_view key) {
+    for (DosingMode m : {DosingMode::Nitrate, DosingMode::Phosphate, DosingMode::SeparateMacro})
+        if (modeKey(m) == key) return m;
+    return std::nullopt;
+}
 
 struct ModeSettings {
     std::u16string_view no3Caption;  // Edit7, Edit86

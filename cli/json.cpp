@@ -94,17 +94,6 @@ const char* kindName(DayKind kind) {
     return isControl(kind) ? "control" : kind == DayKind::Dose ? "dose" : "empty";
 }
 
-const char* modeKey(DosingMode mode) {
-    switch (mode) {
-        case DosingMode::Phosphate:
-            return "phosphate";
-        case DosingMode::SeparateMacro:
-            return "separate";
-        default:
-            return "nitrate";
-    }
-}
-
 std::string planJson(const PlanSheet& sheet) {
     const char16_t sep = sheet.separator;
     std::string out = "{\"mode\":\"" + std::string(modeKey(sheet.mode)) + "\",\"days\":[";

@@ -1,0 +1,34 @@
+#pragma once
+// The store's schema and its versions. A file says its schema's version in
+// PRAGMA user_version, and in its meta table the oldest version of the
+// schema that can still read it: a program that knows an older schema than
+// the file's but at least that one opens it read-only; one older still
+// refuses it. Nothing is ever downgraded.
+//
+// Version 1: the tanks (name, the header's five texts, their separator, the
+//            dosing mode).
+// Version 2: room for the logbook: each tank's settings (the plan variant
+//            followed, the weekly water change, the tap water, the wanted
+//            bands) and its dated entries.
+
+#include "storage/database.h"
+
+namespace zel::store {
+
+inline constexpr int kSchemaVersion = 2;
+// What a program that knows kSchemaVersion writes as the oldest reader:
+// version 2 only adds tables, which a version-1 program never reads.
+inline constexpr int kOldestReader = 1;
+
+struct SchemaVersion {
+    int version = 0;       // 0: a new, empty file
+    int oldestReader = 0;  // the oldest schema that can read it
+};
+
+SchemaVersion readVersion(Database& db);
+// Brings the file from its version up to `target` (kSchemaVersion unless a
+// test asks for an earlier one), all steps in one transaction: a failure
+// leaves the file as it was.
+void migrate(Database& db, int target = kSchemaVersion);
+
+}  // namespace zel::store

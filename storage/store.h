@@ -1,0 +1,103 @@
+#pragma once
+// The user's tanks in one database file. A Store names its file and opens
+// it only when there is something to read or write: with no file, reading
+// finds no tanks and writes nothing anywhere; the first save makes the file
+// (and its folder). Everything it says goes through StoreError's faults.
+//
+//   Store s("/home/me/.local/share/zelcalc/zelcalc.db");
+//   s.tanks()                         -> {}   (no file: none made)
+//   s.create(u"Нано", designInputs(u','));   // the file is made now
+//   s.find(u"Нано")->inputs.texts[0]  -> u"100"
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "calc/tankinputs.h"
+#include "storage/database.h"
+
+namespace zel::store {
+
+struct Tank {
+    std::u16string name;
+    TankInputs inputs;
+    std::string created;  // ISO 8601 in UTC, 2026-12-14T09:30:00Z
+    std::string updated;
+
+    friend bool operator==(const Tank&, const Tank&) = default;
+};
+
+// A tank's name as kept: blanks at both ends trimmed (any Unicode space).
+// Raises BadName for an empty name or one with a control character.
+std::u16string tankName(std::u16string_view typed);
+
+class Store {
+  public:
+    // busyMs: how long a save waits for another program's save to end.
+    explicit Store(std::filesystem::path path, int busyMs = 5000);
+
+    const std::filesystem::path& path() const { return path_; }
+    // Whether the file exists now.
+    bool exists() const;
+    // Opens the file if it exists (never makes it), checking that it is a
+    // sound database of a schema this program reads: raises Damaged or
+    // Unreadable. A newer schema opens read-only.
+    void check();
+    // Whether saving is refused because a newer program wrote the file.
+    bool readOnly();
+
+    // Every tank, by name.
+    std::vector<Tank> tanks();
+    std::optional<Tank> find(std::u16string_view name);
+
+    // Each raises StoreError; a failed change leaves the file as it was.
+    // A new tank: NameTaken when the name exists.
+    Tank create(std::u16string_view name, const TankInputs& inputs);
+    // New inputs for a tank: NoTank when there is none of that name.
+    Tank update(std::u16string_view name, const TankInputs& inputs);
+    // NoTank, NameTaken (renaming to its own name changes nothing).
+    void rename(std::u16string_view from, std::u16string_view to);
+    // Removes the tank and returns it whole, for restore().
+    Tank remove(std::u16string_view name);
+    // Puts back a removed tank as it was: NameTaken when its name is in use.
+    void restore(const Tank& tank);
+    // Adds the tanks (all or nothing): NameTaken for a name in use unless
+    // `replace`, which then overwrites that tank.
+    void import(const std::vector<Tank>& tanks, bool replace);
+
+    // The tank the user opened last, when it still exists; remembering it
+    // writes only to an existing file and ignores a failure.
+    std::optional<std::u16string> lastOpened();
+    void setLastOpened(std::u16string_view name);
+
+    // Whether another connection changed the file since the last call (a
+    // file made or removed counts); the first call says true.
+    bool changed();
+
+    // For tests: the clock of the tanks' time stamps.
+    void setClock(std::chrono::sys_seconds (*now)()) { now_ = now; }
+    // Closes the file (another test may then replace it).
+    void close() { db_.reset(); }
+
+  private:
+    Database& reader();
+    Database& writer();
+    std::string stamp() const;
+
+    std::filesystem::path path_;
+    int busyMs_;
+    std::optional<Database> db_;
+    bool readOnly_ = false;
+    std::int64_t dataVersion_ = -1;
+    bool existed_ = false;
+    std::chrono::sys_seconds (*now_)() = nullptr;
+};
+
+// Moves a damaged file aside as FILE.damaged-YYYYMMDD-HHMMSS (local time;
+// a second file in the same second gets -2, -3, ...), its journal beside it,
+// and returns its new name. Never deletes or overwrites anything. Raises Io.
+std::filesystem::path moveAside(const std::filesystem::path& file);
+
+}  // namespace zel::store

@@ -1,0 +1,473 @@
+// The store on temporary files, in plain C++ so that the Windows build runs
+// the same checks under Wine: the JSON reader, the tanks, the schema's
+// migrations, the faults a file can have, two programs saving at once, and
+// the export file. Prints every failure and closes with "N passed, N failed".
+//
+//   store_test                      the checks
+//   store_test --save FILE PREFIX N  (used by the checks) saves N tanks
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "calc/json.h"
+#include "numrules/errors.h"
+#include "storage/exchange.h"
+#include "storage/schema.h"
+#include "storage/store.h"
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+using namespace zel;
+using namespace zel::store;
+namespace fs = std::filesystem;
+
+namespace {
+
+int passed = 0, failed = 0;
+
+void check(bool ok, const std::string& what) {
+    if (ok) {
+        ++passed;
+        return;
+    }
+    ++failed;
+    std::printf("FAIL %s\n", what.c_str());
+    std::fflush(stdout);
+}
+
+// The fault a step raises, or nothing; its message goes to `message`.
+std::optional<Fault> faultOf(const std::function<void()>& step, std::string* message = nullptr) {
+    try {
+        step();
+    } catch (const StoreError& e) {
+        if (message) *message = e.what();
+        return e.fault();
+    }
+    return std::nullopt;
+}
+
+std::string faultName(std::optional<Fault> f) {
+    if (!f) return "none";
+    constexpr const char* kNames[] = {"Damaged",  "Newer", "Unreadable", "Locked",
+                                      "ReadOnly", "Full",  "Io",         "NoTank",
+                                      "NameTaken", "BadName", "BadImport"};
+    return kNames[int(*f)];
+}
+
+void expectFault(std::optional<Fault> want, const std::function<void()>& step,
+                 const std::string& what) {
+    std::string message;
+    const auto got = faultOf(step, &message);
+    check(got == want, what + ": " + faultName(want) + " expected, got " + faultName(got) +
+                           (message.empty() ? "" : " (" + message + ")"));
+}
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writeFile(const fs::path& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+// A fresh folder under the system's temporary folder, removed at the end.
+struct Folder {
+    fs::path path;
+    explicit Folder(const std::string& name) {
+        path = fs::temp_directory_path() /
+               ("zelcalc-store-test-" + name + "-" + std::to_string(std::rand()));
+        fs::remove_all(path);
+        fs::create_directories(path);
+    }
+    ~Folder() {
+        std::error_code ec;
+        fs::permissions(path, fs::perms::owner_all, ec);
+        fs::remove_all(path, ec);
+    }
+};
+
+TankInputs inputs(std::u16string volume, DosingMode mode = DosingMode::Nitrate) {
+    TankInputs t = designInputs(u',');
+    t.texts[0] = std::move(volume);
+    t.mode = mode;
+    return t;
+}
+
+std::chrono::sys_seconds fixedClock() {
+    return std::chrono::sys_days(std::chrono::year(2026) / 12 / 14) + std::chrono::hours(9) +
+           std::chrono::minutes(30);
+}
+
+void jsonReader() {
+    const std::string text =
+        R"({"a":[1,-2.5E-3,true,false,null],"b":"\u041d\u0430\u043d\u043e \"q\"\n","c":{}})";
+    const Json j = Json::parse(text);
+    check(j.dump() == R"({"a":[1,-2.5E-3,true,false,null],"b":"Нано \"q\"\u000a","c":{}})",
+          "json: parsed and written again");
+    check(j.find("b")->text() == "Нано \"q\"\n", "json: escapes read");
+    check(Json::parse("[]").pretty() == "[]" && Json::parse(R"({"x":[1]})").pretty() ==
+                                                    "{\n  \"x\": [\n    1\n  ]\n}",
+          "json: pretty");
+    // Each refused with its place.
+    const std::pair<const char*, const char*> bad[] = {
+        {"", "empty"},
+        {"{\"a\":1,\"a\":2}", "a repeated name"},
+        {"[1,]", "a trailing comma"},
+        {"01", "a leading zero"},
+        {"\"\xC0\"", "bytes that are not UTF-8"},
+        {"\"\\ud800\"", "a lone surrogate"},
+        {"[1] x", "text after the value"},
+        {"\"a\nb\"", "a raw newline in a string"},
+        {"1.", "a number without its fraction"},
+    };
+    for (const auto& [t, why] : bad) {
+        bool refused = false;
+        try {
+            (void)Json::parse(t);
+        } catch (const JsonError&) {
+            refused = true;
+        }
+        check(refused, std::string("json: refused ") + why);
+    }
+    std::string deep(200, '[');
+    deep += std::string(200, ']');
+    bool refused = false;
+    try {
+        (void)Json::parse(deep);
+    } catch (const JsonError&) {
+        refused = true;
+    }
+    check(refused, "json: nesting 200 deep refused");
+}
+
+void tanks() {
+    Folder dir("tanks");
+    const fs::path file = dir.path / "sub" / "zelcalc" / "zelcalc.db";
+    Store s(file);
+    s.setClock(fixedClock);
+    // Reading an absent store finds nothing and makes nothing.
+    check(s.tanks().empty() && !s.find(u"Нано") && !s.lastOpened(), "absent store: no tanks");
+    check(!fs::exists(dir.path / "sub"), "absent store: nothing made by reading");
+
+    const Tank nano = s.create(u"  Нано 60 л\u00A0", inputs(u"60"));
+    check(nano.name == u"Нано 60 л", "create: name trimmed");
+    check(nano.created == "2026-12-14T09:30:00Z", "create: time stamp in UTC, ISO 8601");
+    check(fs::exists(file), "create: the file is made");
+#ifndef _WIN32
+    struct stat st{};
+    ::stat(file.parent_path().c_str(), &st);
+    check((st.st_mode & 0777) == 0700, "create: the folder is the user's alone");
+#endif
+    s.create(u"Большой", inputs(u"240", DosingMode::SeparateMacro));
+    const auto all = s.tanks();
+    check(all.size() == 2 && all[0].name == u"Большой" && all[1].name == u"Нано 60 л",
+          "list: by name");
+    check(s.find(u"Большой")->inputs.mode == DosingMode::SeparateMacro &&
+              s.find(u"Большой")->inputs.texts[0] == u"240",
+          "find: inputs and mode as saved");
+
+    expectFault(Fault::NameTaken, [&] { s.create(u"Нано 60 л", inputs(u"1")); }, "create twice");
+    expectFault(Fault::BadName, [&] { s.create(u" \t ", inputs(u"1")); }, "blank name");
+    expectFault(Fault::BadName, [&] { s.create(u"a\nb", inputs(u"1")); }, "control character");
+    expectFault(Fault::NoTank, [&] { s.update(u"Нет", inputs(u"1")); }, "update of no tank");
+
+    TankInputs changed = inputs(u"65", DosingMode::Phosphate);
+    changed.texts[2] = u"1,25";
+    s.update(u"Нано 60 л", changed);
+    check(s.find(u"Нано 60 л")->inputs == changed, "update: inputs replaced");
+
+    expectFault(Fault::NameTaken, [&] { s.rename(u"Нано 60 л", u"Большой"); }, "rename onto another");
+    s.setLastOpened(u"Нано 60 л");
+    s.rename(u"Нано 60 л", u"Нано");
+    check(s.find(u"Нано") && !s.find(u"Нано 60 л"), "rename");
+    check(s.lastOpened() == u"Нано", "rename: the last opened follows");
+
+    const Tank gone = s.remove(u"Нано");
+    check(!s.find(u"Нано") && !s.lastOpened(), "remove");
+    s.restore(gone);
+    check(s.find(u"Нано") == gone, "restore: the tank as it was");
+}
+
+void migrations() {
+    // A file of each earlier schema version opens, keeps its tanks and is
+    // brought to the current version by the first save.
+    for (int from = 0; from < kSchemaVersion; ++from) {
+        Folder dir("migrate" + std::to_string(from));
+        const fs::path file = dir.path / "old.db";
+        {
+            Database db = Database::open(file, Database::Access::Create);
+            migrate(db, from);
+            if (from >= 1)
+                db.exec(
+                    "INSERT INTO tanks(name, volume, no3, po4, micro_fe, femn_fe, separator, "
+                    "mode, created, updated) VALUES('Old', '80', '8', '0,6', '0,1', '0,1', ',', "
+                    "'phosphate', '2025-01-01T00:00:00Z', '2025-01-01T00:00:00Z')");
+        }
+        const std::string tag = "from version " + std::to_string(from);
+        Store s(file);
+        check(s.tanks().size() == std::size_t(from >= 1), tag + ": read before any write");
+        Database probe = Database::open(file, Database::Access::ReadOnly);
+        check(readVersion(probe).version == from, tag + ": reading writes nothing");
+        s.create(u"New", inputs(u"10"));
+        const SchemaVersion v = readVersion(probe);
+        check(v.version == kSchemaVersion && v.oldestReader == kOldestReader,
+              tag + ": migrated on the first save");
+        check(s.tanks().size() == std::size_t(from >= 1) + 1 &&
+                  (from == 0 || s.find(u"Old")->inputs.mode == DosingMode::Phosphate),
+              tag + ": tanks kept");
+    }
+}
+
+void faults() {
+    Folder dir("faults");
+    const std::string design = [&] {
+        Store good(dir.path / "good.db");
+        good.create(u"A", inputs(u"100"));
+        for (int i = 0; i < 60; ++i) good.create(u"Filler " + fromUtf8(std::to_string(i)), inputs(u"1"));
+        good.close();
+        return readFile(dir.path / "good.db");
+    }();
+
+    // A file that is not a database, one cut off, one whose pages were
+    // overwritten: reading says it is damaged, and nothing changes it.
+    const std::pair<std::string, std::string> damaged[] = {
+        {"not SQLite", "zelcalc tanks\n" + std::string(5000, 'x')},
+        {"cut off inside the header", design.substr(0, 60)},
+        {"cut off after the first page", design.substr(0, 4096 + 100)},
+        {"a page overwritten", design.substr(0, 8192) + std::string(4096, '\x5A') +
+                                   design.substr(12288)},
+    };
+    for (const auto& [name, bytes] : damaged) {
+        const fs::path file = dir.path / "damaged.db";
+        writeFile(file, bytes);
+        Store s(file);
+        expectFault(Fault::Damaged, [&] { (void)s.tanks(); }, "damaged, " + name + ": reading");
+        expectFault(Fault::Damaged, [&] { s.create(u"B", inputs(u"1")); },
+                    "damaged, " + name + ": saving");
+        check(readFile(file) == bytes, "damaged, " + name + ": the file is untouched");
+        const fs::path aside = moveAside(file);
+        check(!fs::exists(file) && readFile(aside) == bytes &&
+                  aside.filename().string().starts_with("damaged.db.damaged-"),
+              "damaged, " + name + ": moved aside whole");
+        writeFile(file, bytes);
+        const fs::path second = moveAside(file);
+        check(second != aside && readFile(aside) == bytes, "damaged, " + name +
+                                                              ": a second move keeps the first");
+        fs::remove(aside);
+        fs::remove(second);
+    }
+
+    // Written by a newer program: read-only when it can still be read.
+    for (const auto& [oldest, fault] : {std::pair{kSchemaVersion, Fault::Newer},
+                                        std::pair{kSchemaVersion + 1, Fault::Unreadable}}) {
+        const fs::path file = dir.path / ("newer" + std::to_string(oldest) + ".db");
+        {
+            Store s(file);
+            s.create(u"A", inputs(u"100"));
+            s.close();
+            Database db = Database::open(file, Database::Access::ReadWrite);
+            db.exec("PRAGMA user_version=" + std::to_string(kSchemaVersion + 1));
+            db.exec("UPDATE meta SET value = '" + std::to_string(oldest) +
+                    "' WHERE key = 'oldest_reader'");
+        }
+        const std::string before = readFile(file);
+        Store s(file);
+        const std::string tag = "newer schema, oldest reader " + std::to_string(oldest);
+        if (fault == Fault::Newer) {
+            check(s.tanks().size() == 1 && s.readOnly(), tag + ": read-only");
+            expectFault(Fault::Newer, [&] { s.create(u"B", inputs(u"1")); }, tag + ": saving");
+            expectFault(Fault::Newer, [&] { s.remove(u"A"); }, tag + ": deleting");
+        } else {
+            expectFault(Fault::Unreadable, [&] { (void)s.tanks(); }, tag + ": reading");
+        }
+        s.close();
+        check(readFile(file) == before, tag + ": never downgraded");
+    }
+
+    // Locked by another program past the timeout: the save fails, the
+    // tanks stay as they were.
+    {
+        const fs::path file = dir.path / "locked.db";
+        Store s(file, 100);
+        s.create(u"A", inputs(u"100"));
+        Database other = Database::open(file, Database::Access::ReadWrite);
+        other.exec("BEGIN EXCLUSIVE");
+        expectFault(Fault::Locked, [&] { s.update(u"A", inputs(u"5")); }, "locked: saving");
+        other.exec("ROLLBACK");
+        check(s.find(u"A")->inputs.texts[0] == u"100", "locked: the tank as it was");
+    }
+
+#ifndef _WIN32
+    // A folder the user cannot write (as root: a child process that is not).
+    {
+        const fs::path folder = dir.path / "readonly";
+        Store(folder / "zelcalc.db").create(u"A", inputs(u"100"));
+        fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec |
+                                    fs::perms::group_read | fs::perms::group_exec |
+                                    fs::perms::others_read | fs::perms::others_exec);
+        fs::permissions(folder / "zelcalc.db", fs::perms(0644));
+        fs::permissions(dir.path, fs::perms(0755));
+        const pid_t child = fork();
+        if (child == 0) {
+            if (geteuid() == 0 && setuid(65534) != 0) _exit(3);
+            Store s(folder / "zelcalc.db");
+            const auto f = faultOf([&] { s.update(u"A", inputs(u"5")); });
+            _exit(f == Fault::ReadOnly && s.find(u"A")->inputs.texts[0] == u"100" ? 0 : 1);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        check(WIFEXITED(status) && WEXITSTATUS(status) == 0,
+              "read-only folder: the save fails as read-only, the tank stays");
+        fs::permissions(folder, fs::perms::owner_all);
+    }
+
+    // A full disk: a small tmpfs (root only; said as skipped otherwise).
+    {
+        const fs::path mount = dir.path / "full";
+        fs::create_directories(mount);
+        const std::string cmd =
+            "mount -t tmpfs -o size=256k tmpfs '" + mount.string() + "' 2>/dev/null";
+        if (geteuid() != 0 || std::system(cmd.c_str()) != 0) {
+            std::printf("SKIP full disk: no tmpfs can be mounted here\n");
+        } else {
+            const fs::path file = mount / "zelcalc.db";
+            Store s(file);
+            s.create(u"A", inputs(u"100"));
+            writeFile(mount / "filler", std::string(400 * 1024, 'f'));  // fills what is left
+            const std::u16string longName(3000, u'Я');
+            std::optional<Fault> f;
+            for (int i = 0; i < 50 && !f; ++i)
+                f = faultOf([&] { s.create(longName + fromUtf8(std::to_string(i)), inputs(u"1")); });
+            check(f == Fault::Full, "full disk: the save fails as full, got " + faultName(f));
+            s.close();
+            Store again(file);
+            check(again.tanks().size() >= 1 && again.find(u"A")->inputs.texts[0] == u"100",
+                  "full disk: the saved tanks stay");
+            again.close();
+            std::system(("umount '" + mount.string() + "'").c_str());
+        }
+    }
+#endif
+}
+
+// Two programs saving at once: every save is kept.
+void concurrentSaves(const char* self) {
+    Folder dir("concurrent");
+    const fs::path file = dir.path / "zelcalc.db";
+    const int n = 40;
+    std::string cmd;
+#ifdef _WIN32
+    // Under cmd: start one writer, run the other, then wait for the first.
+    cmd = "start /b \"\" \"" + std::string(self) + "\" --save \"" + file.string() + "\" A " +
+          std::to_string(n) + " & \"" + self + "\" --save \"" + file.string() + "\" B " +
+          std::to_string(n) + " & ping -n 3 127.0.0.1 >nul";
+#else
+    cmd = "'" + std::string(self) + "' --save '" + file.string() + "' A " + std::to_string(n) +
+          " & '" + self + "' --save '" + file.string() + "' B " + std::to_string(n) + "; wait";
+#endif
+    const int rc = std::system(cmd.c_str());
+    Store s(file);
+    const auto all = s.tanks();
+    check(rc == 0 && all.size() == std::size_t(2 * n),
+          "two programs saving: " + std::to_string(all.size()) + " of " +
+              std::to_string(2 * n) + " tanks kept");
+}
+
+int saveMany(const fs::path& file, const std::string& prefix, int n) {
+    Store s(file, 20000);
+    for (int i = 0; i < n; ++i) {
+        try {
+            s.create(fromUtf8(prefix + std::to_string(i)), inputs(u"100"));
+        } catch (const StoreError& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            return 1;
+        }
+    }
+    return 0;
+}
+
+void exchange() {
+    Folder dir("exchange");
+    Store s(dir.path / "a.db");
+    s.setClock(fixedClock);
+    TankInputs dot = inputsIn(inputs(u"60"), u'.');
+    dot.texts[2] = u"0.65";
+    s.create(u"Нано \"ночь\"", dot);
+    s.create(u"Big", inputs(u"240", DosingMode::Phosphate));
+    const std::string first = exportTanks(s.tanks());
+    check(first.find("\"format\": \"zelcalc-tanks\"") != std::string::npos &&
+              first.ends_with("}\n"),
+          "export: the format named, a newline at the end");
+
+    Store empty(dir.path / "b.db");
+    empty.import(importTanks(first), false);
+    check(exportTanks(empty.tanks()) == first, "export, import, export: the same bytes");
+    expectFault(Fault::NameTaken, [&] { empty.import(importTanks(first), false); },
+                "import over existing names");
+    empty.import(importTanks(first), true);
+    check(empty.tanks().size() == 2, "import --replace overwrites");
+
+    // Refused whole, with what and where.
+    const std::string good = R"({"format":"zelcalc-tanks","version":1,"tanks":[)"
+                             R"({"name":"A","volume":"100","no3":"8","po4":"0,6","micro-fe":"0,1",)"
+                             R"("femn-fe":"0,1","separator":",","mode":"nitrate",)"
+                             R"("created":"2026-01-01T00:00:00Z","updated":"2026-01-01T00:00:00Z"}]})";
+    check(importTanks(good).size() == 1, "import: a hand-written file");
+    auto with = [&](const std::string& from, const std::string& to) {
+        std::string t = good;
+        t.replace(t.find(from), from.size(), to);
+        return t;
+    };
+    const std::pair<std::string, std::string> bad[] = {
+        {"{not json", "not JSON"},
+        {R"({"format":"other","version":1,"tanks":[]})", "not a zelcalc tanks file"},
+        {with("\"version\":1", "\"version\":2"), "version: made by a newer zelcalc"},
+        {with("\"po4\":\"0,6\"", "\"po4\":\"1a\""), "tanks[0].po4: '1a' is not a valid"},
+        {with("\"volume\":\"100\"", "\"volume\":\"2,5\""), "tanks[0].volume: '2,5' holds ','"},
+        {with("\"mode\":\"nitrate\"", "\"mode\":\"NO3\""), "tanks[0].mode:"},
+        {with("\"name\":\"A\"", "\"name\":\" \""), "tanks[0].name:"},
+        {with("\"separator\":\",\"", "\"separator\":\"5\""), "tanks[0].separator:"},
+        {with("\"created\":\"2026-01-01T00:00:00Z\"", "\"created\":\"2026-02-30T00:00:00Z\""),
+         "tanks[0].created:"},
+        {with("\"mode\"", "\"colour\":\"red\",\"mode\""), "tanks[0].colour: not a member"},
+        {with("]}", R"(,{"name":"A","volume":"1","no3":"8","po4":"0,6","micro-fe":"0,1",)"
+                    R"("femn-fe":"0,1","separator":",","mode":"nitrate",)"
+                    R"("created":"2026-01-01T00:00:00Z","updated":"2026-01-01T00:00:00Z"}]})"),
+         "tanks[1].name: 'A' is named twice"},
+    };
+    for (const auto& [text, want] : bad) {
+        std::string message;
+        const auto f = faultOf([&] { (void)importTanks(text); }, &message);
+        check(f == Fault::BadImport && message.find(want) != std::string::npos,
+              "import refused: " + want + " expected, got \"" + message + "\"");
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 5 && std::string(argv[1]) == "--save")
+        return saveMany(argv[2], argv[3], std::atoi(argv[4]));
+    std::srand(unsigned(std::time(nullptr)) ^ unsigned(std::hash<std::string>{}(argv[0])));
+    jsonReader();
+    tanks();
+    migrations();
+    faults();
+    concurrentSaves(argv[0]);
+    exchange();
+    std::printf("%d passed, %d failed\n", passed, failed);
+    return failed ? 1 : 0;
+}
