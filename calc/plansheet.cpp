@@ -8,15 +8,11 @@
 namespace zel {
 namespace {
 
-// The header labels as the window writes them, without the tabs that only
-// widen Label1 and Label3.
-constexpr std::u16string_view kInputLabels[5] = {
-    u"Объем воды в аквариуме, л.",
-    u"Необходимая недельная дозировка по NO3, мг/л",
-    u"или необходимая недельная дозировка по PO4, мг/л",
-    u"Необходимая недельная дозировка ZEL Micro по Fe, мг/л",
-    u"Необходимая недельная дозировка ZEL Fe+Mn по Fe, мг/л",
-};
+// A header caption without the tabs that widen it on the screen.
+std::u16string_view inputLabel(int i) {
+    std::u16string_view caption = kInputCaptions[i];
+    return caption.substr(0, caption.find_last_not_of(u'\t') + 1);
+}
 constexpr Field kInputFields[5] = {Edit1, Edit2, Edit3, Edit4, Edit5};
 
 bool shown(const GridLine& row, const ModeSettings& m) {
@@ -60,7 +56,7 @@ PlanSheet buildPlanSheet(const std::function<std::u16string(Field)>& text, Dosin
     sheet.mode = mode;
     sheet.separator = separator;
     for (int i = 0; i < 5; ++i)
-        sheet.inputs[i] = {std::u16string(kInputLabels[i]), text(kInputFields[i])};
+        sheet.inputs[i] = {std::u16string(inputLabel(i)), text(kInputFields[i])};
     for (int v = 0; v < 2; ++v) {
         PlanVariant& out = sheet.variants[v];
         out.title = kGridHeads[v].title;

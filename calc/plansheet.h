@@ -67,7 +67,16 @@ struct PlanSheet {
 inline constexpr std::u16string_view kDayNames[7] = {u"Пн", u"Вт", u"Ср", u"Чт",
                                                      u"Пт", u"Сб", u"Вс"};
 inline constexpr std::u16string_view kRiseHeading = u"Повышение, мг/л";
-inline constexpr std::u16string_view kControlText = u"Контроль";
+inline constexpr char16_t kControlText[] = u"Контроль";
+// The header's captions of the five inputs as the window writes them; the
+// tabs only widen Label1 and Label3, and the sheet leaves them out.
+inline constexpr const char16_t* kInputCaptions[5] = {
+    u"Объем воды в аквариуме, л.\t\t\t\t",
+    u"Необходимая недельная дозировка по NO3, мг/л",
+    u"или необходимая недельная дозировка по PO4, мг/л\t",
+    u"Необходимая недельная дозировка ZEL Micro по Fe, мг/л",
+    u"Необходимая недельная дозировка ZEL Fe+Mn по Fe, мг/л",
+};
 // What the mode is called on paper and in a calendar's description.
 std::u16string_view modeName(DosingMode mode);
 

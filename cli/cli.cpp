@@ -202,6 +202,9 @@ const WindowOption* windowOption(std::string_view arg) {
 // How many arguments the toolkit's option at args[i] takes with its value;
 // 0 when it is none or lacks its value.
 std::size_t windowArgumentLength(const std::vector<std::string>& args, std::size_t i) {
+    // The store's file goes with the window too: `zelcalc --data FILE`.
+    if (args[i] == "--data") return i + 1 < args.size() && !args[i + 1].empty() ? 2 : 0;
+    if (args[i].starts_with("--data=")) return args[i].size() > 7 ? 1 : 0;
     const WindowOption* w = windowOption(args[i]);
     if (!w) return 0;
     const bool equals = args[i].find('=') != std::string::npos;
@@ -465,6 +468,17 @@ bool ownsArguments(const std::vector<std::string>& args) {
         i += n;
     }
     return false;
+}
+
+std::optional<std::string> windowDataFile(const std::vector<std::string>& args) {
+    std::optional<std::string> file;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--data" && i + 1 < args.size())
+            file = args[++i];
+        else if (args[i].starts_with("--data="))
+            file = args[i].substr(7);
+    }
+    return file;
 }
 
 int run(const std::vector<std::string>& args, char16_t localeSeparator, std::ostream& out,

@@ -58,7 +58,11 @@ struct Services {
 // the command line, never handed to the toolkit.
 //   {"plan", "--volume", "60"} -> true;  {"-session", "1a2b"} -> false
 //   {"--hlep"} -> true;  {"-style"} -> true (its value is missing)
+// `--data FILE` (or --data=FILE) names the store's file for the window as
+// well: {"--data", "t.db"} -> false, and windowDataFile gives "t.db".
 bool ownsArguments(const std::vector<std::string>& args);
+// The store's file that the window's arguments name, if any.
+std::optional<std::string> windowDataFile(const std::vector<std::string>& args);
 
 // args: the arguments after the program name (at least one), UTF-8.
 int run(const std::vector<std::string>& args, char16_t localeSeparator, std::ostream& out,

@@ -27,7 +27,9 @@ namespace zel::layout {
 // Rows: a label of several lines (separated by '\n'), one line per row; the
 // rows share its height evenly. PageControl: the tabbed page control; its
 // pages follow it as rows of kind Page, in tab order, the caption their text.
-enum class Kind { Label, Edit, GroupBox, Picture, Radio, Rows, PageControl, Page };
+// Button: a push button, its caption the text. List: a list of texts, one
+// selected at a time (the tanks).
+enum class Kind { Label, Edit, GroupBox, Picture, Radio, Rows, PageControl, Page, Button, List };
 
 enum class Look {
     Plain,       // labels, pictures, group boxes, radio buttons
@@ -160,6 +162,8 @@ std::span<const ControlRow> phosphateRows();
 std::span<const ControlRow> calculatorRows();
 // The info tab.
 std::span<const ControlRow> infoRows();
+// The tanks tab, after the four of the calculator (layout/tanks.h).
+std::span<const ControlRow> tankRows();
 
 // --- Keyboard focus orders ---
 // The window's own controls: the header inputs, then the page control, then

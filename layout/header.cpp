@@ -1,3 +1,4 @@
+#include "calc/plansheet.h"
 #include "layout/controls.h"
 
 namespace zel::layout {
@@ -15,16 +16,12 @@ std::span<const ControlRow> headerRows() {
     // Header labels are Tahoma 10 pt (13 px); the inputs use the window's 8 pt.
     static const ControlRow kHeader[] = {
         {"logo", "TForm2", 8, 17, 105, 113, Kind::Picture, u":/assets/logo.jpg"},
-        {"Label1", "TForm2", 136, 13, 336, 16, Kind::Label, u"Объем воды в аквариуме, л.\t\t\t\t",
+        {"Label1", "TForm2", 136, 13, 336, 16, Kind::Label, kInputCaptions[0],
          Look::Plain, 13},
-        {"Label2", "TForm2", 136, 36, 289, 16, Kind::Label,
-         u"Необходимая недельная дозировка по NO3, мг/л", Look::Plain, 13},
-        {"Label3", "TForm2", 136, 58, 336, 16, Kind::Label,
-         u"или необходимая недельная дозировка по PO4, мг/л\t", Look::Plain, 13},
-        {"Label5", "TForm2", 136, 104, 341, 16, Kind::Label,
-         u"Необходимая недельная дозировка ZEL Micro по Fe, мг/л", Look::Plain, 13},
-        {"Label6", "TForm2", 136, 126, 349, 16, Kind::Label,
-         u"Необходимая недельная дозировка ZEL Fe+Mn по Fe, мг/л", Look::Plain, 13},
+        {"Label2", "TForm2", 136, 36, 289, 16, Kind::Label, kInputCaptions[1], Look::Plain, 13},
+        {"Label3", "TForm2", 136, 58, 336, 16, Kind::Label, kInputCaptions[2], Look::Plain, 13},
+        {"Label5", "TForm2", 136, 104, 341, 16, Kind::Label, kInputCaptions[3], Look::Plain, 13},
+        {"Label6", "TForm2", 136, 126, 349, 16, Kind::Label, kInputCaptions[4], Look::Plain, 13},
         {"Image1", "TForm2", 707, 77, 46, 78, Kind::Picture, u":/assets/arrow.png"},
         {"Label43", "TForm2", 136, 77, 171, 16, Kind::Label, u"Раздельное внесение Marco ",
          Look::Plain, 13},
@@ -51,6 +48,9 @@ std::span<const ControlRow> headerRows() {
             {"TabSheet7", "RzPageControl1", 1, kTabHeight, 770, 291, Kind::Page, u"Другие расчёты"},
             false),
         page({"TabSheet8", "RzPageControl1", 1, kTabHeight, 770, 291, Kind::Page, u"Инфо"}, false),
+        // The user's tanks, after the calculator's four pages.
+        page({"TabSheet9", "RzPageControl1", 1, kTabHeight, 770, 291, Kind::Page, u"Аквариумы"},
+             false),
         {"RzRadioButton1", "TForm2", 467, 37, 19, 15, Kind::Radio},
         {"RzRadioButton2", "TForm2", 467, 58, 19, 15, Kind::Radio},
         {"RzRadioButton3", "TForm2", 467, 79, 19, 15, Kind::Radio},

@@ -15,6 +15,7 @@
 
 #include "calc/fields.h"
 #include "calc/plangrid.h"
+#include "calc/plansheet.h"
 #include "layout/controls.h"
 
 namespace zel::layout {
@@ -115,7 +116,7 @@ void appendGrid(int v, std::vector<ControlRow>& out) {
             const bool tall = &line == &gridLine(PlanLine::FeMn) && d != kSaturday;
             ControlRow day = cell(row.days[d], g.box, kDayLeft + d * kDayStep, kRowTops[r],
                                   kDayWidth, tall ? 22 : kCellHeight,
-                                  kind == DayKind::ControlText ? u"Контроль" : u"", dayLook(kind));
+                                  kind == DayKind::ControlText ? kControlText : u"", dayLook(kind));
             day.hidden = hiddenAtStart(line);
             out.push_back(day);
         }

@@ -19,7 +19,8 @@ std::span<const ControlRow> pageRows() {
 std::span<const ControlRow> windowRows() {
     static const std::vector<ControlRow> kWindow = [] {
         std::vector<ControlRow> rows;
-        for (auto area : {headerRows(), planRows(), phosphateRows(), calculatorRows(), infoRows()})
+        for (auto area :
+             {headerRows(), planRows(), phosphateRows(), calculatorRows(), infoRows(), tankRows()})
             rows.insert(rows.end(), area.begin(), area.end());
         return rows;
     }();

@@ -30,6 +30,17 @@ enum class Act {
     Mode,    // click the dosing-mode button `index` (0 nitrate, 1 phosphate, 2 separate)
     Tab,     // open the page at `index` (0 "Вариант 1" .. 3 "Инфо")
     Press,   // a mouse press over the pages of "Другие расчёты"
+    // The tanks tab, on a store of its own in a temporary folder (empty at
+    // the scenario's start). Each runs its button as a user does, dialogs
+    // answered: a name typed and confirmed, a deletion confirmed.
+    TankSaveAs,    // "Сохранить как новый…", the name `text`
+    TankSave,      // "Сохранить"
+    TankSelect,    // the tank `text` selected in the list
+    TankOpen,      // "Открыть" on the selected tank
+    TankRename,    // "Переименовать…" on the selected tank, the new name `text`
+    TankDelete,    // "Удалить…" on the selected tank, confirmed
+    TankUndo,      // "Вернуть удалённый"
+    TankDefaults,  // "Значения по умолчанию"
 };
 
 struct Step {
@@ -56,6 +67,9 @@ constexpr Step mode(int index) {
 constexpr Step tab(int index) {
     return {Act::Tab, Field{}, {}, index};
 }
+constexpr Step tank(Act act, std::u16string_view name = {}) {
+    return {act, Field{}, name};
+}
 
 struct Cell {
     Field field;
@@ -69,6 +83,11 @@ struct Scenario {
     // The error boxes' texts, in the order they were shown; most scenarios
     // show none.
     std::vector<std::u16string_view> boxes = {};
+    // A scenario of the tanks tab: the window's title after the last step
+    // and the tanks listed, in the list's order.
+    bool tanks = false;
+    std::u16string_view title = {};
+    std::vector<std::u16string_view> listed = {};
 };
 
 std::span<const Scenario> all();

@@ -1,0 +1,143 @@
+#pragma once
+// The tanks tab and what both windows say about tanks: the tab's controls
+// (tankRows() in controls.h), the texts of its dialogs and messages, the
+// window title, and the desk that does the work behind every button, so
+// that a window only asks for a name or a file and shows what it is told.
+//
+//   TankDesk desk(storePath);
+//   const TankStart start = desk.start();          // the last tank opened, if any
+//   desk.saveAs(u"Нано", inputsOf(form, mode));    // the title now names it
+//   windowTitle(u"Нано", false) -> "Калькулятор удобрений ZEL  ulvora beta  0.2 — Нано"
+//   windowTitle(u"Нано", true)  -> "... — Нано *"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "calc/form.h"
+#include "calc/tankinputs.h"
+#include "storage/store.h"
+
+namespace zel::layout {
+
+// --- The tab's controls, by name ---
+inline constexpr char kTankPage[] = "TabSheet9";
+inline constexpr char kTankList[] = "TankList";
+inline constexpr char kTankStatus[] = "TankStatus";  // the open tank and the data file
+// The buttons, each with the desk's action of the same name.
+inline constexpr char kTankOpen[] = "TankOpen";
+inline constexpr char kTankSave[] = "TankSave";
+inline constexpr char kTankSaveAs[] = "TankSaveAs";
+inline constexpr char kTankRename[] = "TankRename";
+inline constexpr char kTankDelete[] = "TankDelete";
+inline constexpr char kTankUndo[] = "TankUndo";
+inline constexpr char kTankDefaults[] = "TankDefaults";
+inline constexpr char kTankExport[] = "TankExport";
+inline constexpr char kTankImport[] = "TankImport";
+
+// --- Dialogs ---
+inline constexpr char16_t kTanksCaption[] = u"Аквариумы";
+inline constexpr char16_t kAskNewName[] = u"Название нового аквариума:";
+std::u16string askRename(std::u16string_view name);      // "Новое название аквариума «Нано»:"
+std::u16string confirmDelete(std::u16string_view name);  // "Удалить аквариум «Нано»?"
+inline constexpr char16_t kExportCaption[] = u"Экспорт аквариумов";
+inline constexpr char16_t kImportCaption[] = u"Импорт аквариумов";
+// The file dialogs' filter and the export's suggested name.
+inline constexpr char16_t kExchangeFilterName[] = u"Аквариумы zelcalc (*.json)";
+inline constexpr char16_t kExchangePattern[] = u"*.json";
+inline constexpr char16_t kExportFileName[] = u"zelcalc-tanks.json";
+// Importing names that exist already: replace them, or import nothing.
+std::u16string confirmReplace(const std::vector<std::u16string>& names);
+
+// The window's title: the design's caption, then the open tank and a star
+// while the fields differ from it. No tank open: the caption alone.
+std::u16string windowTitle(const std::optional<std::u16string>& tank, bool modified);
+
+// What the window opens with.
+struct TankStart {
+    // The last tank the user opened: its inputs go into the fresh form
+    // before the first recalculation.
+    std::optional<TankInputs> inputs;
+    // A damaged or unreadable file, said once in a box.
+    std::u16string problem;
+};
+
+// What an action did: a message for a box when it failed (nothing changed
+// then), or the inputs the window now opens into a fresh form.
+struct TankOutcome {
+    bool ok = true;
+    std::u16string problem;
+    std::optional<TankInputs> open;
+};
+
+class TankDesk {
+  public:
+    // `path`: the store's file (--data, or the platform's place); empty
+    // when there is no place for one: saving then says so.
+    explicit TankDesk(std::filesystem::path path, int busyMs = 5000);
+
+    const std::filesystem::path& path() const { return path_; }
+    // Reads the store: the last tank opened, a damage found (the file is
+    // then moved aside and a new one made only by the next save). Writes
+    // nothing when there is no file or no tank.
+    TankStart start();
+
+    // The tanks' names in the list's order.
+    const std::vector<std::u16string>& names() const { return names_; }
+    const std::optional<std::u16string>& openName() const { return open_; }
+    // Whether the fields differ from the open tank (false with none open).
+    bool modified(const TankInputs& current) const;
+    std::u16string title(const TankInputs& current) const;
+    // The status line under the buttons: the open tank and the file.
+    std::u16string status(const TankInputs& current) const;
+
+    // Every tick: reads the list again when another window changed the
+    // file; true when the list or the open tank changed.
+    bool refresh();
+
+    TankOutcome open(std::u16string_view name);
+    // Into the open tank; with none open the window asks a name and calls
+    // saveAs.
+    TankOutcome save(const TankInputs& current);
+    TankOutcome saveAs(std::u16string_view name, const TankInputs& current);
+    TankOutcome rename(std::u16string_view from, std::u16string_view to);
+    TankOutcome remove(std::u16string_view name);
+    // Puts back the last tank deleted in this window.
+    TankOutcome undoRemove();
+    bool canUndo() const { return !removed_.empty(); }
+    // The design's start texts and mode: the open tank stays open (and is
+    // then shown as changed).
+    TankOutcome defaults(char16_t separator);
+
+    // The whole store as the export file, written by the window's own
+    // whole-or-nothing file writer.
+    std::optional<std::string> exportText(std::u16string* problem);
+    // The names of an import file that exist already (to confirm), or a
+    // problem with the file.
+    TankOutcome importNames(const std::string& text, std::vector<std::u16string>* existing);
+    TankOutcome import(const std::string& text, bool replace);
+
+  private:
+    TankOutcome failed(const store::StoreError& e) const;
+    TankOutcome unreadable() const;
+    void reload();
+
+    std::filesystem::path path_;
+    store::Store store_;
+    std::vector<std::u16string> names_;
+    std::optional<std::u16string> open_;
+    std::optional<TankInputs> saved_;  // the open tank as saved
+    std::vector<store::Tank> removed_;
+    bool broken_ = false;  // unreadable: nothing is read or written
+};
+
+// Opens a tank into a fresh form: the state as at start, every field's
+// start text, then the tank's five texts; no handler runs (the window's
+// observer sees every text). The window then selects the tank's mode.
+void openInto(Form& form, const TankInputs& inputs);
+
+// A store fault in the windows' words, naming the file.
+std::u16string faultMessage(const store::StoreError& e, const std::filesystem::path& path);
+
+}  // namespace zel::layout
