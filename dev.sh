@@ -84,8 +84,12 @@ suite() {
 PACKAGE_TOOLS=(build-essential debhelper lintian appstream appstream-compose desktop-file-utils
                g++-i686-linux-gnu g++-s390x-linux-gnu qemu-user-static)
 # The Windows build and its checks under Wine (./dev.sh windows, ./dev.sh test).
-# The winget manifest is read back by python3-yaml.
-WINDOWS_TOOLS=(g++-mingw-w64-x86-64-posix wine wine64 nsis xvfb xauth python3-yaml)
+# The winget manifest is read back by python3-yaml. SQLite is Debian's sqlite3
+# source package (tools/fetch-sqlite-source.sh): dpkg-source unpacks it with
+# Debian's patches, tclsh makes its amalgamation, MinGW-w64's C compiler
+# builds it.
+WINDOWS_TOOLS=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine wine64 nsis xvfb xauth
+               python3-yaml dpkg-dev tcl)
 
 case "${1:-}" in
     run)
