@@ -5,14 +5,18 @@
 # portable checks, also on a thread started at 53-bit x87 precision; the
 # command-line tests against zelcalc-cli.exe under a comma and a full-stop
 # regional setting; the programs' resources; the window; a silent install and
-# uninstall. Needs the packages of dev.sh (MinGW-w64, Wine, NSIS, Xvfb, Qt).
+# uninstall; SQLite as the programs link it. Needs the packages of dev.sh
+# (MinGW-w64, Wine, NSIS, Xvfb, Qt, and Tcl and dpkg-dev for SQLite's source).
 #   tools/windows-check.sh [build-dir]      (default build-win)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 dir=${1:-build-win}
+# SQLite from Debian's sqlite3 source package, fetched into a cache outside
+# the tree (once; later runs find it there).
+sqlite=$(tools/fetch-sqlite-source.sh | tail -n1)
 cmake -S . -B "$dir" -G Ninja --toolchain "$PWD/cmake/toolchain-mingw-w64.cmake" \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEL_SQLITE_SOURCE="$sqlite"
 cmake --build "$dir" --parallel "$(nproc)"
 
 export WINEPREFIX=$PWD/$dir/wineprefix WINEDEBUG=-all
