@@ -35,6 +35,9 @@ PACKAGES=(cmake g++ ninja-build qt6-base-dev qt6-qpa-plugins libgl-dev fonts-win
 PACKAGES+=(python3 python3-icalendar python3-dateutil poppler-utils khal qt6-translations-l10n)
 # The command line's JSON is read back by jq as a script would.
 PACKAGES+=(jq)
+# The user's tanks are kept in SQLite (the system library); its own shell
+# reads the store back in the tests as a user would.
+PACKAGES+=(libsqlite3-dev sqlite3)
 # The independent reference of tests/reference computes with GMP's rationals.
 PACKAGES+=(libgmp-dev)
 # The accessibility-bus test: an X server, a session bus, AT-SPI and its
