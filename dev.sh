@@ -67,6 +67,11 @@ install_missing() {
     if ! locale -a 2>/dev/null | grep -qi '^en_US\.utf-\?8$'; then
         as_root localedef -i en_US -f UTF-8 en_US.UTF-8 || echo "warning: could not generate en_US.UTF-8"
     fi
+    # The shown digits are checked under a locale whose decimal point is two
+    # bytes ("٫"), as a toolkit sets it from the environment.
+    if ! locale -a 2>/dev/null | grep -qi '^ps_AF\.utf-\?8$'; then
+        as_root localedef -i ps_AF -f UTF-8 ps_AF.UTF-8 || echo "warning: could not generate ps_AF.UTF-8"
+    fi
 }
 
 build() {

@@ -43,6 +43,17 @@ inline double convertToDouble(std::u16string_view text, char16_t sep) {
 // invalid-operation error.
 double roundDecimal(double x, int places);
 
+// The first 18 significant digits of |v| (finite, not zero), correctly
+// rounded, ties to even, computed exactly from the double's bits, with no
+// locale and no C library formatting involved: |v| ~ 0.d1d2...d18 * 10^exp10.
+//   significantDigits(12.3) -> {"123000000000000007", 2}  (12.300000000000000710...)
+//   significantDigits(0.1)  -> {"100000000000000006", 0}  (0.1000000000000000055511...)
+struct SignificantDigits {
+    char digits[18];
+    int exp10;
+};
+SignificantDigits significantDigits(double v);
+
 // General format with 15 significant digits:
 //   display(12.3, u',') -> "12,3"   display(1e15, u',') -> "1E15"
 //   display(0.000015, u',') -> "1,5E-5"   display(-0.0, u',') -> "0"
