@@ -246,15 +246,15 @@ bool operator<(SoftExt a, SoftExt b) {
 double toDouble(SoftExt x) {
     const u64 sign = x.negative() ? u64{1} << 63 : 0;
     if (isNaN(x))
-        return std::bit_cast<double>(sign | (u64{0x7FF} << 52) | (u64{1} << 51) |
+        return bitCast<double>(sign | (u64{0x7FF} << 52) | (u64{1} << 51) |
                                      ((x.significand() >> 11) & ((u64{1} << 52) - 1)));
-    if (isInf(x)) return std::bit_cast<double>(sign | (u64{0x7FF} << 52));
-    if (isZero(x)) return std::bit_cast<double>(sign);
+    if (isInf(x)) return bitCast<double>(sign | (u64{0x7FF} << 52));
+    if (isZero(x)) return bitCast<double>(sign);
     const Unpacked u = unpack(x);
     // The double exponent of the leading bit, biased; below 1 the value
     // becomes subnormal and keeps fewer bits.
     const int biased = u.exp + 63 + 1023;
-    if (biased >= 0x7FF) return std::bit_cast<double>(sign | (u64{0x7FF} << 52));
+    if (biased >= 0x7FF) return bitCast<double>(sign | (u64{0x7FF} << 52));
     const int drop = biased >= 1 ? 11 : 11 + (1 - biased);  // low bits rounded away
     u64 kept;
     bool roundUp;
@@ -275,8 +275,8 @@ double toDouble(SoftExt x) {
     // (up to the infinity pattern). Subnormal: a carry to 2^52 makes the
     // smallest normal the same way.
     const u64 bits = biased >= 1 ? (static_cast<u64>(biased - 1) << 52) + kept : kept;
-    if (bits >= u64{0x7FF} << 52) return std::bit_cast<double>(sign | (u64{0x7FF} << 52));
-    return std::bit_cast<double>(sign | bits);
+    if (bits >= u64{0x7FF} << 52) return bitCast<double>(sign | (u64{0x7FF} << 52));
+    return bitCast<double>(sign | bits);
 }
 
 SoftExt nearbyInt(SoftExt x) {

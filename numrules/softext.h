@@ -34,6 +34,17 @@
 
 namespace zel {
 
+// std::bit_cast, or the compiler's own where the library lacks it (libc++ 13,
+// the web build's): the same constexpr copy of the object representation.
+template <class To, class From>
+constexpr To bitCast(const From& from) noexcept {
+#if defined(__cpp_lib_bit_cast)
+    return std::bit_cast<To>(from);
+#else
+    return __builtin_bit_cast(To, from);
+#endif
+}
+
 class SoftExt {
   public:
     static constexpr unsigned kBias = 16383;
@@ -58,7 +69,7 @@ class SoftExt {
 #if ZEL_HOST_LONG_DOUBLE_IS_X87
     // Same format: 1e4900L or 0.1L keep their bits.
     constexpr SoftExt(long double x) {
-        const auto b = std::bit_cast<HostBits>(x);
+        const auto b = bitCast<HostBits>(x);
         sig_ = b.sig;
         se_ = b.se;
     }
@@ -66,7 +77,7 @@ class SoftExt {
         HostBits b{};
         b.sig = sig_;
         b.se = se_;
-        return std::bit_cast<long double>(b);
+        return bitCast<long double>(b);
     }
 #endif
 
@@ -108,7 +119,7 @@ class SoftExt {
 };
 
 constexpr SoftExt SoftExt::fromDouble(double d) {
-    const auto bits = std::bit_cast<std::uint64_t>(d);
+    const auto bits = bitCast<std::uint64_t>(d);
     const bool neg = (bits >> 63) != 0;
     const unsigned e = static_cast<unsigned>(bits >> 52) & 0x7FFu;
     const std::uint64_t frac = bits & ((std::uint64_t{1} << 52) - 1);

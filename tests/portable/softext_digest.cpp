@@ -68,19 +68,19 @@ u64 digestOf(const Ops& ops) {
 struct SoftOps {
     SoftExt from(SoftExt x) const { return x; }
     SoftExt to(SoftExt x) const { return x; }
-    u64 bitsOfDouble(SoftExt x) const { return std::bit_cast<u64>(toDouble(x)); }
+    u64 bitsOfDouble(SoftExt x) const { return zel::bitCast<u64>(toDouble(x)); }
     SoftExt nearbyInt(SoftExt x) const { return zel::nearbyInt(x); }
-    SoftExt fromDouble(u64 bits) const { return SoftExt::fromDouble(std::bit_cast<double>(bits)); }
+    SoftExt fromDouble(u64 bits) const { return SoftExt::fromDouble(zel::bitCast<double>(bits)); }
 };
 
 #if ZEL_HOST_LONG_DOUBLE_IS_X87
 struct X87Ops {
     long double from(SoftExt x) const { return x.toLongDouble(); }
     SoftExt to(long double x) const { return SoftExt(x); }
-    u64 bitsOfDouble(long double x) const { return std::bit_cast<u64>(static_cast<double>(x)); }
+    u64 bitsOfDouble(long double x) const { return zel::bitCast<u64>(static_cast<double>(x)); }
     long double nearbyInt(long double x) const { return std::nearbyint(x); }
     long double fromDouble(u64 bits) const {
-        const volatile double d = std::bit_cast<double>(bits);  // a run-time FLD
+        const volatile double d = zel::bitCast<double>(bits);  // a run-time FLD
         return d;
     }
 };
