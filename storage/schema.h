@@ -9,7 +9,8 @@
 //            dosing mode).
 // Version 2: room for the logbook: each tank's settings (the plan variant
 //            followed, the weekly water change, the tap water, the wanted
-//            bands) and its dated entries.
+//            bands, the test kits' steps, all as typed with their separator)
+//            and its dated entries.
 
 #include "storage/database.h"
 
