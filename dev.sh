@@ -9,7 +9,8 @@
 #                   plan writers) for about a minute each
 #   ./dev.sh quick  the suite only, in build/
 #   ./dev.sh soak   the long soak through the window (100,000 events)
-#   ./dev.sh bench  the window benchmark (start-up, memory, handler times)
+#   ./dev.sh bench  the window benchmark (start-up, memory, handler times),
+#                   then the web page's (first-load transfer, first plan)
 #   ./dev.sh package  build the Debian package (debian/) from a clean copy in
 #                   build-deb/ and print the .deb's path; ./dev.sh test ends
 #                   by building and checking it (tools/package-check.sh)
@@ -20,6 +21,10 @@
 #                   the installer, the portable zip, the winget manifest)
 #                   and run the Windows checks under Wine;
 #                   `test` runs these checks at its end too
+#   ./dev.sh web [--base /path/] [--port N]  build the web page (web/) with
+#                   emscripten into build-web/site and serve it on 127.0.0.1,
+#                   printing the address; `test` runs its checks too
+#                   (tools/web-check.sh: node and chromium)
 #   ./dev.sh screens  screenshots of the window under a light and a dark
 #                   desktop theme, in build/screens/, and the software
 #                   centre's screenshots in app/screenshots/
@@ -99,6 +104,12 @@ PACKAGE_TOOLS=(build-essential debhelper lintian appstream appstream-compose des
 WINDOWS_TOOLS=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine wine64 nsis xvfb xauth
                python3-yaml dpkg-dev tcl)
 
+# The web page (./dev.sh web, ./dev.sh test): Debian's emscripten and node,
+# the icons drawn from the SVG, and chromium driven over WebDriver.
+WEB_TOOLS=(emscripten nodejs librsvg2-bin chromium chromium-driver python3-selenium)
+# axe-core comes from the npm registry: Debian's npm where node brings none.
+command -v npm >/dev/null || WEB_TOOLS+=(npm)
+
 case "${1:-}" in
     run)
         install_missing
@@ -110,7 +121,7 @@ case "${1:-}" in
         suite build -DBUILD_TESTING=ON
         ;;
     test)
-        install_missing "${PACKAGE_TOOLS[@]}" "${WINDOWS_TOOLS[@]}"
+        install_missing "${PACKAGE_TOOLS[@]}" "${WINDOWS_TOOLS[@]}" "${WEB_TOOLS[@]}"
         suite build -DBUILD_TESTING=ON
         suite build-san -DBUILD_TESTING=ON -DZEL_SANITIZE=ON
         tools/soft-extended-check.sh build-soft
@@ -118,6 +129,7 @@ case "${1:-}" in
         tools/fuzz-check.sh "${ZEL_FUZZ_SECONDS:-60}"
         tools/package-check.sh build-deb
         tools/windows-check.sh build-win
+        tools/web-check.sh build-web
         ;;
     package)
         install_missing "${PACKAGE_TOOLS[@]}"
@@ -132,9 +144,10 @@ case "${1:-}" in
         ZEL_SOAK_EVENTS=${ZEL_SOAK_EVENTS:-100000} QT_QPA_PLATFORM=offscreen ./build/tests/soak_test
         ;;
     bench)
-        install_missing
+        install_missing "${WEB_TOOLS[@]}"
         build build -DBUILD_TESTING=ON
         bench/run-window-bench.sh build 21
+        bench/run-web-bench.sh build-web 7
         ;;
     windows)
         install_missing "${WINDOWS_TOOLS[@]}"
@@ -144,6 +157,11 @@ case "${1:-}" in
             echo "$PWD/build-win/$f"
         done
         ;;
+    web)
+        install_missing "${WEB_TOOLS[@]}"
+        tools/web-build.sh build-web
+        exec /usr/bin/python3 tools/web-serve.py build-web/site "${@:2}"
+        ;;
     screens)
         install_missing qt6-gtk-platformtheme imagemagick xdotool
         build build -DBUILD_TESTING=OFF
@@ -151,7 +169,7 @@ case "${1:-}" in
         tools/catalogue-screenshots.sh build/app/zelcalc app/screenshots
         ;;
     *)
-        echo "usage: $0 run|test|quick|soak|bench|package|orig|windows|screens" >&2
+        echo "usage: $0 run|test|quick|soak|bench|package|orig|windows|web|screens" >&2
         exit 2
         ;;
 esac

@@ -541,5 +541,6 @@ applyModeView(0);
 // The design's pass, once a second, as Timer1.
 setInterval(() => apply(core.tick()), 1000);
 document.documentElement.dataset.ready = 'true';
+performance.mark('zel-first-plan');
 followBrowserPrint(core);
 registerWorker().catch(() => {});
