@@ -1,7 +1,6 @@
 #include "cli/json.h"
 
 #include <optional>
-#include <regex>
 
 #include "calc/plangrid.h"
 #include "numrules/errors.h"
@@ -9,30 +8,12 @@
 namespace zel::cli {
 namespace {
 
-std::string quoted(std::u16string_view text) {
-    std::string out = "\"";
-    for (char c : toUtf8(text)) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            constexpr char kHex[] = "0123456789abcdef";
-            out += "\\u00";
-            out += kHex[c >> 4];
-            out += kHex[c & 0xF];
-        } else {
-            out += c;
-        }
-    }
-    return out + '"';
+Json text(std::u16string_view utf16) {
+    return Json::string(toUtf8(utf16));
 }
 
-std::string quoted(std::string_view ascii) {
-    return quoted(std::u16string(ascii.begin(), ascii.end()));
-}
-
-std::string textOrNull(const std::optional<std::u16string>& text) {
-    return text ? quoted(*text) : "null";
+Json textOrNull(const std::optional<std::u16string>& t) {
+    return t ? text(*t) : Json();
 }
 
 // The label and unit of a calculator's result, as the window's label beside
@@ -94,80 +75,87 @@ const char* kindName(DayKind kind) {
     return isControl(kind) ? "control" : kind == DayKind::Dose ? "dose" : "empty";
 }
 
-std::string planJson(const PlanSheet& sheet) {
+Json planJson(const PlanSheet& sheet) {
     const char16_t sep = sheet.separator;
-    std::string out = "{\"mode\":\"" + std::string(modeKey(sheet.mode)) + "\",\"days\":[";
-    for (int d = 0; d < 7; ++d) out += (d ? "," : "") + quoted(kDayNames[d]);
-    out += "],\"rise_label\":" + quoted(kRiseHeading) + ",\"variants\":[";
+    Json plan = Json::object();
+    plan.add("mode", Json::string(std::string(modeKey(sheet.mode))));
+    Json& days = plan.add("days", Json::array());
+    for (const std::u16string_view day : kDayNames) days.push(text(day));
+    plan.add("rise_label", text(kRiseHeading));
+    Json& variants = plan.add("variants", Json::array());
     for (std::size_t v = 0; v < sheet.variants.size(); ++v) {
         const PlanVariant& variant = sheet.variants[v];
-        out += v ? "," : "";
-        out += "{\"variant\":" + std::to_string(v + 1) + ",\"title\":" + quoted(variant.title) +
-               ",\"rows\":[";
-        for (std::size_t r = 0; r < variant.rows.size(); ++r) {
-            const PlanRow& row = variant.rows[r];
-            out += r ? "," : "";
-            out += "{\"label\":" + quoted(row.caption) + ",\"product\":" +
-                   (row.product.empty() ? std::string("null") : quoted(row.product)) +
-                   ",\"days\":[";
+        Json& out = variants.push(Json::object());
+        out.add("variant", Json::number(static_cast<long long>(v + 1)));
+        out.add("title", text(variant.title));
+        Json& rows = out.add("rows", Json::array());
+        for (const PlanRow& row : variant.rows) {
+            Json& r = rows.push(Json::object());
+            r.add("label", text(row.caption));
+            r.add("product", row.product.empty() ? Json() : text(row.product));
+            Json& cells = r.add("days", Json::array());
             for (int d = 0; d < 7; ++d) {
                 const PlanCell& cell = row.days[d];
                 const DayKind kind = row.hasDays ? cell.kind : DayKind::Empty;
-                out += d ? "," : "";
-                out += "{\"day\":" + quoted(kDayNames[d]) + ",\"kind\":\"" + kindName(kind) +
-                       "\",\"amount\":" +
-                       (kind == DayKind::Dose ? jsonNumber(cell.text, sep) : "null") +
-                       ",\"text\":" + quoted(row.hasDays ? cell.text : u"") + "}";
+                Json& c = cells.push(Json::object());
+                c.add("day", text(kDayNames[d]));
+                c.add("kind", Json::string(kindName(kind)));
+                c.add("amount", kind == DayKind::Dose ? jsonNumber(cell.text, sep) : Json());
+                c.add("text", text(row.hasDays ? cell.text : u""));
             }
-            out += "],\"rise\":" + (row.hasRise ? jsonNumber(row.rise, sep) : "null") +
-                   ",\"rise_text\":" + (row.hasRise ? quoted(row.rise) : "null") + "}";
+            r.add("rise", row.hasRise ? jsonNumber(row.rise, sep) : Json());
+            r.add("rise_text", row.hasRise ? text(row.rise) : Json());
         }
-        out += "]}";
     }
-    return out + "]}";
+    return plan;
 }
 
 }  // namespace
 
-std::string jsonNumber(std::u16string_view text, char16_t separator) {
+Json jsonNumber(std::u16string_view text, char16_t separator) {
     std::string number;
     for (char16_t c : text) {
         if (c == separator) c = u'.';
-        if (c > 0x7F) return "null";
+        if (c > 0x7F) return Json();
         number += static_cast<char>(c);
     }
-    static const std::regex kJsonNumber(R"(-?(0|[1-9][0-9]*)(\.[0-9]+)?([eE][-+]?[0-9]+)?)");
-    return std::regex_match(number, kJsonNumber) ? number : "null";
+    // The JSON reader says what a number is: "1.67" and "-1.5E-5" are,
+    // "1." and "+1" are not.
+    try {
+        const Json read = Json::parse(number);
+        if (read.isNumber() && read.text() == number) return read;
+    } catch (const JsonError&) {
+    }
+    return Json();
 }
 
 std::string scriptJson(const Report& report, const Quantities& quantities, const PlanSheet* sheet,
                        char16_t separator) {
-    std::string out = renderJson(quantities);  // {"name":"text",...}
-    out.pop_back();
-    out += std::string(quantities.empty() ? "" : ",") + "\"quantities\":{";
+    // The object earlier versions wrote first: each quantity's text by name.
+    Json out = Json::object();
+    for (const Quantity& q : quantities) out.add(std::string(q.name), textOrNull(q.text));
+    Json& all = out.add("quantities", Json::object());
     const std::vector<Label> labels =
         report.renderText ? calculatorLabels(report, quantities) : std::vector<Label>();
     for (std::size_t i = 0; i < quantities.size(); ++i) {
         const Quantity& q = quantities[i];
-        out += i ? "," : "";
-        out += quoted(q.name) +
-               ":{\"value\":" + (q.text ? jsonNumber(*q.text, separator) : "null") +
-               ",\"text\":" + textOrNull(q.text);
+        Json& o = all.add(std::string(q.name), Json::object());
+        o.add("value", q.text ? jsonNumber(*q.text, separator) : Json());
+        o.add("text", textOrNull(q.text));
         if (sheet && q.var) {
             const PlanPlace p = placeOf(q.var);
-            out += ",\"label\":" + (p.line ? quoted(captionIn(*sheet, p)) : "null");
-            out += ",\"unit\":" + quoted(p.rise ? u"мг/л" : u"мл");
-            out += ",\"kind\":\"" + std::string(p.rise ? "rise" : "dose") + "\"";
-            out += ",\"variant\":" + (p.variant ? std::to_string(*p.variant + 1) : "null");
+            o.add("label", p.line ? text(captionIn(*sheet, p)) : Json());
+            o.add("unit", text(p.rise ? u"мг/л" : u"мл"));
+            o.add("kind", Json::string(p.rise ? "rise" : "dose"));
+            o.add("variant", p.variant ? Json::number(static_cast<long long>(*p.variant + 1))
+                                       : Json());
         } else if (i < labels.size()) {
-            out += ",\"label\":" + quoted(labels[i].label) +
-                   ",\"unit\":" + (labels[i].unit ? quoted(*labels[i].unit) : "null");
+            o.add("label", text(labels[i].label));
+            o.add("unit", labels[i].unit ? text(*labels[i].unit) : Json());
         }
-        out += "}";
     }
-    out += "}";
-    if (sheet) out += ",\"plan\":" + planJson(*sheet);
-    return out + "}";
+    if (sheet) out.add("plan", planJson(*sheet));
+    return out.dump();
 }
 
 }  // namespace zel::cli

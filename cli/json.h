@@ -1,5 +1,6 @@
 #pragma once
-// The command line's JSON: one object on one line that a script can read.
+// The command line's JSON: one object on one line that a script can read,
+// written by the program's one JSON writer (calc/json.h).
 //
 // It starts with the object earlier versions wrote, each quantity's display
 // text under its name ({"khrez":"1,23"}), and adds
@@ -17,6 +18,7 @@
 
 #include <string>
 
+#include "calc/json.h"
 #include "calc/plansheet.h"
 #include "calc/report.h"
 
@@ -27,7 +29,7 @@ std::string scriptJson(const Report& report, const Quantities& quantities, const
                        char16_t separator);
 
 // The number a display text shows, as JSON writes it: u"1,67" with ',' ->
-// "1.67", u"-1,5E-5" -> "-1.5E-5"; "null" for a marker or an empty text.
-std::string jsonNumber(std::u16string_view text, char16_t separator);
+// 1.67, u"-1,5E-5" -> -1.5E-5; null for a marker or an empty text.
+Json jsonNumber(std::u16string_view text, char16_t separator);
 
 }  // namespace zel::cli
