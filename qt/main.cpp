@@ -61,7 +61,8 @@ int main(int argc, char* argv[]) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (zel::cli::ownsArguments(args))
         return zel::cli::run(args, zel::ui::systemDecimalSeparator(), std::cout, std::cerr,
-                             {.writePdf = zel::app::writePlanPdfOffscreen});
+                             {.writePdf = zel::app::writePlanPdfOffscreen,
+                              .writeFile = zel::app::writeFileWhole});
     for (int i = 1; i + 1 < argc; ++i)
         if (std::string_view(argv[i]) == "-platform" || std::string_view(argv[i]) == "--platform")
             platformArgument = argv[i + 1];

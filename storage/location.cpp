@@ -10,7 +10,7 @@ std::filesystem::path defaultStorePath() {
     if (!local || !*local) return {};
     return std::filesystem::path(local) / L"zelcalc" / L"zelcalc.db";
 #else
-    // The base directory specification: a relative XDG_DATA_HOME is invalid
+    // The freedesktop base-directory rule: a relative XDG_DATA_HOME is invalid
     // and ignored.
     std::filesystem::path base;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
