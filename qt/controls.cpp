@@ -1,9 +1,12 @@
 #include "qt/controls.h"
 
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPolygonF>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <algorithm>
@@ -148,7 +151,10 @@ int FitLabel::captionWidth() const {
 }
 
 void FitLabel::fitNow() {
-    resize(fit_ == Fit::Caption ? sizeHint().width() : std::max(width(), captionWidth()), height());
+    if (fit_ == Fit::Caption)
+        resize(sizeHint().width(), height());
+    else if (fit_ == Fit::AtLeastDesign)
+        resize(std::max(width(), captionWidth()), height());
     fitted_ = true;
 }
 
@@ -194,6 +200,25 @@ void PictureLabel::showEvent(QShowEvent* e) {
         source_.clear();
     }
     QLabel::showEvent(e);
+}
+
+PickList::PickList(QWidget* parent) : QListWidget(parent) {
+    setSelectionMode(QAbstractItemView::SingleSelection);
+}
+
+void PickList::keyPressEvent(QKeyEvent* e) {
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && currentItem() &&
+        currentItem()->isSelected()) {
+        emit chosen(currentItem());
+        return;
+    }
+    QListWidget::keyPressEvent(e);
+}
+
+void PickList::mouseDoubleClickEvent(QMouseEvent* e) {
+    QListWidget::mouseDoubleClickEvent(e);
+    if (e->button() != Qt::LeftButton) return;
+    if (QListWidgetItem* item = itemAt(e->position().toPoint())) emit chosen(item);
 }
 
 void Registry::add(const QString& name, QWidget* w, Field field) {
@@ -273,6 +298,12 @@ void buildWidgets(std::span<const ControlRow> rows, Registry& registry) {
             case Kind::Page:
                 // The page control places its pages itself.
                 w = static_cast<PageControl*>(parent)->addPage(QString::fromLatin1(s.name), text);
+                break;
+            case Kind::Button:
+                w = new QPushButton(text, parent);
+                break;
+            case Kind::List:
+                w = new PickList(parent);
                 break;
         }
         // A control keeps its parent's font unless its row gives another; the

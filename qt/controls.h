@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QString>
 #include <array>
 #include <span>
@@ -87,7 +88,9 @@ class FlatEdit : public QLineEdit {
 // caption in the design; they never count here.
 class FitLabel : public QLabel {
   public:
-    enum class Fit { AtLeastDesign, Caption };
+    // Design: the design's size whatever the caption, for a text the window
+    // writes while it runs (it wraps inside the label).
+    enum class Fit { AtLeastDesign, Caption, Design };
     explicit FitLabel(QWidget* parent = nullptr);
     void setFit(Fit fit);
 
@@ -133,6 +136,22 @@ class PictureLabel : public QLabel {
 
   private:
     QString source_;
+};
+
+// A list of texts, one selected at a time; a double click or Enter on the
+// selected one chooses it (opens it), whatever the desktop's single-click
+// setting, so that a click only ever selects.
+class PickList : public QListWidget {
+    Q_OBJECT
+  public:
+    explicit PickList(QWidget* parent = nullptr);
+
+  signals:
+    void chosen(QListWidgetItem* item);
+
+  protected:
+    void keyPressEvent(QKeyEvent*) override;
+    void mouseDoubleClickEvent(QMouseEvent*) override;
 };
 
 // A group box without caption: white, in a thin frame with rounded corners.
