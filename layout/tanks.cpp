@@ -98,7 +98,8 @@ TankStart TankDesk::start() {
     TankStart s;
     if (path_.empty()) return s;
     try {
-        store_.check();
+        // check() opens what is there; with no file there is nothing to check.
+        if (store_.exists()) store_.check();
         (void)store_.changed();
         reload();
         if (const auto last = store_.lastOpened()) {
