@@ -5,6 +5,7 @@
 #include <QRadioButton>
 
 #include "calc/plangrid.h"
+#include "layout/tanks.h"
 #include "qt/window.h"
 
 namespace zel::ui {
@@ -92,6 +93,9 @@ void nameFieldsForAccessibility(TForm2& w) {
 
     nameGrid(r, 0);
     nameGrid(r, 1);
+
+    // The tanks' list, by the caption over it.
+    setName(r.widget(QString::fromLatin1(layout::kTankList)), label("TankListLabel"));
 }
 
 }  // namespace zel::ui

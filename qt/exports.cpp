@@ -13,7 +13,6 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QRadioButton>
 #include <QStandardPaths>
 
 #include <fcntl.h>
@@ -174,6 +173,10 @@ QString failureText(const SaveFailure& f) {
     }
 }
 
+QString cannotSave(const QString& path, const SaveFailure& failure) {
+    return QStringLiteral("Не удалось сохранить «%1»: %2").arg(path, failureText(failure));
+}
+
 namespace {
 
 QString askSavePath(QWidget* parent, const QString& suggested) {
@@ -183,10 +186,6 @@ QString askSavePath(QWidget* parent, const QString& suggested) {
 
 void showWarning(QWidget* parent, const QString& caption, const QString& text) {
     QMessageBox::warning(parent, caption, text);
-}
-
-QString cannotSave(const QString& path, const QString& reason) {
-    return QStringLiteral("Не удалось сохранить «%1»: %2").arg(path, reason);
 }
 
 // The plan tab that is open: 0 for "Вариант 1", 1 for "Вариант 2", -1 otherwise.
@@ -245,9 +244,7 @@ void PlanExport::showMenu(QWidget* on, const QPoint& pos) {
 }
 
 DosingMode PlanExport::mode() const {
-    if (window_.RzRadioButton2->isChecked()) return DosingMode::Phosphate;
-    if (window_.RzRadioButton3->isChecked()) return DosingMode::SeparateMacro;
-    return DosingMode::Nitrate;
+    return window_.mode();
 }
 
 PlanSheet PlanExport::sheet() const {
@@ -284,7 +281,7 @@ void PlanExport::print(QPrinter& printer) {
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
         const QString path = printer.outputFileName();
         if (const auto failure = writePlanPdf(sheet(), path, paper))
-            fail(cannotSave(path, failureText(*failure)));
+            fail(cannotSave(path, *failure));
         return;
     }
     // The page keeps its own margins from the edge of the paper.
@@ -318,7 +315,7 @@ void PlanExport::saveCalendar() {
 
     // Whole or not at all: a failure leaves the earlier calendar as it was.
     if (const auto failure = saveWhole(path, QByteArray::fromStdString(ics)))
-        fail(cannotSave(path, failureText(*failure)));
+        fail(cannotSave(path, *failure));
 }
 
 void PlanExport::fail(const QString& text) {

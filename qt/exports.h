@@ -46,6 +46,10 @@ std::optional<SaveFailure> saveWhole(const QString& path, const QByteArray& byte
 
 // The reason in the window's language: "на диске не хватает места".
 QString failureText(const SaveFailure& failure);
+// The whole message of a file not saved:
+//   cannotSave("/tmp/full/a.ics", {ENOSPC}) -> "Не удалось сохранить «/tmp/full/a.ics»: на диске не
+//   хватает места"
+QString cannotSave(const QString& path, const SaveFailure& failure);
 
 class PlanExport : public QObject {
     Q_OBJECT

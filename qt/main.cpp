@@ -18,6 +18,7 @@
 #include "qt/pictures.h"
 #include "qt/platform.h"
 #include "qt/window.h"
+#include "storage/location.h"
 
 namespace {
 
@@ -78,7 +79,9 @@ int main(int argc, char* argv[]) {
     // and, on Wayland, is found by this name.
     QApplication::setWindowIcon(zel::ui::applicationIcon());
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.zelcalc"));
-    zel::ui::TForm2 form2;
+    // The tanks' file: --data FILE, or the platform's place for it.
+    const std::optional<std::string> data = zel::cli::windowDataFile(args);
+    zel::ui::TForm2 form2(data ? std::filesystem::path(*data) : zel::store::defaultStorePath());
     form2.show();
     return app.exec();
 }

@@ -30,6 +30,21 @@ void TForm2::RzRadioButton3Click() {
     applyMode(*this, DosingMode::SeparateMacro);
 }
 
+DosingMode TForm2::mode() const {
+    if (RzRadioButton2->isChecked()) return DosingMode::Phosphate;
+    if (RzRadioButton3->isChecked()) return DosingMode::SeparateMacro;
+    return DosingMode::Nitrate;
+}
+
+void TForm2::selectMode(DosingMode mode) {
+    QRadioButton* const buttons[] = {RzRadioButton1, RzRadioButton2, RzRadioButton3};
+    QRadioButton* button = buttons[static_cast<int>(mode)];
+    if (button->isChecked())
+        applyMode(*this, mode);
+    else
+        button->setChecked(true);  // its handler runs on toggled
+}
+
 void TForm2::wireDosingModes() {
     // toggled(true) comes only when a button becomes selected; the design's
     // selection of RzRadioButton1 is made before this connection exists.

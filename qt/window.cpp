@@ -19,6 +19,8 @@
 #include "qt/platform.h"
 // --- Plan tabs: copy, print, calendar ---
 #include "qt/exports.h"
+// --- Tanks tab ---
+#include "qt/tanks.h"
 
 namespace zel::ui {
 namespace {
@@ -33,7 +35,9 @@ void showCriticalBox(QWidget* parent, const QString& caption, const QString& tex
 
 }  // namespace
 
-TForm2::TForm2(QWidget* parent)
+TForm2::TForm2(QWidget* parent) : TForm2(std::filesystem::path(), parent) {}
+
+TForm2::TForm2(std::filesystem::path storePath, QWidget* parent)
     : QWidget(parent),
       form_(systemDecimalSeparator()),
       errorBox_(showCriticalBox),
@@ -64,6 +68,10 @@ TForm2::TForm2(QWidget* parent)
     // A dosing mode renames the Macro rows, and with them their cells.
     for (QRadioButton* r : {RzRadioButton1, RzRadioButton2, RzRadioButton3})
         connect(r, &QRadioButton::toggled, this, [this] { nameFieldsForAccessibility(*this); });
+    // --- Tanks tab ---
+    // The tank opened last comes into the fields before the first pass.
+    tanks_ = new TankTab(*this, std::move(storePath));
+    tanks_->start();
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -90,6 +98,7 @@ void TForm2::findControls() {
     TabSheet6 = registry_.widget(QStringLiteral("TabSheet6"));
     TabSheet7 = registry_.widget(QStringLiteral("TabSheet7"));
     TabSheet8 = registry_.widget(QStringLiteral("TabSheet8"));
+    TabSheet9 = registry_.widget(QStringLiteral("TabSheet9"));
     connect(RzPageControl1, &QTabWidget::currentChanged, this, &TForm2::pageShown);
 }
 
@@ -173,6 +182,8 @@ void TForm2::setSeparatorSource(std::function<char16_t()> source) {
 
 void TForm2::Timer1Timer() {
     guarded(Origin::Tick, [this] { zel::Timer1Timer(form_); });
+    // Another window may have changed the tanks.
+    tanks_->tick();
 }
 
 // The single-dose heading shows on the pages whose rows say so.
@@ -194,6 +205,9 @@ void TForm2::TabSheet7Show() {
 void TForm2::TabSheet8Show() {
     applyPageRule(3);
 }
+void TForm2::TabSheet9Show() {
+    applyPageRule(4);
+}
 
 void TForm2::pageShown(int index) {
     switch (index) {
@@ -209,6 +223,9 @@ void TForm2::pageShown(int index) {
         case 3:
             TabSheet8Show();
             break;
+        case 4:
+            TabSheet9Show();
+            break;
     }
 }
 
@@ -218,6 +235,8 @@ void TForm2::showEvent(QShowEvent* e) {
     shownOnce_ = true;
     pageShown(RzPageControl1->currentIndex());
     edit(Edit1)->setFocus(Qt::ActiveWindowFocusReason);
+    // A damaged tanks file is said once, over the window.
+    tanks_->shown();
 }
 
 void TForm2::changeEvent(QEvent* e) {

@@ -12,10 +12,12 @@
 // an error box, subject to the ErrorGate; no exception reaches Qt.
 
 #include <QWidget>
+#include <filesystem>
 #include <functional>
 
 #include "calc/errorgate.h"
 #include "calc/form.h"
+#include "calc/modes.h"
 #include "qt/controls.h"
 // --- Info tab links ---
 #include "qt/links.h"
@@ -29,6 +31,7 @@ class QRadioButton;
 namespace zel::ui {
 
 class PageControl;
+class TankTab;
 
 class TForm2 : public QWidget {
     Q_OBJECT
@@ -37,7 +40,12 @@ class TForm2 : public QWidget {
     using ErrorBox =
         std::function<void(QWidget* parent, const QString& caption, const QString& text)>;
 
+    // No store: the tanks tab lists nothing and saving says there is no
+    // place for a file (the tests' windows never touch the user's tanks).
     explicit TForm2(QWidget* parent = nullptr);
+    // The tanks kept in `storePath` (zel::store::defaultStorePath(), or
+    // --data FILE): the window opens the tank opened last, if any.
+    explicit TForm2(std::filesystem::path storePath, QWidget* parent = nullptr);
 
     Form& form() { return form_; }
     const Registry& controls() const { return registry_; }
@@ -51,6 +59,14 @@ class TForm2 : public QWidget {
 
     // Runs calc/ work for an event; reports a NumError and returns false.
     bool guarded(Origin origin, const std::function<void()>& work);
+    // Shows a message in the error box (a failure that is not the
+    // formulas', e.g. a tank that could not be saved).
+    void showErrorBox(const QString& caption, const QString& text) {
+        errorBox_(this, caption, text);
+    }
+
+    // --- Tanks tab (qt/tanks.cpp) ---
+    TankTab& tanks() { return *tanks_; }
 
     // Controls named as in the design.
     QTimer* Timer1 = nullptr;
@@ -59,6 +75,7 @@ class TForm2 : public QWidget {
     QWidget* TabSheet6 = nullptr;
     QWidget* TabSheet7 = nullptr;
     QWidget* TabSheet8 = nullptr;
+    QWidget* TabSheet9 = nullptr;
     QGroupBox* GroupBox3 = nullptr;
     QLabel* Image1 = nullptr;
     QLabel* logo = nullptr;
@@ -72,6 +89,7 @@ class TForm2 : public QWidget {
     void TabSheet6Show();
     void TabSheet7Show();
     void TabSheet8Show();
+    void TabSheet9Show();
 
     // --- Info tab links (qt/links.cpp) ---
     // Each asks the desktop to open its page; tests replace the opener with a
@@ -89,6 +107,12 @@ class TForm2 : public QWidget {
     void RzRadioButton1Click();  // nitrate mode
     void RzRadioButton2Click();  // phosphate mode
     void RzRadioButton3Click();  // separate Macro mode
+    // The mode the buttons show.
+    DosingMode mode() const;
+    // Selects the mode's button and runs its handler, as a click does; also
+    // when the button is selected already (a form opened afresh needs the
+    // mode's captions again).
+    void selectMode(DosingMode mode);
 
     // --- Keystroke filters and the page-activation refresh (qt/keys.cpp) ---
     // A filter sees each character typed into its field before the field
@@ -143,6 +167,8 @@ class TForm2 : public QWidget {
     bool shownOnce_ = false;
     // --- Info tab links ---
     UrlOpener urlOpener_ = openInBrowser;
+    // --- Tanks tab ---
+    TankTab* tanks_ = nullptr;
 };
 
 }  // namespace zel::ui
