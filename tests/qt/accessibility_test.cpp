@@ -61,6 +61,8 @@ class AccessibilityTest : public QObject {
             QCOMPARE(a->text(QAccessible::Value), e->text());
         }
         QCOMPARE(accessibleName(w.RzRadioButton3), QStringLiteral("Раздельное внесение Marco"));
+        QCOMPARE(accessibleName(w.controls().widget("TankList")),
+                 QStringLiteral("Сохранённые аквариумы:"));
     }
 
     void modeRenamesTheMacroCells() {
@@ -109,6 +111,11 @@ class AccessibilityTest : public QObject {
             << 2 << 3 << QList<int>{Edit2, Edit3, Edit4, Edit5} << QStringList{"Edit71"};
         QTest::newRow("Инфо, separate Macro mode")
             << 3 << 3 << QList<int>{Edit2, Edit3, Edit4, Edit5} << QStringList{};
+        // No tank listed: the buttons that act on one are off.
+        QTest::newRow("Аквариумы, nitrate mode")
+            << 4 << 1 << QList<int>{Edit2, Edit4, Edit5}
+            << QStringList{"TankList",     "TankSave",   "TankSaveAs",
+                           "TankDefaults", "TankExport", "TankImport"};
     }
     void tabOrder() {
         QFETCH(int, page);

@@ -1,11 +1,11 @@
 // A long, seeded random session through the real window: typing characters
 // of every kind into any field, pasting random texts, clearing fields,
 // clicking the mode buttons and tabs, pressing the mouse anywhere, with ticks
-// in between and error boxes answered. It checks that the window keeps
-// answering, never opens a second error box over the first, reports a
-// repeated tick failure once until the texts change, that the plans agree
-// with the formulas whenever the inputs are usable, and that memory stays
-// flat after warm-up.
+// in between, error boxes answered and the tanks tab's dialogs cancelled. It
+// checks that the window keeps answering, never opens a second error box over
+// the first, reports a repeated tick failure once until the texts change,
+// that the plans agree with the formulas whenever the inputs are usable, and
+// that memory stays flat after warm-up.
 //
 //   ZEL_SOAK_EVENTS=100000 ZEL_SOAK_SEED=7 build/tests/soak_test   (long run)
 
@@ -22,6 +22,7 @@
 #include "numrules/errors.h"
 #include "numrules/numbers.h"
 #include "qt/pagecontrol.h"
+#include "qt/tanks.h"
 #include "qt/window.h"
 
 using namespace zel;
@@ -273,6 +274,12 @@ class SoakTest : public QObject {
             inTick = wasInTick;
             --boxesOpen;
         });
+        // A press may land on a button of the tanks tab (the window has no
+        // store here): every dialog it would open is cancelled.
+        window.tanks().setNameDialog(
+            [](QWidget*, const QString&, const QString&) { return std::optional<QString>(); });
+        window.tanks().setConfirmBox([](QWidget*, const QString&) { return false; });
+        window.tanks().setFileDialog([](QWidget*, bool, const QString&) { return QString(); });
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const QList<QLineEdit*> edits = window.findChildren<QLineEdit*>();

@@ -6,8 +6,11 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStyleOptionButton>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <map>
 
@@ -16,6 +19,7 @@
 
 #include "qt/pagecontrol.h"
 #include "qt/window.h"
+#include "storage/store.h"
 
 using namespace zel;
 using namespace zel::ui;
@@ -69,6 +73,26 @@ double drawnContrast(const QImage& shot, const QRect& patch, QString* colours) {
     const QRgb background = byCount[0].second, ink = byCount[1].second;
     *colours = QColor(ink).name() + " on " + QColor(background).name();
     return contrast(ink, background);
+}
+
+// On a shaded face (a push button's gradient) the next most frequent colour
+// may be a shade: the ink is the colour of at least a few pixels that stands
+// out most from the most frequent one.
+double shadedContrast(const QImage& shot, const QRect& patch, QString* colours) {
+    std::map<QRgb, int> counts;
+    for (int y = patch.top(); y <= patch.bottom(); ++y)
+        for (int x = patch.left(); x <= patch.right(); ++x) ++counts[shot.pixel(x, y) | 0xff000000];
+    QRgb background = 0;
+    int most = 0;
+    for (auto [rgb, n] : counts)
+        if (n > most) most = n, background = rgb;
+    double best = 0;
+    for (auto [rgb, n] : counts) {
+        if (n < 4 || contrast(rgb, background) <= best) continue;
+        best = contrast(rgb, background);
+        *colours = QColor(rgb).name() + " on " + QColor(background).name();
+    }
+    return best;
 }
 
 // The background and the ink of a patch as drawn (its most and next most
@@ -131,7 +155,7 @@ class ThemeTest : public QObject {
     void cleanup() { QApplication::setPalette(QPalette()); }
 
     // Every page, in the separate Macro mode (all grid rows shown), after a
-    // pass has filled the cells.
+    // pass has filled the cells, with a tank listed on the tanks tab.
     void everyTextIsReadable_data() {
         QTest::addColumn<bool>("dark");
         QTest::addColumn<bool>("switchedWhileOpen");
@@ -143,7 +167,10 @@ class ThemeTest : public QObject {
         QFETCH(bool, dark);
         QFETCH(bool, switchedWhileOpen);
         if (dark && !switchedWhileOpen) QApplication::setPalette(darkPalette());
-        TForm2 w;
+        QTemporaryDir data;
+        const std::filesystem::path store = data.filePath("zelcalc.db").toStdString();
+        zel::store::Store(store).create(u"Нано", designInputs(u','));
+        TForm2 w(store);
         if (dark && switchedWhileOpen) QApplication::setPalette(darkPalette());
         w.Timer1->stop();
         w.show();
@@ -152,18 +179,34 @@ class ThemeTest : public QObject {
         w.Timer1Timer();
         QStringList unreadable;
         int measured = 0;
-        const auto check = [&](const QImage& shot, const QString& what, const QRect& patch) {
+        const auto check = [&](const QImage& shot, const QString& what, const QRect& patch,
+                               bool shaded = false) {
             QString colours;
-            const double c = drawnContrast(shot, patch, &colours);
+            const double c = shaded ? shadedContrast(shot, patch, &colours)
+                                    : drawnContrast(shot, patch, &colours);
             if (c == 0) return;
             ++measured;
             if (c < 3.0)
                 unreadable << QString("%1: %2, %3:1").arg(what, colours).arg(c, 0, 'f', 2);
         };
-        for (int page = 0; page < 4; ++page) {
+        for (int page = 0; page < w.RzPageControl1->count(); ++page) {
             w.RzPageControl1->setCurrentIndex(page);
             QCoreApplication::processEvents();
             const QImage shot = w.grab().toImage();
+            // A button that can be pressed, inside its frame; a listed tank.
+            for (QPushButton* b : w.findChildren<QPushButton*>()) {
+                if (!b->isVisible() || !b->isEnabled()) continue;
+                check(shot, b->objectName(),
+                      QRect(b->mapTo(&w, QPoint(4, 4)), b->size() - QSize(8, 8)), true);
+            }
+            for (QListWidget* l : w.findChildren<QListWidget*>()) {
+                if (!l->isVisible()) continue;
+                for (int i = 0; i < l->count(); ++i) {
+                    const QRect r = l->visualItemRect(l->item(i));
+                    check(shot, l->objectName() + " " + l->item(i)->text(),
+                          QRect(l->viewport()->mapTo(&w, r.topLeft()), r.size()));
+                }
+            }
             for (QLabel* l : w.findChildren<QLabel*>()) {
                 if (!l->isVisible() || l->text().trimmed().isEmpty()) continue;
                 check(shot, l->objectName(), QRect(l->mapTo(&w, QPoint(0, 0)), l->size()));

@@ -28,16 +28,30 @@ class WindowTest : public QObject {
         QCOMPARE(w.minimumSize(), w.maximumSize());
         QCOMPARE(w.Timer1->interval(), 1000);
         QVERIFY(w.Timer1->isActive());
-        QCOMPARE(w.RzPageControl1->count(), 4);
+        QCOMPARE(w.RzPageControl1->count(), 5);
         QCOMPARE(w.RzPageControl1->currentWidget(), w.TabSheet5);
-        const char16_t* captions[] = {u"Вариант 1", u"Вариант 2", u"Другие расчёты", u"Инфо"};
-        for (int i = 0; i < 4; ++i)
+        const char16_t* captions[] = {u"Вариант 1", u"Вариант 2", u"Другие расчёты", u"Инфо",
+                                      u"Аквариумы"};
+        for (int i = 0; i < 5; ++i)
             QCOMPARE(w.RzPageControl1->tabText(i), QString::fromUtf16(captions[i]));
         QCOMPARE(w.RzPageControl1->tabBar()->height(), 20);
         QCOMPARE(w.RzPageControl1->tabBar()->pos(), QPoint(0, 0));
+        // The tanks tab comes after the design's four, which keep their
+        // places and widths: those of a tab row without it.
+        PageControl four;
+        four.setFont(w.RzPageControl1->font());
+        for (int i = 0; i < 4; ++i)
+            four.addPage(QString("p%1").arg(i), QString::fromUtf16(captions[i]));
+        four.resize(w.RzPageControl1->size());
+        four.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&four));
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(w.RzPageControl1->tabBar()->tabRect(i), four.tabBar()->tabRect(i));
+        // All five fit on the row, no scroll buttons.
+        QVERIFY(w.RzPageControl1->tabBar()->tabRect(4).right() < w.RzPageControl1->width());
         // Each page fills the page control below the 20-pixel tab row and
         // inside its one-pixel frame, at every visit of its tab.
-        for (int i : {0, 3, 1, 2, 0}) {
+        for (int i : {0, 3, 4, 1, 2, 0}) {
             w.RzPageControl1->setCurrentIndex(i);
             QWidget* page = w.RzPageControl1->currentWidget();
             QCOMPARE(QRect(page->mapTo(&w, QPoint(0, 0)), page->size()),
@@ -63,6 +77,8 @@ class WindowTest : public QObject {
         QTest::newRow("RzPageControl1") << "RzPageControl1" << QRect(8, 161, 772, 312);
         QTest::newRow("RzRadioButton1") << "RzRadioButton1" << QRect(467, 37, 19, 15);
         QTest::newRow("RzRadioButton3") << "RzRadioButton3" << QRect(467, 79, 19, 15);
+        QTest::newRow("TankList on TabSheet9") << "TankList" << QRect(8, 28, 300, 254);
+        QTest::newRow("TankImport on TabSheet9") << "TankImport" << QRect(540, 58, 200, 25);
     }
     void geometry() {
         QFETCH(QString, name);
@@ -107,6 +123,8 @@ class WindowTest : public QObject {
         QTest::newRow("Вариант 1 -> Инфо hides") << 0 << 3 << false;
         QTest::newRow("Другие расчёты -> Вариант 1 shows") << 2 << 0 << true;
         QTest::newRow("Инфо -> Вариант 2 shows") << 3 << 1 << true;
+        QTest::newRow("Вариант 1 -> Аквариумы hides") << 0 << 4 << false;
+        QTest::newRow("Аквариумы -> Вариант 2 shows") << 4 << 1 << true;
         QTest::newRow("between plan tabs stays shown") << 0 << 1 << true;
     }
     void tabShowHandlers() {
