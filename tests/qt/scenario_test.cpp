@@ -1,19 +1,24 @@
 // The Qt window driven through the shared table of scenarios (the Win32
 // window's suite reads the same rows): keys typed through the keystroke
-// filters, pastes, the dosing-mode buttons, the tabs, Timer1's ticks and a
-// press over the pages; every named field is then compared with its worked
-// example, and every field with the texts recorded for both windows, in the
-// locale's separator.
+// filters, pastes, the dosing-mode buttons, the tabs, Timer1's ticks, a
+// press over the pages and the tanks tab's buttons (on a store of the
+// scenario's own, its dialogs answered); every named field is then compared
+// with its worked example, and every field with the texts recorded for both
+// windows, in the locale's separator; a tanks scenario also its title and
+// list.
 
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
 #include "qt/pagecontrol.h"
+#include "qt/tanks.h"
 #include "qt/window.h"
 #include "tests/scenarios/scenarios.h"
 
@@ -34,8 +39,24 @@ void keys(QLineEdit* e, std::u16string_view keys) {
     }
 }
 
+// Clicks a button of the tanks tab as a user does, the tab open; a button
+// the user could not click fails the scenario.
+void press(TForm2& w, QPushButton* button) {
+    w.RzPageControl1->setCurrentWidget(w.TabSheet9);
+    QVERIFY2(button->isEnabled(), qPrintable(button->objectName() + " is disabled"));
+    button->click();
+}
+
 void run(TForm2& w, const Step& step) {
     const char16_t sep = w.form().separator();
+    ui::TankTab& tanks = w.tanks();
+    // The dialogs: the step's name typed and confirmed; a deletion confirmed.
+    const QString name = QString::fromStdU16String(std::u16string(step.text));
+    tanks.setNameDialog([name](QWidget*, const QString&, const QString&) -> std::optional<QString> {
+        if (name.isEmpty()) return std::nullopt;
+        return name;
+    });
+    tanks.setConfirmBox([](QWidget*, const QString&) { return true; });
     QLineEdit* e = step.field ? w.edit(step.field) : nullptr;
     switch (step.act) {
         case Act::Tick:
@@ -66,6 +87,34 @@ void run(TForm2& w, const Step& step) {
             QTest::mousePress(w.TabSheet7, Qt::LeftButton, {}, QPoint(2, 2));
             QTest::mouseRelease(w.TabSheet7, Qt::LeftButton, {}, QPoint(2, 2));
             break;
+        case Act::TankSaveAs:
+            press(w, tanks.saveAsButton);
+            break;
+        case Act::TankSave:
+            press(w, tanks.saveButton);
+            break;
+        case Act::TankSelect: {
+            w.RzPageControl1->setCurrentWidget(w.TabSheet9);
+            const QList<QListWidgetItem*> found = tanks.list->findItems(name, Qt::MatchExactly);
+            QVERIFY2(found.size() == 1, qPrintable(name + " is not listed"));
+            tanks.list->setCurrentItem(found.front());
+            break;
+        }
+        case Act::TankOpen:
+            press(w, tanks.openButton);
+            break;
+        case Act::TankRename:
+            press(w, tanks.renameButton);
+            break;
+        case Act::TankDelete:
+            press(w, tanks.deleteButton);
+            break;
+        case Act::TankUndo:
+            press(w, tanks.undoButton);
+            break;
+        case Act::TankDefaults:
+            press(w, tanks.defaultsButton);
+            break;
     }
 }
 
@@ -84,13 +133,20 @@ class ScenarioTest : public QObject {
         const Scenario& sc = all()[std::size_t(index)];
         // Ctrl+V must paste nothing, whatever the clipboard holds.
         QGuiApplication::clipboard()->setText("9");
-        TForm2 w;
+        // A tanks scenario starts on an empty store of its own.
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        TForm2 w(sc.tanks ? std::filesystem::path(folder.filePath("zelcalc.db").toStdString())
+                          : std::filesystem::path());
         w.Timer1->stop();  // only the table's ticks run the pass
         QStringList boxes;
         w.setErrorBox([&](QWidget*, const QString&, const QString& text) { boxes << text; });
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        for (const Step& step : sc.steps) run(w, step);
+        for (const Step& step : sc.steps) {
+            run(w, step);
+            if (QTest::currentTestFailed()) return;
+        }
 
         const char16_t sep = w.form().separator();
         for (const Cell& c : sc.cells)
@@ -100,7 +156,17 @@ class ScenarioTest : public QObject {
                     QString("Edit%1 reads '%2'").arg(int(c.field)).arg(w.edit(c.field)->text())));
         QStringList want;
         for (std::u16string_view b : sc.boxes) want << QString::fromStdU16String(std::u16string(b));
+        if (boxes != want) qWarning() << "boxes shown:" << boxes;
         QCOMPARE(boxes, want);
+        if (sc.tanks) {
+            QCOMPARE(w.windowTitle(), QString::fromStdU16String(std::u16string(sc.title)));
+            QStringList listed, wantListed;
+            for (int i = 0; i < w.tanks().list->count(); ++i)
+                listed << w.tanks().list->item(i)->text();
+            for (std::u16string_view n : sc.listed)
+                wantListed << QString::fromStdU16String(std::u16string(n));
+            QCOMPARE(listed, wantListed);
+        }
 
         if (recording_) {
             QVERIFY2(sep == u',', "record the fields under a comma locale");

@@ -5,6 +5,26 @@ namespace {
 
 constexpr std::u16string_view kBadNumber = u"'1a' is not a valid floating point value.";
 
+// The window's title: the design's caption, then the open tank, starred
+// while the fields differ from it.
+constexpr std::u16string_view kNoTank = u"Калькулятор удобрений ZEL  ulvora beta  0.2 ";
+constexpr std::u16string_view kNano = u"Калькулятор удобрений ZEL  ulvora beta  0.2 — Нано";
+constexpr std::u16string_view kNanoChanged =
+    u"Калькулятор удобрений ZEL  ulvora beta  0.2 — Нано *";
+constexpr std::u16string_view kShrimps =
+    u"Калькулятор удобрений ZEL  ulvora beta  0.2 — Креветочник";
+
+// A tank of 60 l with NO3 10 in the separate Macro mode, as saved and as
+// opened again: its five inputs and both plans of
+// `zelcalc plan --volume 60 --no3 10 --mode separate`.
+constexpr Step kNanoSaved[] = {type(Edit1, u"60"), type(Edit2, u"10"), mode(2),
+                               tank(Act::TankSaveAs, u"Нано")};
+std::vector<Step> nanoSavedThen(std::initializer_list<Step> more) {
+    std::vector<Step> steps(std::begin(kNanoSaved), std::end(kNanoSaved));
+    steps.insert(steps.end(), more);
+    return steps;
+}
+
 // The design's start: 100 l, NO3 8, PO4 0,6, Micro Fe 0,1, Fe+Mn Fe 0,1.
 const std::vector<Scenario> kScenarios = {
     // The grids stay empty until the first tick; the Variant 2 PO4 and Fe+Mn
@@ -139,6 +159,152 @@ const std::vector<Scenario> kScenarios = {
     {"Edit71 Ctrl+V pastes nothing",
      {paste(Edit71, u"1"), append(Edit71, u"\x16")},
      {{Edit71, u"1"}}},
+
+    // The tanks tab, each scenario on an empty store of its own. A tank
+    // keeps the five inputs and the mode; opening one (or the defaults)
+    // starts the window afresh with them and fills both plans at once.
+    {"tank saved as new: the title names it",
+     nanoSavedThen({}),
+     {{Edit1, u"60"}, {Edit2, u"10"}},
+     {},
+     true,
+     kNano,
+     {u"Нано"}},
+    {"tank opened: its inputs, its mode and both plans at once",
+     nanoSavedThen({tank(Act::TankDefaults), tank(Act::TankSelect, u"Нано"), tank(Act::TankOpen)}),
+     {
+         {Edit1, u"60"},
+         {Edit2, u"10"},
+         {Edit3, u"0,6"},  // inputs
+         {Edit4, u"0,1"},
+         {Edit5, u"0,1"},  //
+         {Edit7, u"Zel Macro N+\u041A ml"},
+         {Edit8, u"Zel Macro P+\u041A ml"},
+         {Edit26, u"0,75"},
+         {Edit28, u"0,75"},
+         {Edit31, u"0,75"},  // V1 N+K
+         {Edit30, u"Контроль"},
+         {Edit60, u"3,333"},  //
+         {Edit33, u"0,59"},
+         {Edit35, u"0,59"},
+         {Edit38, u"0,59"},  // V1 P+K
+         {Edit61, u"0,2"},   //
+         {Edit41, u"0,3"},
+         {Edit45, u"0,3"},
+         {Edit62, u"0,05"},  // V1 Fe+Mn
+         {Edit52, u"6"},
+         {Edit130, u"6"},  // Antistress
+         {Edit53, u"1"},
+         {Edit55, u"1"},
+         {Edit57, u"1"},  // V1 Micro
+         {Edit64, u"0,0333"},
+         {Edit65, u"0,0133"},
+         {Edit66, u"0,0018"},  //
+         {Edit68, u"0,0015"},
+         {Edit67, u"0,0048"},
+         {Edit69, u"0,0005"},  //
+         {Edit70, u"0,0003"},  //
+         {Edit104, u"0,38"},
+         {Edit108, u"0,38"},
+         {Edit110, u"0,38"},  // V2 N+K
+         {Edit109, u"Контроль"},
+         {Edit139, u"1,667"},  //
+         {Edit118, u"0,15"},
+         {Edit119, u"0,15"},
+         {Edit121, u"0,15"},  // V2 Fe+Mn
+         {Edit122, u"0,15"},
+         {Edit142, u"0,025"},  //
+         {Edit133, u"1,5"},
+         {Edit136, u"1,5"},
+         {Edit143, u"0,05"},  // V2 Micro
+         {Edit144, u"0,02"},
+         {Edit145, u"0,0028"},
+         {Edit146, u"0,0023"},  //
+         {Edit147, u"0,0073"},
+         {Edit148, u"0,0008"},
+         {Edit149, u"0,0005"},  //
+     },
+     {},
+     true,
+     kNano,
+     {u"Нано"}},
+    {"defaults: the design's inputs and plans, the open tank shown changed",
+     nanoSavedThen({tank(Act::TankDefaults)}),
+     {{Edit1, u"100"},
+      {Edit2, u"8"},
+      {Edit7, u"ZEL Macro, по NO3, ml"},
+      {Edit26, u"1"},
+      {Edit33, u"0,99"},
+      {Edit60, u"2,667"},
+      {Edit111, u"0,49"},
+      {Edit118, u"0,25"},
+      {Edit142, u"0,025"}},
+     {},
+     true,
+     kNanoChanged,
+     {u"Нано"}},
+    {"tank renamed: the open tank's new name in the title",
+     nanoSavedThen({tank(Act::TankSelect, u"Нано"), tank(Act::TankRename, u"Креветочник")}),
+     {{Edit1, u"60"}},
+     {},
+     true,
+     kShrimps,
+     {u"Креветочник"}},
+    {"the open tank deleted: the fields stay, the title without it",
+     nanoSavedThen({tank(Act::TankSelect, u"Нано"), tank(Act::TankDelete)}),
+     {{Edit1, u"60"}},
+     {},
+     true,
+     kNoTank,
+     {}},
+    {"a deleted tank put back, listed by name",
+     {tank(Act::TankSaveAs, u"Нано"), tank(Act::TankSaveAs, u"Большой"),
+      tank(Act::TankSelect, u"Нано"), tank(Act::TankDelete), tank(Act::TankUndo)},
+     {},
+     {},
+     true,
+     u"Калькулятор удобрений ZEL  ulvora beta  0.2 — Большой",
+     {u"Большой", u"Нано"}},
+    // What-if: typing changes the fields, never the saved tank.
+    {"a what-if edit: the title starred",
+     nanoSavedThen({type(Edit1, u"120"), tick}),
+     {{Edit1, u"120"}},
+     {},
+     true,
+     kNanoChanged,
+     {u"Нано"}},
+    {"a what-if edit, then the tank opened again as saved",
+     nanoSavedThen({type(Edit1, u"120"), tank(Act::TankSelect, u"Нано"), tank(Act::TankOpen)}),
+     {{Edit1, u"60"}, {Edit52, u"6"}, {Edit26, u"0,75"}},
+     {},
+     true,
+     kNano,
+     {u"Нано"}},
+    {"an edit saved into the open tank, which opens with it",
+     nanoSavedThen({type(Edit1, u"120"), tank(Act::TankSave), tank(Act::TankDefaults),
+                    tank(Act::TankSelect, u"Нано"), tank(Act::TankOpen)}),
+     {{Edit1, u"120"}, {Edit2, u"10"}, {Edit52, u"12"}, {Edit130, u"12"}},
+     {},
+     true,
+     kNano,
+     {u"Нано"}},
+    // A refused save changes nothing and says why in one box.
+    {"a save refused: a text that does not convert",
+     {tick, paste(Edit2, u"1a"), tank(Act::TankSaveAs, u"Нано")},
+     {{Edit2, u"1a"}},
+     {kBadNumber,
+      u"Поле «Необходимая недельная дозировка по NO3, мг/л»: '1a' is not a valid floating "
+      u"point value. Аквариум не сохранён."},
+     true,
+     kNoTank,
+     {}},
+    {"a save refused: the name is taken",
+     nanoSavedThen({type(Edit1, u"120"), tank(Act::TankSaveAs, u"Нано")}),
+     {{Edit1, u"120"}},
+     {u"Аквариум с таким названием уже есть."},
+     true,
+     kNanoChanged,
+     {u"Нано"}},
 };
 
 }  // namespace
