@@ -1,307 +1,27 @@
-// The page: built from the core's description of the window (its rows,
-// looks, names, grids and modes), carrying texts in and out as the windows'
-// fields do. Nothing here computes, filters or formats a number: every key,
-// edit, tick and mode goes to the core, and every text it answers is shown
-// as it is.
+// The page: index.html arrives whole, written from the core's description of
+// the window with the first plan in it (web/view.js, at build time); this
+// wires it to the core, carrying texts in and out as the windows' fields do.
+// Nothing here computes, filters or formats a number: every key, edit, tick
+// and mode goes to the core, and every text it answers is shown as it is.
+// What the user does before the core has loaded waits for it, in order.
 import {loadCore} from './core.js';
 import {followBrowserPrint, printPlans} from './print.js';
 
-// --- Small helpers ---
-
-function el(tag, attrs = {}, ...children) {
-    const e = document.createElement(tag);
-    for (const [k, v] of Object.entries(attrs)) {
-        if (v === false || v === null || v === undefined) continue;
-        if (k === 'class') e.className = v;
-        else if (k === 'text') e.textContent = v;
-        else if (k.startsWith('on')) e.addEventListener(k.slice(2), v);
-        else e.setAttribute(k, v === true ? '' : v);
-    }
-    for (const c of children) if (c) e.append(c);
-    return e;
-}
-
-// The controls of one container grouped into lines, as the window places
-// them: a control joins the line whose band holds its vertical middle; each
-// line reads left to right.
-function linesOf(rows) {
-    const lines = [];
-    for (const r of [...rows].sort((a, b) => a.y - b.y || a.x - b.x)) {
-        const mid = r.y + r.h / 2;
-        const line = lines.find((l) => mid >= l.top && mid <= l.bottom);
-        if (line) {
-            line.items.push(r);
-            line.bottom = Math.max(line.bottom, r.y + r.h);
-        } else {
-            lines.push({top: r.y, bottom: r.y + r.h, items: [r]});
-        }
-    }
-    for (const l of lines) l.items.sort((a, b) => a.x - b.x);
-    return lines;
-}
-
-// The decimal separator of the browser's language: a comma for Russian.
-function languageSeparator() {
-    try {
-        const parts = new Intl.NumberFormat(navigator.language).formatToParts(1.5);
-        return parts.find((p) => p.type === 'decimal')?.value === '.' ? '.' : ',';
-    } catch {
-        return ',';
-    }
-}
-
-// --- The page ---
-
-const core = await loadCore();
-const d = core.describe();
-const byName = new Map(d.rows.map((r) => [r.name, r]));
-const childrenOf = (parent) => d.rows.filter((r) => r.parent === parent);
-const headingControls = new Set(d.headingControls);
-
+const data = JSON.parse(document.getElementById('zel-data').textContent);
 const fieldEl = new Map();  // field number -> the element that shows its text
-const known = new Map();    // field number -> the text the core holds
-const rowOfField = new Map(d.rows.filter((r) => r.field).map((r) => [r.field, r]));
+for (const e of document.querySelectorAll('[data-field]')) fieldEl.set(Number(e.dataset.field), e);
 
-let separator = localStorage.getItem('zelcalc.separator') || languageSeparator();
+// The separator first.js chose; the texts the core holds, its start texts
+// until the core answers.
+let separator = document.documentElement.dataset.separator || ',';
+const known = new Map(Object.entries(data.start[separator]).map(([f, t]) => [Number(f), t]));
 let mode = 0;
 
-function lookClass(look, red) {
-    return `look-${look}${red ? ' red' : ''}`;
-}
-
-// The looks as CSS: each look's background and text colour in a pair, the
-// desktop's own where the window takes the desktop's (the page's field
-// colours, light or dark).
-function lookStyles() {
-    const c = d.colours;
-    let css = `:root{--frame:${c.frame};--red:${c.red};--disabled-text:${c.disabledText};` +
-        `--box-frame:${c.boxFrame};--window:${c.window};--window-text:${c.windowText};` +
-        `--raised-edge:${c.raisedEdge};--raised-light:${c.raisedLight};--tab-outline:${c.tabOutline}}`;
-    for (const [name, s] of Object.entries(d.looks)) {
-        css += `.look-${name}{background:${s.background ?? 'Field'};color:${s.text ?? 'FieldText'};` +
-            `border-width:${s.frame}px;text-align:${s.centred ? 'center' : 'left'}` +
-            (s.raised ? ';border-style:solid;border-color:var(--raised-light) var(--raised-edge) ' +
-                'var(--raised-edge) var(--raised-light)' : '') + '}';
-        css += `.look-${name}:disabled{color:${s.background ? 'var(--disabled-text)' : 'GrayText'}}`;
-    }
-    css += '.red{color:var(--red)}';
-    return el('style', {text: css});
-}
-
-// The accessible name of a control: its labels' ids.
-function labelIds(name) {
-    return (d.namedBy[name] || []).join(' ');
-}
-
-function editFor(r) {
-    const rules = d.keyRules[r.field];
-    const id = r.name;
-    if (!rules) {
-        // A result: read-only, still reachable and named.
-        const e = el('input', {
-            id, class: `field ${lookClass(r.look, r.red)}`, readonly: true, tabindex: 0,
-            'aria-labelledby': labelIds(r.name) || null,
-        });
-        fieldEl.set(r.field, e);
-        return e;
-    }
-    const e = el('input', {
-        id, class: `field ${lookClass(r.look, r.red)}`, type: 'text',
-        inputmode: rules.integer ? 'numeric' : 'decimal', autocomplete: 'off',
-        autocorrect: 'off', autocapitalize: 'off', spellcheck: 'false', enterkeyhint: 'done',
-        disabled: r.disabled,
-    });
-    const names = d.namedBy[r.name] || [];
-    if (names.length > 1) e.setAttribute('aria-labelledby', names.join(' '));
-    wireInput(e, r.field);
-    fieldEl.set(r.field, e);
-    return e;
-}
-
-function labelFor(r) {
-    // A label that alone names one input is that input's <label>.
-    const named = Object.entries(d.namedBy).filter(([, labels]) => labels.includes(r.name));
-    const single = named.find(([ctl, labels]) => labels.length === 1 && ctl.startsWith('Edit') &&
-        d.keyRules[byName.get(ctl).field]);
-    const attrs = {id: r.name, class: `label${r.bold ? ' bold' : ''}${r.red ? ' red' : ''}` +
-        (r.fontPx > 11 ? ' large' : ''), text: r.text.replace(/\t/g, '').trim()};
-    if (r.link) {
-        return el('a', {...attrs, href: r.link, target: '_blank', rel: 'noopener'});
-    }
-    if (r.kind === 'rows') {
-        const p = el('p', {id: r.name, class: 'label rows'});
-        r.text.split('\n').forEach((line, i) => {
-            if (i) p.append(el('br'));
-            p.append(line);
-        });
-        return p;
-    }
-    return single ? el('label', {...attrs, for: single[0]}) : el('span', attrs);
-}
-
-function pictureFor(r) {
-    const src = r.text.replace(':/', '');
-    return el('img', {id: r.name, src, alt: '', width: r.w, height: r.h, class: 'picture'});
-}
-
-function radioFor(r, index) {
-    const input = el('input', {
-        type: 'radio', name: 'mode', id: r.name, value: index, checked: index === 0,
-        'aria-labelledby': labelIds(r.name),
-        onchange: () => selectMode(index),
-    });
-    return el('span', {class: 'radio'}, input);
-}
-
-let radioCount = 0;
-function controlFor(r) {
-    switch (r.kind) {
-        case 'label':
-        case 'rows':
-            return labelFor(r);
-        case 'edit':
-            return editFor(r);
-        case 'picture':
-            return pictureFor(r);
-        case 'radio':
-            return radioFor(r, radioCount++);
-        default:
-            return null;
-    }
-}
-
-// A container's controls, line by line.
-function linesBlock(rows, cls = 'lines') {
-    const block = el('div', {class: cls});
-    for (const line of linesOf(rows)) {
-        const div = el('div', {class: 'line'});
-        for (const r of line.items) {
-            const c = controlFor(r);
-            if (c) div.append(c);
-        }
-        block.append(div);
-    }
-    return block;
-}
-
-// --- Header: the inputs and the dosing modes ---
-
-function header() {
-    const rows = childrenOf('TForm2').filter((r) =>
-        ['label', 'edit', 'radio'].includes(r.kind) && !headingControls.has(r.name));
-    const logo = byName.get('logo');
-    return el('header', {class: 'window header'},
-        el('div', {class: 'title'}, pictureFor(logo),
-            el('h1', {text: d.caption.trim()})),
-        linesBlock(rows, 'lines header-lines'));
-}
-
-// The single-dose heading and its arrow: shown while a page that has it is open.
-function heading() {
-    const box = byName.get('GroupBox3');
-    const text = childrenOf(box.name).map((r) => r.text.trim()).join(' ').replace(/\s+/g, ' ');
-    return el('div', {class: 'heading', id: box.name},
-        el('span', {text}), pictureFor(byName.get('Image1')));
-}
-
-// --- The plans ---
-
-function planTable(v) {
-    const g = d.grids[v];
-    const headRow = el('tr', {},
-        cell('th', g.corner, 'corner', {scope: 'col'}),
-        ...g.dayHeaders.map((f) => cell('th', f, 'dayHeader', {scope: 'col'})),
-        el('th', {class: 'look-dayHeader rise-heading', scope: 'col', text: d.riseHeading}));
-    const body = el('tbody');
-    for (const line of g.lines) {
-        const tr = el('tr');
-        const caption = cell('th', line.caption, 'caption', {scope: 'row'}, line.red);
-        if (!line.days.length) caption.colSpan = 8;
-        tr.append(caption);
-        for (const day of line.days) tr.append(cell('td', day.field, day.look));
-        tr.append(line.rise ? cell('td', line.rise, 'singleDose') : el('td', {class: 'look-empty'}));
-        if (rowOfField.get(line.caption)?.hidden) tr.hidden = true;
-        body.append(tr);
-    }
-    return el('div', {class: 'plan-scroll', tabindex: 0, role: 'region',
-        'aria-label': g.title},
-        el('table', {class: 'plan'}, el('thead', {}, headRow), body));
-}
-
-function cell(tag, field, look, attrs = {}, red = false) {
-    const c = el(tag, {...attrs, class: lookClass(look, red), 'data-field': field});
-    fieldEl.set(field, c);
-    return c;
-}
-
-function exportsBar(v) {
-    const bar = el('div', {class: 'exports'},
-        el('button', {type: 'button', text: 'Таблица CSV', onclick: downloadCsv}),
-        el('button', {type: 'button', text: 'Календарь (.ics)', onclick: () => downloadIcs(v)}),
-        el('button', {type: 'button', text: 'Печать', onclick: () => printPlans(core)}));
-    if (navigator.share)
-        bar.append(el('button', {type: 'button', text: 'Поделиться', onclick: share}));
-    return bar;
-}
-
-// --- Other calculations and the info page ---
-
-function groups(page) {
-    const order = (box) => {
-        const fields = childrenOf(box.name).map((r) => d.calculatorFocus.indexOf(r.field))
-            .filter((i) => i >= 0);
-        return fields.length ? Math.min(...fields) : 99;
-    };
-    const boxes = childrenOf(page).filter((r) => r.kind === 'group').sort((a, b) => order(a) - order(b));
-    return el('div', {class: 'groups'}, ...boxes.map((b) =>
-        el('section', {class: 'group window', id: b.name}, linesBlock(childrenOf(b.name)))));
-}
-
-function info(page) {
-    return el('div', {class: 'window info'}, linesBlock(childrenOf(page), 'lines info-lines'));
-}
-
-// --- Tabs ---
-
-let pages = [];
-function tabs() {
-    pages = d.rows.filter((r) => r.kind === 'page');
-    const list = el('div', {class: 'tabs', role: 'tablist', 'aria-label': 'Разделы'});
-    const panels = el('div', {class: 'panels'});
-    pages.forEach((p, i) => {
-        const tab = el('button', {
-            type: 'button', role: 'tab', id: `tab-${p.name}`, 'aria-controls': p.name,
-            'aria-selected': i === 0 ? 'true' : 'false', tabindex: i === 0 ? 0 : -1, text: p.text,
-            onclick: () => openPage(i),
-            onkeydown: (e) => {
-                const step = {ArrowRight: 1, ArrowLeft: -1}[e.key];
-                if (!step) return;
-                const next = (i + step + pages.length) % pages.length;
-                openPage(next);
-                document.getElementById(`tab-${pages[next].name}`).focus();
-            },
-        });
-        list.append(tab);
-        const panel = el('section', {role: 'tabpanel', id: p.name, 'aria-labelledby': tab.id,
-            hidden: i !== 0});
-        const onPage = (r) => r.parent === p.name || byName.get(r.parent)?.parent === p.name;
-        const grid = d.grids.findIndex((g) => onPage(rowOfField.get(g.corner)));
-        if (grid >= 0) panel.append(planTable(grid), exportsBar(grid));
-        else if (childrenOf(p.name).some((r) => r.kind === 'group')) panel.append(groups(p.name));
-        else panel.append(info(p.name));
-        panels.append(panel);
-    });
-    return [list, panels];
-}
-
-function openPage(i) {
-    pages.forEach((p, k) => {
-        const tab = document.getElementById(`tab-${p.name}`);
-        tab.setAttribute('aria-selected', k === i ? 'true' : 'false');
-        tab.tabIndex = k === i ? 0 : -1;
-        document.getElementById(p.name).hidden = k !== i;
-    });
-    document.getElementById('GroupBox3').hidden = !pages[i].heading;
+let core = null;
+const waiting = [];
+function withCore(work) {
+    if (core) work();
+    else waiting.push(work);
 }
 
 // --- Texts in and out ---
@@ -314,7 +34,7 @@ function apply(answer) {
         if (!e) continue;
         if (e.tagName === 'INPUT') {
             if (e.value !== text) e.value = text;
-        } else {
+        } else if (e.textContent !== text) {
             e.textContent = text;
         }
     }
@@ -360,7 +80,7 @@ function wireInput(e, field) {
     e.addEventListener('beforeinput', (ev) => {
         if (ev.inputType === 'insertText' && ev.data !== null && !ev.isComposing) {
             ev.preventDefault();
-            typeText(e, field, ev.data);
+            withCore(() => typeText(e, field, ev.data));
         } else if (ev.inputType === 'insertLineBreak') {
             ev.preventDefault();
         }
@@ -368,12 +88,12 @@ function wireInput(e, field) {
     e.addEventListener('input', (ev) => {
         if (ev.isComposing) return;
         if (unfiltered.test(ev.inputType || '')) {
-            edited(field, e.value);
+            withCore(() => edited(field, e.value));
             return;
         }
-        reType(e, field);
+        withCore(() => reType(e, field));
     });
-    e.addEventListener('compositionend', () => reType(e, field));
+    e.addEventListener('compositionend', () => withCore(() => reType(e, field)));
     // Ctrl+letter types a control character, which the rules refuse
     // (Ctrl+V, Ctrl+Z); Ctrl+Backspace and Ctrl+Enter likewise.
     e.addEventListener('keydown', (ev) => {
@@ -383,14 +103,14 @@ function wireInput(e, field) {
         else if (ev.key === 'Backspace') code = 127;
         else if (ev.key === 'Enter') code = 10;
         if (code === null) return;
-        if (!apply(core.key(field, String.fromCharCode(code))).key) ev.preventDefault();
+        if (!core || !apply(core.key(field, String.fromCharCode(code))).key) ev.preventDefault();
     });
 }
 
 // Characters that came in without a cancellable keystroke (an input method,
-// a phone keyboard's correction): the field goes back to the text the core
-// holds, with the replaced span selected, and the new characters are typed
-// one by one through the rules.
+// a phone keyboard's correction, typing before this script ran): the field
+// goes back to the text the core holds, with the replaced span selected, and
+// the new characters are typed one by one through the rules.
 function reType(e, field) {
     const before = known.get(field) ?? '';
     const now = e.value;
@@ -411,6 +131,28 @@ function reType(e, field) {
     typeText(e, field, inserted);
 }
 
+// --- Tabs ---
+
+const tabs = [...document.querySelectorAll('[role=tab]')];
+function openPage(i) {
+    tabs.forEach((tab, k) => {
+        tab.setAttribute('aria-selected', k === i ? 'true' : 'false');
+        tab.tabIndex = k === i ? 0 : -1;
+        document.getElementById(tab.getAttribute('aria-controls')).hidden = k !== i;
+    });
+    document.getElementById('GroupBox3').hidden = !tabs[i].hasAttribute('data-heading');
+}
+tabs.forEach((tab, i) => {
+    tab.addEventListener('click', () => openPage(i));
+    tab.addEventListener('keydown', (e) => {
+        const step = {ArrowRight: 1, ArrowLeft: -1}[e.key];
+        if (!step) return;
+        const next = (i + step + tabs.length) % tabs.length;
+        openPage(next);
+        tabs[next].focus();
+    });
+});
+
 // --- Modes ---
 
 function selectMode(index) {
@@ -420,7 +162,7 @@ function selectMode(index) {
 }
 
 function applyModeView(index) {
-    const m = d.modes[index];
+    const m = data.modes[index];
     for (const [f, on] of m.enabled) fieldEl.get(f).disabled = !on;
     for (const [f, on] of m.shown) {
         const tr = fieldEl.get(f)?.closest('tr');
@@ -428,36 +170,40 @@ function applyModeView(index) {
     }
 }
 
+for (const radio of document.querySelectorAll('input[name=mode]'))
+    radio.addEventListener('change', () => withCore(() => selectMode(Number(radio.value))));
+
 // --- The error box: one at a time, in the page ---
 
-let errorBox;
+const errorBox = document.querySelector('.error-box');
 function showError(text) {
     errorBox.querySelector('p').textContent = text;
     errorBox.hidden = false;
     errorBox.querySelector('button').focus({preventScroll: true});
 }
-function closeError() {
+errorBox.querySelector('button').addEventListener('click', () => {
     errorBox.hidden = true;
     core.errorClosed();
-}
+});
 
 // --- Separator ---
 
-function separatorChooser() {
-    const select = el('select', {id: 'separator', onchange: () => setSeparator(select.value)},
-        el('option', {value: ',', text: 'запятая (0,6)'}),
-        el('option', {value: '.', text: 'точка (0.6)'}));
-    select.value = separator;
-    return el('div', {class: 'settings'},
-        el('label', {for: 'separator', text: 'Десятичный разделитель'}), select);
-}
+const separatorSelect = document.getElementById('separator');
+separatorSelect.addEventListener('change', () => {
+    const chosen = separatorSelect.value;
+    withCore(() => setSeparator(chosen));
+});
 
 function setSeparator(sep) {
     const typed = {};
-    for (const f of Object.keys(d.keyRules)) typed[f] = known.get(Number(f)) ?? '';
+    for (const f of Object.keys(data.keyRules)) typed[f] = known.get(Number(f)) ?? '';
     const previous = separator;
     separator = sep;
-    localStorage.setItem('zelcalc.separator', sep);
+    try {
+        localStorage.setItem('zelcalc.separator', sep);
+    } catch {
+        // Storage switched off: the choice lasts this visit.
+    }
     apply(core.start(sep, previous, typed));
     if (mode) apply(core.mode(mode));
     applyModeView(mode);
@@ -467,7 +213,9 @@ function setSeparator(sep) {
 
 function download(name, text, type) {
     const url = URL.createObjectURL(new Blob([text], {type}));
-    const a = el('a', {href: url, download: name});
+    const a = document.createElement('a');
+    a.href = url;
+    a.download = name;
     document.body.append(a);
     a.click();
     a.remove();
@@ -481,14 +229,26 @@ function downloadIcs(v) {
 }
 async function share() {
     const text = core.text();
-    const data = {title: d.caption.trim(), text};
+    const shared = {title: data.caption, text};
     const file = new File([core.csv()], 'ZEL планы.csv', {type: 'text/csv'});
-    if (navigator.canShare?.({files: [file]})) data.files = [file];
+    if (navigator.canShare?.({files: [file]})) shared.files = [file];
     try {
-        await navigator.share(data);
+        await navigator.share(shared);
     } catch {
         // The user closed the share sheet.
     }
+}
+
+for (const button of document.querySelectorAll('[data-action]')) {
+    const action = button.dataset.action;
+    const work = {
+        csv: downloadCsv,
+        ics: () => downloadIcs(Number(button.dataset.variant)),
+        print: () => printPlans(core),
+        share,
+    }[action];
+    button.addEventListener('click', () => withCore(work));
+    if (action === 'share') button.hidden = !navigator.share;
 }
 
 // --- Offline: the worker, and a newer version when it is ready ---
@@ -519,28 +279,23 @@ async function registerWorker() {
     setInterval(() => reg.update().catch(() => {}), 3600 * 1000);
 }
 
-// --- Start ---
+// --- Start: the core's own session, then what waited for it ---
 
-function build() {
-    const app = document.getElementById('app');
-    errorBox = el('div', {class: 'error-box', role: 'alert', hidden: true},
-        el('p'), el('button', {type: 'button', text: 'OK', onclick: closeError}));
-    const update = el('div', {id: 'update', class: 'update', role: 'status', hidden: true},
-        el('span', {text: 'Готова новая версия калькулятора.'}),
-        el('button', {type: 'button', text: 'Обновить'}));
-    const [tabList, panels] = tabs();
-    app.replaceChildren(lookStyles(), update, el('main', {},
-        header(), separatorChooser(), errorBox, tabList, heading(), panels));
-    app.removeAttribute('aria-busy');
-    openPage(0);
-}
-
-build();
+const inputs = Object.keys(data.keyRules).map(Number).filter((f) => fieldEl.has(f))
+    .map((f) => [fieldEl.get(f), f]);
+for (const [e, f] of inputs) wireInput(e, f);
+core = await loadCore();
+// The core's start texts are those shown; what the user typed meanwhile
+// stays in its field and goes through the rules below.
+const typedEarly = inputs.filter(([e, f]) => e.value !== known.get(f)).map(([e]) => [e, e.value]);
 apply(core.start(separator));
-applyModeView(0);
+for (const [e, text] of typedEarly) e.value = text;
+for (const work of waiting.splice(0)) work();
+// What was typed before this script ran went in without any event.
+for (const [e, f] of inputs) if (e.value !== known.get(f)) reType(e, f);
 // The design's pass, once a second, as Timer1.
 setInterval(() => apply(core.tick()), 1000);
 document.documentElement.dataset.ready = 'true';
-performance.mark('zel-first-plan');
+performance.mark('zel-core-ready');
 followBrowserPrint(core);
 registerWorker().catch(() => {});

@@ -8,10 +8,17 @@
 import createZelCore from './zelcore.js';
 
 export async function loadCore() {
-    const m = await createZelCore();
+    // The page's head starts compiling the core as the page arrives
+    // (self.zelWasm); without it, the core fetches and compiles itself.
+    const compiled = await self.zelWasm;
+    const m = await createZelCore(compiled ? {
+        instantiateWasm(imports, done) {
+            WebAssembly.instantiate(compiled, imports).then((instance) => done(instance, compiled));
+            return {};
+        },
+    } : {});
     const fn = (name, args) => m.cwrap(name, 'string', args);
     const json = (f) => (...a) => JSON.parse(f(...a));
-    const describe = json(fn('zel_describe', []));
     const start = json(fn('zel_start', ['number', 'number', 'string']));
     const key = json(fn('zel_key', ['number', 'number']));
     const edited = json(fn('zel_edited', ['number', 'string']));
@@ -24,7 +31,6 @@ export async function loadCore() {
     const errorClosed = m.cwrap('zel_error_closed', null, []);
     const code = (s) => s.charCodeAt(0);
     return {
-        describe,
         // A new session under `separator`; `typed` holds the inputs' texts
         // written with `previous`, each typed again.
         start: (separator, previous = separator, typed = {}) =>
