@@ -1,16 +1,21 @@
 #pragma once
 // The command line: `zelcalc COMMAND [options]` prints a plan or a
-// calculator's result instead of opening the window. No Qt in here; the
-// caller passes the locale's decimal separator in, and the few things that
-// need more than the standard library (drawing the PDF page, the clock)
-// through Services.
+// calculator's result instead of opening the window, and keeps the user's
+// named tanks in the store's file (--data FILE, or the platform's place).
+// No Qt in here; the caller passes the locale's decimal separator in, and
+// the few things that need more than the standard library (drawing the PDF
+// page, writing a file whole, the clock) through Services. The commands
+// themselves are the table in cli/commands.h.
 //
 //   zelcalc remineral --water 10 --hardness 4   ->  "Необходимое количества реактива: 1,83"
 //   zelcalc phosphate --json                    ->  {"dopvnes":"1,55"}
 //   zelcalc plan --csv                          ->  "Вариант;Строка;Пн;...;Повышение, мг/л\r\n..."
+//   zelcalc tank save Нано --volume 60          ->  (nothing; the tank is kept)
+//   zelcalc plan --tank Нано --json             ->  the plan of Нано's texts and mode
 
 #include <chrono>
 #include <functional>
+#include <iostream>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -25,6 +30,7 @@ namespace zel::cli {
 inline constexpr int kOk = 0;
 inline constexpr int kNumberError = 1;  // the error box's text went to `err`
 inline constexpr int kWriteError = 1;   // the output could not be written
+inline constexpr int kStoreError = 1;   // the store refused or failed: one line on `err`
 inline constexpr int kUsageError = 2;   // the problem and the usage went to `err`
 
 struct Services {
@@ -34,6 +40,12 @@ struct Services {
     std::function<std::string(const PlanSheet& sheet, const std::string& path,
                               std::optional<Paper> paper)>
         writePdf;
+    // Writes `bytes` to the file `path` whole or not at all (never "-");
+    // returns why it failed, or an empty text. Without it a plain writer
+    // stands in: a temporary file beside the target, renamed over it.
+    std::function<std::string(const std::string& path, const std::string& bytes)> writeFile;
+    // Where `import -` reads the file from.
+    std::istream* input = &std::cin;
     // A program that is the command line alone (Windows' zelcalc-cli.exe)
     // opens no window: its help says none, and lists --pdf only with writePdf.
     bool commandLineOnly = false;

@@ -147,8 +147,8 @@ std::string scriptJson(const Report& report, const Quantities& quantities, const
             o.add("label", p.line ? text(captionIn(*sheet, p)) : Json());
             o.add("unit", text(p.rise ? u"мг/л" : u"мл"));
             o.add("kind", Json::string(p.rise ? "rise" : "dose"));
-            o.add("variant", p.variant ? Json::number(static_cast<long long>(*p.variant + 1))
-                                       : Json());
+            o.add("variant",
+                  p.variant ? Json::number(static_cast<long long>(*p.variant + 1)) : Json());
         } else if (i < labels.size()) {
             o.add("label", text(labels[i].label));
             o.add("unit", labels[i].unit ? text(*labels[i].unit) : Json());

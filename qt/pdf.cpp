@@ -5,10 +5,22 @@
 #include <cstring>
 #include <optional>
 
-#include "qt/printpage.h"
+#include "qt/exports.h"
 #include "qt/platform.h"
+#include "qt/printpage.h"
 
 namespace zel::app {
+namespace {
+
+// The command line speaks English throughout: strerror() would answer in
+// the user's language once an application object has set the locale.
+std::string reasonOf(const ui::SaveFailure& failure) {
+    if (failure.notRegular) return "not a regular file, a character device or a pipe";
+    const char* reason = ::strerrordesc_np(failure.error);
+    return reason ? reason : "error " + std::to_string(failure.error);
+}
+
+}  // namespace
 
 std::string writePlanPdfOffscreen(const PlanSheet& sheet, const std::string& path,
                                   std::optional<Paper> paper) {
@@ -29,12 +41,13 @@ std::string writePlanPdfOffscreen(const PlanSheet& sheet, const std::string& pat
     const QString target =
         path == "-" ? QStringLiteral("/dev/stdout") : QString::fromStdString(path);
     const auto failure = ui::writePlanPdf(sheet, target, paper.value_or(ui::localePaper()));
-    if (!failure) return {};
-    if (failure->notRegular) return "not a regular file, a character device or a pipe";
-    // The command line speaks English throughout; the application object has
-    // set the locale, and strerror() would answer in the user's language.
-    const char* reason = ::strerrordesc_np(failure->error);
-    return reason ? reason : "error " + std::to_string(failure->error);
+    return failure ? reasonOf(*failure) : std::string();
+}
+
+std::string writeFileWhole(const std::string& path, const std::string& bytes) {
+    const auto failure =
+        ui::saveWhole(QString::fromStdString(path), QByteArray::fromStdString(bytes));
+    return failure ? reasonOf(*failure) : std::string();
 }
 
 }  // namespace zel::app

@@ -1,7 +1,9 @@
 #pragma once
-// --pdf of the command line: the only command that needs Qt, for the fonts of
-// the printed page. It makes its own application object on the offscreen
-// platform, so it needs no display; every other command runs without one.
+// What the command line takes from the Qt face: --pdf, the only command that
+// needs Qt, for the fonts of the printed page (it makes its own application
+// object on the offscreen platform, so it needs no display; every other
+// command runs without one), and the window's whole-or-nothing file writer
+// for the files it writes (export FILE).
 
 #include <optional>
 #include <string>
@@ -16,5 +18,10 @@ namespace zel::app {
 // an empty text.
 std::string writePlanPdfOffscreen(const PlanSheet& sheet, const std::string& path,
                                   std::optional<Paper> paper);
+
+// Writes `bytes` to `path` as the window saves its files (ui::saveWhole):
+// whole or not at all; returns why not in English, or an empty text.
+//   writeFileWhole("/full/t.json", text) -> "No space left on device"
+std::string writeFileWhole(const std::string& path, const std::string& bytes);
 
 }  // namespace zel::app

@@ -1,23 +1,42 @@
-# fish completion for zelcalc: its commands, each command's options, the
-# values of --mode, --variant and --paper, and file names after --pdf.
+# fish completion for zelcalc: its commands (tank's own after it), each
+# command's options, the values of --mode, --variant and --paper, file names
+# after --pdf and --data and for export and import, and the saved tanks'
+# names after --tank and tank show, save, rename and delete.
 
-set -l commands plan correct phosphate remineral
+set -l commands plan correct phosphate remineral tank export import
+set -l tankcommands list show save rename delete
+
+# The saved tanks, from the tanks' file that a --data on the line names.
+function __zelcalc_tanks
+    set -l words (commandline -opc)
+    set -l data
+    if set -l i (contains -i -- --data $words); and test $i -lt (count $words)
+        set data --data $words[(math $i + 1)]
+    end
+    $words[1] $data tank list 2>/dev/null
+end
+
 complete -c zelcalc -f
 complete -c zelcalc -n "not __fish_seen_subcommand_from $commands" -a plan -d 'both weekly dosing plans'
 complete -c zelcalc -n "not __fish_seen_subcommand_from $commands" -a correct -d 'corrective PO4 and NO3 doses'
 complete -c zelcalc -n "not __fish_seen_subcommand_from $commands" -a phosphate -d 'extra phosphate for a corrected proportion'
 complete -c zelcalc -n "not __fish_seen_subcommand_from $commands" -a remineral -d 'remineralization reagent'
+complete -c zelcalc -n "not __fish_seen_subcommand_from $commands" -a tank -d 'the saved tanks'
+complete -c zelcalc -n "not __fish_seen_subcommand_from $commands" -a export -d 'the tanks as a JSON file'
+complete -c zelcalc -n "not __fish_seen_subcommand_from $commands" -a import -d 'add the tanks of an export file'
 complete -c zelcalc -s h -l help -d 'show the help'
 complete -c zelcalc -s v -l version -d 'show the version'
+complete -c zelcalc -l data -r -F -d "the tanks' file"
 complete -c zelcalc -n "__fish_seen_subcommand_from $commands" -l json -d 'one JSON object on one line'
 complete -c zelcalc -n "__fish_seen_subcommand_from $commands" -l separator -x -d 'decimal separator'
 
-complete -c zelcalc -n '__fish_seen_subcommand_from plan' -l volume -x -d 'tank volume, l'
-complete -c zelcalc -n '__fish_seen_subcommand_from plan' -l no3 -x -d 'weekly NO3 target, mg/l'
-complete -c zelcalc -n '__fish_seen_subcommand_from plan' -l po4 -x -d 'weekly PO4 target, mg/l'
-complete -c zelcalc -n '__fish_seen_subcommand_from plan' -l micro-fe -x -d 'weekly Fe target through ZEL Micro, mg/l'
-complete -c zelcalc -n '__fish_seen_subcommand_from plan' -l femn-fe -x -d 'weekly Fe target through ZEL Fe+Mn, mg/l'
-complete -c zelcalc -n '__fish_seen_subcommand_from plan' -l mode -x -a 'nitrate phosphate separate' -d 'which Macro rows show'
+complete -c zelcalc -n '__fish_seen_subcommand_from plan; or __fish_seen_subcommand_from save' -l volume -x -d 'tank volume, l'
+complete -c zelcalc -n '__fish_seen_subcommand_from plan; or __fish_seen_subcommand_from save' -l no3 -x -d 'weekly NO3 target, mg/l'
+complete -c zelcalc -n '__fish_seen_subcommand_from plan; or __fish_seen_subcommand_from save' -l po4 -x -d 'weekly PO4 target, mg/l'
+complete -c zelcalc -n '__fish_seen_subcommand_from plan; or __fish_seen_subcommand_from save' -l micro-fe -x -d 'weekly Fe target through ZEL Micro, mg/l'
+complete -c zelcalc -n '__fish_seen_subcommand_from plan; or __fish_seen_subcommand_from save' -l femn-fe -x -d 'weekly Fe target through ZEL Fe+Mn, mg/l'
+complete -c zelcalc -n '__fish_seen_subcommand_from plan; or __fish_seen_subcommand_from save' -l mode -x -a 'nitrate phosphate separate' -d 'which Macro rows show'
+complete -c zelcalc -n '__fish_seen_subcommand_from plan export' -l tank -x -a '(__zelcalc_tanks)' -d 'a saved tank'
 complete -c zelcalc -n '__fish_seen_subcommand_from plan' -l csv -d 'both plans as a spreadsheet table'
 complete -c zelcalc -n '__fish_seen_subcommand_from plan' -l ics -d 'one plan as an iCalendar file'
 complete -c zelcalc -n '__fish_seen_subcommand_from plan' -l variant -x -a '1 2' -d 'the plan that --ics writes'
@@ -37,3 +56,12 @@ complete -c zelcalc -n '__fish_seen_subcommand_from phosphate' -l proportion -x 
 
 complete -c zelcalc -n '__fish_seen_subcommand_from remineral' -l water -x -d 'volume of water changed'
 complete -c zelcalc -n '__fish_seen_subcommand_from remineral' -l hardness -x -d 'required hardness'
+
+complete -c zelcalc -n "__fish_seen_subcommand_from tank; and not __fish_seen_subcommand_from $tankcommands" -a list -d "the tanks' names"
+complete -c zelcalc -n "__fish_seen_subcommand_from tank; and not __fish_seen_subcommand_from $tankcommands" -a show -d "a tank's texts, mode and times"
+complete -c zelcalc -n "__fish_seen_subcommand_from tank; and not __fish_seen_subcommand_from $tankcommands" -a save -d 'keep texts and a mode under a name'
+complete -c zelcalc -n "__fish_seen_subcommand_from tank; and not __fish_seen_subcommand_from $tankcommands" -a rename -d 'give a tank another name'
+complete -c zelcalc -n "__fish_seen_subcommand_from tank; and not __fish_seen_subcommand_from $tankcommands" -a delete -d 'remove a tank'
+complete -c zelcalc -n '__fish_seen_subcommand_from tank; and __fish_seen_subcommand_from show save rename delete' -a '(__zelcalc_tanks)'
+complete -c zelcalc -n '__fish_seen_subcommand_from export import' -F
+complete -c zelcalc -n '__fish_seen_subcommand_from import' -l replace -d 'a tank of a name in use replaces the stored one'

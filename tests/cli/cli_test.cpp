@@ -594,6 +594,46 @@ class CliTest : public QObject {
         QTest::newRow("a toolkit option among the command line's")
             << QStringList{"-style", "Fusion", "--json"} << kRu << 2
             << "zelcalc: option '-style' opens the window and goes with no other option";
+
+        // The tank commands' lines, refused before the tanks' file is read.
+        QTest::newRow("tank without its command")
+            << QStringList{"tank"} << kRu << 2
+            << "zelcalc: 'tank' needs one of: list, show, save, rename, delete";
+        QTest::newRow("a tank command that does not exist")
+            << QStringList{"tank", "open", "Нано"} << kRu << 2
+            << "zelcalc: unknown command 'tank open'";
+        QTest::newRow("tank show without a name") << QStringList{"tank", "show", "--json"} << kRu
+                                                  << 2 << "zelcalc: 'tank show' needs NAME";
+        QTest::newRow("tank rename with one name") << QStringList{"tank", "rename", "Нано"} << kRu
+                                                   << 2 << "zelcalc: 'tank rename' needs NEW";
+        QTest::newRow("a name too many") << QStringList{"tank", "delete", "Нано", "Риф"} << kRu << 2
+                                         << "zelcalc: unexpected argument 'Риф'";
+        QTest::newRow("tank save takes the plan's texts, not its formats")
+            << QStringList{"tank", "save", "Нано", "--csv"} << kRu << 2
+            << "zelcalc: unknown option '--csv' for 'tank save'";
+        QTest::newRow("a tank's mode that does not exist")
+            << QStringList{"tank", "save", "Нано", "--mode", "potassium"} << kRu << 2
+            << "zelcalc: option '--mode' takes nitrate, phosphate or separate";
+        QTest::newRow("--tank is the plan's")
+            << QStringList{"correct", "--tank", "Нано"} << kRu << 2
+            << "zelcalc: unknown option '--tank' for 'correct'";
+        QTest::newRow("--tank without a name") << QStringList{"plan", "--tank="} << kRu << 2
+                                               << "zelcalc: option '--tank' needs a tank's name";
+        QTest::newRow("--data without its file") << QStringList{"tank", "list", "--data"} << kRu
+                                                 << 2 << "zelcalc: option '--data' needs a value";
+        QTest::newRow("--data alone without its file")
+            << QStringList{"--data"} << kRu << 2 << "zelcalc: option '--data' needs a value";
+        QTest::newRow("an empty --data before the command")
+            << QStringList{"--data=", "tank", "list"} << kRu << 2
+            << "zelcalc: option '--data' needs a file name";
+        QTest::newRow("import without a file")
+            << QStringList{"import", "--replace"} << kRu << 2
+            << "zelcalc: 'import' needs FILE (- for standard input)";
+        QTest::newRow("export to two files") << QStringList{"export", "a.json", "b.json"} << kRu
+                                             << 2 << "zelcalc: unexpected argument 'b.json'";
+        QTest::newRow("--replace takes no value")
+            << QStringList{"import", "a.json", "--replace=yes"} << kRu << 2
+            << "zelcalc: option '--replace' takes no value";
     }
     void errors() {
         QFETCH(QStringList, args);
@@ -853,6 +893,12 @@ class CliTest : public QObject {
         for (const char* meaning : {"What the results mean:", "    plan: ", "    correct: ",
                                     "    phosphate: ", "    remineral: ", "control day", "raises"})
             QVERIFY2(r.out.contains(meaning), meaning);
+        // The tank commands, each with its arguments, and the tanks' file.
+        for (const char* command :
+             {"\n  tank list  ", "\n  tank show NAME  ", "\n  tank save NAME  ",
+              "\n  tank rename OLD NEW  ", "\n  tank delete NAME  ", "\n  export [FILE|-]  ",
+              "\n  import FILE|-  ", "\n    --tank NAME  ", "\n  --data FILE  "})
+            QVERIFY2(r.out.contains(command), command);
         // It ends with three examples, each a command line that works.
         const QStringList lines = r.out.trimmed().split('\n');
         QCOMPARE(lines[lines.size() - 4], QString("Examples:"));
@@ -879,9 +925,17 @@ class CliTest : public QObject {
         QTest::newRow("-platform offscreen") << QStringList{"-platform", "offscreen"};
         QTest::newRow("-display :1") << QStringList{"-display", ":1"};
         QTest::newRow("-reverse -qwindowtitle") << QStringList{"-reverse", "-qwindowtitle", "x"};
+        // The tanks' file the window keeps them in ($D: an empty folder,
+        // which opening the window leaves empty).
+        QTest::newRow("--data FILE") << QStringList{"--data", "$D/zelcalc.db"};
+        QTest::newRow("--data=FILE with -style")
+            << QStringList{"-style", "Fusion", "--data=$D/t.db"};
     }
     void theWindowOpens() {
         QFETCH(QStringList, args);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        args.replaceInStrings("$D", dir.path());
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
@@ -894,6 +948,8 @@ class CliTest : public QObject {
         QCOMPARE(p.readAllStandardOutput(), QByteArray());
         p.kill();
         p.waitForFinished();
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList());
     }
 };
 

@@ -6,6 +6,8 @@
 #   completion_test.sh BUILD_DIR SCRATCH ZELCALC
 set -u
 build=$1 dest=$2 zelcalc=$3
+# Tank names are offered as the user's shell quotes them: a UTF-8 locale.
+export LC_ALL=C.UTF-8
 rm -rf "$dest"
 cmake --install "$build" --prefix "$dest" >/dev/null || { echo "cmake --install failed"; exit 1; }
 failures=0
@@ -38,8 +40,12 @@ expect() {
     [ "$got" = "$2" ] || fail "'$1' offers '$got', expected '$2'"
 }
 
-expect "zelcalc " "correct phosphate plan remineral"
+expect "zelcalc " "correct export import phosphate plan remineral tank"
 expect "zelcalc re" "remineral"
+expect "zelcalc --data t.db " "correct export import phosphate plan remineral tank"
+expect "zelcalc tank " "delete list rename save show"
+expect "zelcalc --data t.db tank s" "save show"
+expect "zelcalc tank save --mode " "nitrate phosphate separate"
 expect "zelcalc plan --mo" "--mode"
 expect "zelcalc plan --mode " "nitrate phosphate separate"
 expect "zelcalc plan --mode s" "separate"
@@ -51,13 +57,30 @@ expect "zelcalc phosphate --csv" ""
 scratch=$(mktemp -d)
 touch "$scratch/plan-a.pdf" "$scratch/plan-b.pdf"
 expect "zelcalc plan --pdf $scratch/plan-" "$scratch/plan-a.pdf $scratch/plan-b.pdf"
+expect "zelcalc import $scratch/plan-" "$scratch/plan-a.pdf $scratch/plan-b.pdf"
+expect "zelcalc --data $scratch/plan-" "$scratch/plan-a.pdf $scratch/plan-b.pdf"
+
+# The saved tanks' names, from the file the line's --data names, quoted for
+# the line; the program completed is the one on the line.
+data=$scratch/tanks.db
+for name in "Нано" "Нано 2" "Риф"; do
+    "$zelcalc" tank save "$name" --data "$data" || fail "cannot save the tank '$name'"
+done
+mkdir "$scratch/bin" && ln -s "$(realpath "$zelcalc")" "$scratch/bin/zelcalc"
+PATH=$scratch/bin:$PATH
+expect "zelcalc --data $data tank show Н" 'Нано Нано\ 2'
+expect "zelcalc tank delete --data $data " 'Нано Нано\ 2 Риф'
+expect "zelcalc plan --data $data --tank Р" "Риф"
+expect "zelcalc --data $data tank rename Риф " ""
+expect "zelcalc --data $scratch/none.db tank show " ""
 rm -rf "$scratch"
 
 # Each command's options against the help: the indented "    --name" lines
 # under the command's own line, and the common options.
 help=$("$zelcalc" --help) || fail "zelcalc --help failed"
 common=$(sed -n '/^Common options:/,/^$/p' <<<"$help" | grep -o '^  --[a-z0-9-]*' | tr -d ' ')
-for command in plan correct phosphate remineral; do
+for command in plan correct phosphate remineral "tank list" "tank show" "tank save" "tank rename" \
+    "tank delete" export import; do
     own=$(sed -n "/^  $command /,/^\$/p" <<<"$help" | grep -o '^    --[a-z0-9-]*' | tr -d ' ')
     want=$(printf '%s\n' $own $common | sort | tr '\n' ' ' | sed 's/ $//')
     expect "zelcalc $command --" "$want"

@@ -10,12 +10,16 @@ if(NOT rc EQUAL 0)
 endif()
 file(READ "${MANPAGE}" page)
 
-# Commands: "  plan        both weekly dosing plans" in the help; ".TP" then
-# ".B plan" alone on its line in the page.
-string(REGEX MATCHALL "\n  [a-z]+  " help_commands "${help}")
-list(TRANSFORM help_commands REPLACE "\n  ([a-z]+)  " "\\1")
-string(REGEX MATCHALL "\n\\.TP\n\\.B [a-z]+\n" page_commands "${page}")
-list(TRANSFORM page_commands REPLACE "\n\\.TP\n\\.B ([a-z]+)\n" "\\1")
+# Commands, of one word or more: "  plan        both weekly dosing plans" or
+# "  tank show NAME      the tank's ..." in the help (the name's words, then
+# two blanks or its arguments); ".TP" then ".B plan", ".BI "tank show " NAME"
+# or ".BR export ..." in the page.
+# (A "[" would join list items: "export [FILE|-]" is read as "export <FILE|-]".)
+string(REPLACE "[" "<" commands_help "${help}")
+string(REGEX MATCHALL "\n  [a-z]+( [a-z]+)*(  | [^a-z ])" help_commands "${commands_help}")
+list(TRANSFORM help_commands REPLACE "\n  ([a-z]+( [a-z]+)*).*" "\\1")
+string(REGEX MATCHALL "\n\\.TP\n\\.B[IR]? \"?[a-z]+( [a-z]+)*[ \"\n]" page_commands "${page}")
+list(TRANSFORM page_commands REPLACE "\n\\.TP\n\\.B[IR]? \"?([a-z]+( [a-z]+)*).*" "\\1")
 # Options: an indented line that starts with one in the help ("    --volume T
 # ..."); a ".TP" then ".B", ".BI" or ".BR" with it in the page
 # (".BI \-\-volume " T"").

@@ -1,0 +1,183 @@
+// export and import: the store's tanks as the exchange file
+// (storage/exchange.h), for backups and for another computer. Exporting and
+// importing into an empty store gives a store that exports the same bytes.
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <system_error>
+
+#include "cli/commands.h"
+#include "numrules/errors.h"
+#include "storage/exchange.h"
+
+namespace zel::cli {
+namespace {
+
+// Where a program passes no writer of its own: the bytes go to a file
+// beside the target, which takes its name only once they are all written.
+std::string writeBeside(const std::string& path, const std::string& bytes) {
+    const std::filesystem::path target = filePath(path);
+    std::filesystem::path part = target;
+    part += ".part";
+    errno = 0;
+    std::ofstream file(part, std::ios::binary | std::ios::trunc);
+    file.write(bytes.data(), std::streamsize(bytes.size()));
+    file.close();
+    std::error_code ec;
+    if (!file) {
+        const int code = errno ? errno : EIO;
+        std::filesystem::remove(part, ec);
+        return std::strerror(code);
+    }
+    std::filesystem::rename(part, target, ec);
+    if (!ec) return {};
+    std::error_code ignored;
+    std::filesystem::remove(part, ignored);
+    return ec.message();
+}
+
+// The whole of a file or a stream; nothing, with `problem` set, when it
+// cannot be read.
+std::optional<std::string> readAll(std::istream& in, std::string& problem) {
+    errno = 0;
+    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (!in.bad()) return bytes;
+    problem = std::strerror(errno ? errno : EIO);
+    return std::nullopt;
+}
+
+std::optional<std::string> readFile(const std::string& name, std::string& problem) {
+    const std::filesystem::path path = filePath(name);
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        problem = std::strerror(EISDIR);
+        return std::nullopt;
+    }
+    errno = 0;
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        problem = std::strerror(errno ? errno : ENOENT);
+        return std::nullopt;
+    }
+    return readAll(file, problem);
+}
+
+}  // namespace
+
+std::string exportOptions(std::string_view, char16_t, const Services&) {
+    return "    --tank NAME         that tank alone\n";
+}
+
+std::string importOptions(std::string_view, char16_t, const Services&) {
+    return "    --replace           a tank of a name in use replaces the stored one (else\n"
+           "                        nothing is imported)\n";
+}
+
+int runExport(Context& c) {
+    CommonOptions common;
+    std::optional<std::string> tank;
+    std::vector<std::string> targets;
+    readArguments(
+        c.args, c.command, common,
+        [&](Option& o) {
+            if (o.name() != "tank") return false;
+            tank = o.value();
+            if (tank->empty()) throw UsageError{"option '--tank' needs a tank's name"};
+            return true;
+        },
+        [&](const std::string& arg) {
+            if (!targets.empty()) return false;
+            targets.push_back(arg);
+            return true;
+        });
+    if (const auto done = helpOrVersion(c, common)) return *done;
+
+    const std::optional<StoreFile> file = storeFile(common, c.err);
+    if (!file) return kStoreError;
+    std::string text;
+    try {
+        store::Store s(file->path);
+        std::vector<store::Tank> tanks;
+        if (tank) {
+            const std::u16string name = tankNameArgument(*tank);
+            const std::optional<store::Tank> t = s.find(name);
+            if (!t)
+                throw store::StoreError(store::Fault::NoTank,
+                                        "no tank named '" + toUtf8(name) + "'");
+            tanks.push_back(*t);
+        } else {
+            tanks = s.tanks();
+        }
+        text = store::exportTanks(std::move(tanks));
+    } catch (const store::StoreError& e) {
+        return storeFailed(e, file->name, c.err);
+    }
+    if (targets.empty() || targets[0] == "-") return emit(c.out, c.err, text);
+    const std::string problem = c.services.writeFile ? c.services.writeFile(targets[0], text)
+                                                     : writeBeside(targets[0], text);
+    if (problem.empty()) return kOk;
+    c.err << "zelcalc: cannot write '" << escaped(targets[0]) << "': " << problem << '\n';
+    return kWriteError;
+}
+
+int runImport(Context& c) {
+    CommonOptions common;
+    bool replace = false;
+    std::vector<std::string> sources;
+    readArguments(
+        c.args, c.command, common,
+        [&](Option& o) {
+            if (o.name() != "replace") return false;
+            o.flag();
+            replace = true;
+            return true;
+        },
+        [&](const std::string& arg) {
+            if (!sources.empty()) return false;
+            sources.push_back(arg);
+            return true;
+        });
+    if (const auto done = helpOrVersion(c, common)) return *done;
+    if (sources.empty()) throw UsageError{"'import' needs FILE (- for standard input)"};
+
+    const std::string& source = sources[0];
+    const std::string sourceName = source == "-" ? "standard input" : escaped(source);
+    std::string problem;
+    const std::optional<std::string> bytes =
+        source == "-" ? readAll(*c.services.input, problem) : readFile(source, problem);
+    if (!bytes) {
+        c.err << "zelcalc: cannot read " << (source == "-" ? sourceName : "'" + sourceName + "'")
+              << ": " << problem << '\n';
+        return kStoreError;
+    }
+    std::vector<store::Tank> tanks;
+    try {
+        tanks = store::importTanks(*bytes);
+    } catch (const store::StoreError& e) {
+        return storeFailed(e, sourceName, c.err);
+    }
+
+    const std::optional<StoreFile> file = storeFile(common, c.err);
+    if (!file) return kStoreError;
+    try {
+        store::Store s(file->path);
+        // Names in use are refused before the store is opened for writing,
+        // so that a refused import leaves even an older schema as it was.
+        if (!replace)
+            for (const store::Tank& t : tanks)
+                if (s.find(t.name))
+                    throw store::StoreError(store::Fault::NameTaken,
+                                            "a tank named '" + toUtf8(t.name) +
+                                                "' exists already (--replace replaces it)");
+        // A file of no tanks makes no store.
+        if (!tanks.empty()) s.import(tanks, replace);
+    } catch (const store::StoreError& e) {
+        return storeFailed(e, file->name, c.err);
+    }
+    return kOk;
+}
+
+}  // namespace zel::cli

@@ -1,0 +1,271 @@
+// plan, correct, phosphate, remineral: the window's plans and calculators,
+// computed from texts given as options (or a saved tank's, for the plan)
+// and written as text, JSON, CSV, iCalendar or the printed page.
+
+#include <chrono>
+#include <optional>
+
+#include "calc/form.h"
+#include "calc/planwriters.h"
+#include "calc/report.h"
+#include "calc/tankinputs.h"
+#include "cli/commands.h"
+#include "cli/json.h"
+#include "numrules/errors.h"
+
+namespace zel::cli {
+namespace {
+
+// The plan's own options, listed under its inputs in the usage message.
+constexpr const char* kTankOption =
+    "    --tank NAME         the texts and mode of the saved tank NAME (zelcalc\n"
+    "                        tank save), each option given overriding one\n";
+constexpr const char* kPlanOptions =
+    "    --mode nitrate|phosphate|separate\n"
+    "                        which Macro rows show, as the window's three buttons\n"
+    "                        (nitrate)\n"
+    "    --csv               both plans as a spreadsheet table (RFC 4180, UTF-8;\n"
+    "                        ';' between cells under a decimal comma, ',' otherwise)\n"
+    "    --ics               one plan as an iCalendar file: an all-day event every\n"
+    "                        week on each weekday, a reminder at 09:00 on a day\n"
+    "                        with a dose or the control, the others cancelled\n"
+    "    --variant 1|2       the plan that --ics writes (1)\n"
+    "    --start YYYY-MM-DD  --ics begins in the week of this date (this week),\n"
+    "                        from 1900-01-01 to 9999-12-26\n";
+constexpr const char* kPdfOption =
+    "    --pdf FILE          write the printed page of both plans to FILE (- for\n"
+    "                        standard output)\n"
+    "    --paper a4|letter   the paper of --pdf (the locale's, LC_PAPER)\n";
+
+struct Options {
+    const Report* report = nullptr;
+    CommonOptions common;
+    std::string pdfPath;
+    std::optional<Paper> paper;
+    std::optional<DosingMode> mode;
+    std::optional<int> variant;
+    std::optional<std::chrono::sys_days> start;
+    std::optional<std::string> tank;  // --tank NAME, as given
+    struct Text {
+        std::string option;
+        Field field;
+        std::string bytes;  // as given
+        std::u16string text;
+    };
+    std::vector<Text> texts;  // in command-line order
+};
+
+const ReportInput* findInput(const Report& r, std::string_view option) {
+    for (const ReportInput& in : r.inputs)
+        if (in.option == option) return &in;
+    return nullptr;
+}
+
+// "2026-12-14" and nothing else; the date must exist.
+std::optional<std::chrono::sys_days> parseDate(const std::string& text) {
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+    for (std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
+        if (text[i] < '0' || text[i] > '9') return std::nullopt;
+    const std::chrono::year_month_day ymd{std::chrono::year(std::stoi(text.substr(0, 4))),
+                                          std::chrono::month(std::stoul(text.substr(5, 2))),
+                                          std::chrono::day(std::stoul(text.substr(8, 2)))};
+    if (!ymd.ok()) return std::nullopt;
+    return std::chrono::sys_days(ymd);
+}
+
+// The report's options, then the plan's formats: the inputs by their
+// option names, each text kept as given.
+Options parse(const Context& c) {
+    Options o;
+    o.report = findReport(c.command);
+    const bool plan = c.command == "plan";
+    readArguments(c.args, c.command, o.common, [&](Option& opt) {
+        const std::string& name = opt.name();
+        if (plan && name == "csv") {
+            opt.flag();
+            o.common.chooseFormat(Format::Csv, opt.spelled());
+        } else if (plan && name == "ics") {
+            opt.flag();
+            o.common.chooseFormat(Format::Ics, opt.spelled());
+        } else if (plan && name == "pdf") {
+            o.pdfPath = opt.value();
+            if (o.pdfPath.empty()) throw UsageError{"option '--pdf' needs a file name"};
+            o.common.chooseFormat(Format::Pdf, opt.spelled());
+        } else if (plan && name == "paper") {
+            const std::string p = opt.value();
+            if (p != "a4" && p != "letter") throw UsageError{"option '--paper' takes a4 or letter"};
+            o.paper = p == "a4" ? kA4 : kLetter;
+        } else if (plan && name == "mode") {
+            o.mode = modeValue(opt);
+        } else if (plan && name == "variant") {
+            const std::string v = opt.value();
+            if (v != "1" && v != "2") throw UsageError{"option '--variant' takes 1 or 2"};
+            o.variant = v == "1" ? 0 : 1;
+        } else if (plan && name == "start") {
+            o.start = parseDate(opt.value());
+            if (!o.start) throw UsageError{"option '--start' takes a date YYYY-MM-DD"};
+            // A calendar holds four-digit years only, the whole week included.
+            if (!calendarDateAllowed(*o.start))
+                throw UsageError{"option '--start' takes a date from 1900-01-01 to 9999-12-26"};
+        } else if (plan && name == "tank") {
+            o.tank = opt.value();
+            if (o.tank->empty()) throw UsageError{"option '--tank' needs a tank's name"};
+        } else if (const ReportInput* in = findInput(*o.report, name)) {
+            const std::string bytes = opt.value();
+            o.texts.push_back({opt.spelled(), in->field, bytes, fromUtf8(bytes)});
+        } else {
+            return false;
+        }
+        return true;
+    });
+    if (o.common.format != Format::Ics) {
+        if (o.variant) throw UsageError{"option '--variant' goes with '--ics'"};
+        if (o.start) throw UsageError{"option '--start' goes with '--ics'"};
+    }
+    if (o.paper && o.common.format != Format::Pdf)
+        throw UsageError{"option '--paper' goes with '--pdf'"};
+    return o;
+}
+
+int runPlanFormat(const Options& o, const PlanSheet& sheet, const Context& c) {
+    switch (o.common.format) {
+        case Format::Csv:
+            return emit(c.out, c.err, c.services.csvPrefix + planCsv(sheet));
+        case Format::Ics: {
+            const auto start = o.start ? *o.start : c.services.today();
+            return emit(c.out, c.err,
+                        planIcs(sheet, o.variant.value_or(0), start, c.services.now()));
+        }
+        case Format::Pdf: {
+            const std::string problem = c.services.writePdf
+                                            ? c.services.writePdf(sheet, o.pdfPath, o.paper)
+                                            : std::string("PDF output is not available");
+            if (problem.empty()) return kOk;
+            c.err << "zelcalc: cannot write '" << o.pdfPath << "': " << problem << '\n';
+            return kWriteError;
+        }
+        default:
+            return emit(c.out, c.err, toUtf8(planText(sheet)));
+    }
+}
+
+// The form of the report's design texts, then the tank's texts over them.
+Form baseForm(const Report& report, const std::optional<TankInputs>& tank, char16_t sep) {
+    Form form(sep);
+    setDesignTexts(form, report);
+    if (tank) setInputs(form, *tank);
+    return form;
+}
+
+bool raises(const Report& report, Form& form, const std::u16string& message) {
+    try {
+        (void)report.compute(form);
+    } catch (const NumError& e) {
+        return e.message() == message;
+    }
+    return false;
+}
+
+// The option whose text alone, beside the other fields' start texts (or
+// the tank's), raises the same error as the whole command line: the one to
+// name in the message. "--tank" where the tank's own texts raise it; none
+// where the error needs several texts together.
+std::optional<std::string> culprit(const Options& o, const std::optional<TankInputs>& tank,
+                                   char16_t sep, const std::u16string& message) {
+    Form base = baseForm(*o.report, tank, sep);
+    const bool tankRaises = tank && raises(*o.report, base, message);
+    for (std::size_t i = 0; i < o.texts.size() && !tankRaises; ++i) {
+        const auto& t = o.texts[i];
+        bool later = false;  // a repeated option keeps its last value
+        for (std::size_t j = i + 1; j < o.texts.size(); ++j) later |= o.texts[j].field == t.field;
+        if (later) continue;
+        Form alone = baseForm(*o.report, tank, sep);
+        alone.setInitial(t.field, t.text);
+        if (raises(*o.report, alone, message)) return t.option;
+    }
+    if (tankRaises) return std::string("--tank");
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string reportInputLines(std::string_view command, char16_t sep) {
+    std::string lines;
+    for (const ReportInput& in : findReport(command)->inputs) {
+        std::string opt = "    --" + std::string(in.option) + " T";
+        opt.append(opt.size() < 24 ? 24 - opt.size() : 1, ' ');
+        lines += opt;
+        lines += in.description;
+        lines += " (" + toUtf8(designDecimal(in.design, sep)) + ")\n";
+    }
+    return lines;
+}
+
+std::string reportOptions(std::string_view command, char16_t sep, const Services& services) {
+    std::string lines = reportInputLines(command, sep);
+    if (command != "plan") return lines;
+    lines += kTankOption;
+    lines += kPlanOptions;
+    if (services.writePdf || !services.commandLineOnly) lines += kPdfOption;
+    return lines;
+}
+
+int runReport(Context& c) {
+    const Options o = parse(c);
+    const char16_t sep = o.common.separator.value_or(c.localeSeparator);
+    if (o.common.help) return *helpOrVersion(c, o.common);
+    if (o.common.format == Format::Pdf && c.services.commandLineOnly && !c.services.writePdf) {
+        c.err << "zelcalc: option '--pdf' is not available in this program; print from the "
+                 "calculator window\nTry 'zelcalc --help'.\n";
+        return kUsageError;
+    }
+    if (const auto done = helpOrVersion(c, o.common)) return *done;
+
+    // Every text given is read before anything is computed, so a typo is
+    // reported by its option even where the window would only show "нет
+    // данных" (an empty volume beside it) or never read it.
+    for (const auto& t : o.texts)
+        if (!textAccepted(t.option, t.bytes, t.field, sep, o.common.separator.has_value(), c.err))
+            return kNumberError;
+
+    std::optional<TankInputs> tank;
+    if (o.tank) {
+        const std::optional<StoreFile> file = storeFile(o.common, c.err);
+        if (!file) return kStoreError;
+        try {
+            const std::u16string name = tankNameArgument(*o.tank);
+            store::Store s(file->path);
+            const std::optional<store::Tank> found = s.find(name);
+            if (!found)
+                throw store::StoreError(store::Fault::NoTank,
+                                        "no tank named '" + toUtf8(name) + "'");
+            tank = found->inputs;
+        } catch (const store::StoreError& e) {
+            return storeFailed(e, file->name, c.err);
+        }
+    }
+    const DosingMode mode = o.mode.value_or(tank ? tank->mode : DosingMode::Nitrate);
+
+    Form form = baseForm(*o.report, tank, sep);
+    for (const auto& t : o.texts) form.setInitial(t.field, t.text);
+    Quantities q;
+    try {
+        q = o.report->compute(form);
+    } catch (const NumError& e) {
+        const std::optional<std::string> option = culprit(o, tank, sep, e.message());
+        c.err << (option ? *option + ": " : std::string()) << toUtf8(errorBoxText(e.message()))
+              << '\n';
+        return kNumberError;
+    }
+    std::optional<PlanSheet> sheet;
+    if (o.report->command == "plan") {
+        fillPlanGrid(form, q, mode);
+        sheet = buildPlanSheet([&](Field f) { return form.text(f); }, mode, sep);
+    }
+    if (o.common.format == Format::Json)
+        return emit(c.out, c.err, scriptJson(*o.report, q, sheet ? &*sheet : nullptr, sep) + "\n");
+    if (sheet) return runPlanFormat(o, *sheet, c);
+    return emit(c.out, c.err, toUtf8(o.report->renderText(q)));
+}
+
+}  // namespace zel::cli

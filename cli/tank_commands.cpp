@@ -1,0 +1,236 @@
+// tank list, show, save, rename, delete: the user's named tanks in the
+// store's file. Reading never makes the file; a failed change leaves it as
+// it was, and a damaged file is only reported (the window moves it aside).
+
+#include <optional>
+
+#include "calc/json.h"
+#include "calc/plansheet.h"
+#include "calc/report.h"
+#include "calc/tankinputs.h"
+#include "cli/commands.h"
+#include "numrules/errors.h"
+#include "storage/exchange.h"
+
+namespace zel::cli {
+namespace {
+
+// Takes the command's names in order, `count` at most: two for
+// "tank rename OLD NEW".
+std::function<bool(const std::string&)> namesInto(std::vector<std::string>& got,
+                                                  std::size_t count) {
+    return [&got, count](const std::string& arg) {
+        if (got.size() == count) return false;
+        got.push_back(arg);
+        return true;
+    };
+}
+
+// After --help and --version: the names the command still lacks.
+//   "'tank rename' needs OLD and NEW"
+void requireNames(const Context& c, const std::vector<std::string>& got,
+                  std::vector<std::string_view> names) {
+    if (got.size() >= names.size()) return;
+    std::string missing;
+    for (std::size_t i = got.size(); i < names.size(); ++i)
+        missing += (i == got.size() ? "" : " and ") + std::string(names[i]);
+    throw UsageError{"'" + std::string(c.command) + "' needs " + missing};
+}
+
+// Reads a command line of names only, with the common options: the names,
+// or nothing when --help or --version answered it (`status` set).
+std::optional<std::vector<std::string>> readNames(const Context& c, CommonOptions& common,
+                                                  std::vector<std::string_view> names,
+                                                  int& status) {
+    std::vector<std::string> got;
+    readArguments(c.args, c.command, common, {}, namesInto(got, names.size()));
+    if (const auto done = helpOrVersion(c, common)) {
+        status = *done;
+        return std::nullopt;
+    }
+    requireNames(c, got, names);
+    return got;
+}
+
+store::Tank existing(store::Store& s, std::u16string_view name) {
+    std::optional<store::Tank> tank = s.find(name);
+    if (!tank)
+        throw store::StoreError(store::Fault::NoTank, "no tank named '" + toUtf8(name) + "'");
+    return *tank;
+}
+
+// Each tank as the export file writes it, so that a script reads one shape
+// from `tank list --json`, `tank show --json` and `export`.
+std::vector<Json> tankObjects(const std::vector<store::Tank>& tanks) {
+    return Json::parse(store::exportTanks(tanks)).find("tanks")->items();
+}
+
+// The tank under the window's captions, its texts with the separator in
+// force:
+//   Аквариум: Нано
+//   Объем воды в аквариуме, л.: 60
+//   ...
+//   Режим: nitrate — ZEL Macro по NO3
+//   Создан: 2026-12-14T09:30:00Z
+//   Изменён: 2026-12-14T09:30:00Z
+std::string tankText(const store::Tank& t, char16_t sep) {
+    std::u16string text = u"Аквариум: " + t.name + u"\n";
+    for (std::size_t i = 0; i < kTankFields.size(); ++i) {
+        const std::u16string_view caption = kInputCaptions[i];
+        const std::u16string value = textIn(t.inputs, i, sep);
+        text += caption.substr(0, caption.find_last_not_of(u'\t') + 1);
+        text += value.empty() ? u":\n" : u": " + value + u"\n";
+    }
+    const std::string_view key = modeKey(t.inputs.mode);
+    text += u"Режим: " + std::u16string(key.begin(), key.end()) + u" — " +
+            std::u16string(modeName(t.inputs.mode)) + u"\n";
+    return toUtf8(text) + "Создан: " + t.created + "\nИзменён: " + t.updated + "\n";
+}
+
+}  // namespace
+
+std::string tankSaveOptions(std::string_view, char16_t sep, const Services&) {
+    return reportInputLines("plan", sep) +
+           "    --mode nitrate|phosphate|separate\n"
+           "                        the tank's dosing mode (nitrate)\n";
+}
+
+int runTankList(Context& c) {
+    CommonOptions common;
+    int status = kOk;
+    if (!readNames(c, common, {}, status)) return status;
+    const std::optional<StoreFile> file = storeFile(common, c.err);
+    if (!file) return kStoreError;
+    std::vector<store::Tank> tanks;
+    try {
+        tanks = store::Store(file->path).tanks();
+    } catch (const store::StoreError& e) {
+        return storeFailed(e, file->name, c.err);
+    }
+    if (common.format == Format::Json) {
+        Json list = Json::array();
+        for (Json& t : tankObjects(tanks)) list.push(std::move(t));
+        return emit(c.out, c.err, list.dump() + "\n");
+    }
+    std::string names;
+    for (const store::Tank& t : tanks) names += toUtf8(t.name) + "\n";
+    return emit(c.out, c.err, names);
+}
+
+int runTankShow(Context& c) {
+    CommonOptions common;
+    int status = kOk;
+    const auto names = readNames(c, common, {"NAME"}, status);
+    if (!names) return status;
+    const std::optional<StoreFile> file = storeFile(common, c.err);
+    if (!file) return kStoreError;
+    store::Tank tank;
+    try {
+        const std::u16string name = tankNameArgument((*names)[0]);
+        store::Store s(file->path);
+        tank = existing(s, name);
+    } catch (const store::StoreError& e) {
+        return storeFailed(e, file->name, c.err);
+    }
+    if (common.format == Format::Json)
+        return emit(c.out, c.err, tankObjects({tank})[0].dump() + "\n");
+    return emit(c.out, c.err, tankText(tank, common.separator.value_or(c.localeSeparator)));
+}
+
+int runTankSave(Context& c) {
+    CommonOptions common;
+    std::optional<DosingMode> mode;
+    struct Given {
+        std::string option;
+        std::size_t index;  // in kTankFields
+        std::string bytes;
+    };
+    std::vector<Given> texts;  // in command-line order
+    std::vector<std::string> names;
+    const Report& plan = *findReport("plan");
+    readArguments(
+        c.args, c.command, common,
+        [&](Option& o) {
+            if (o.name() == "mode") {
+                mode = modeValue(o);
+                return true;
+            }
+            for (const ReportInput& in : plan.inputs)
+                for (std::size_t i = 0; i < kTankFields.size(); ++i)
+                    if (in.option == o.name() && in.field == kTankFields[i]) {
+                        texts.push_back({o.spelled(), i, o.value()});
+                        return true;
+                    }
+            return false;
+        },
+        namesInto(names, 1));
+    if (const auto done = helpOrVersion(c, common)) return *done;
+    requireNames(c, names, {"NAME"});
+
+    const char16_t sep = common.separator.value_or(c.localeSeparator);
+    for (const Given& t : texts)
+        if (!textAccepted(t.option, t.bytes, kTankFields[t.index], sep,
+                          common.separator.has_value(), c.err))
+            return kNumberError;
+    const std::optional<StoreFile> file = storeFile(common, c.err);
+    if (!file) return kStoreError;
+    try {
+        const std::u16string name = tankNameArgument(names[0]);
+        store::Store s(file->path);
+        const std::optional<store::Tank> old = s.find(name);
+        TankInputs inputs = old ? inputsIn(old->inputs, sep) : designInputs(sep);
+        for (const Given& t : texts) inputs.texts[t.index] = fromUtf8(t.bytes);
+        if (mode) inputs.mode = *mode;
+        if (old)
+            s.update(name, inputs);
+        else
+            s.create(name, inputs);
+    } catch (const store::StoreError& e) {
+        return storeFailed(e, file->name, c.err);
+    }
+    return kOk;
+}
+
+int runTankRename(Context& c) {
+    CommonOptions common;
+    int status = kOk;
+    const auto names = readNames(c, common, {"OLD", "NEW"}, status);
+    if (!names) return status;
+    const std::optional<StoreFile> file = storeFile(common, c.err);
+    if (!file) return kStoreError;
+    try {
+        const std::u16string from = tankNameArgument((*names)[0]);
+        const std::u16string to = tankNameArgument((*names)[1]);
+        store::Store s(file->path);
+        // Asked before the change, so that a refused one opens the file
+        // for reading only (no file made, no schema brought up to date).
+        (void)existing(s, from);
+        if (to != from && s.find(to))
+            throw store::StoreError(store::Fault::NameTaken,
+                                    "a tank named '" + toUtf8(to) + "' exists already");
+        s.rename(from, to);
+    } catch (const store::StoreError& e) {
+        return storeFailed(e, file->name, c.err);
+    }
+    return kOk;
+}
+
+int runTankDelete(Context& c) {
+    CommonOptions common;
+    int status = kOk;
+    const auto names = readNames(c, common, {"NAME"}, status);
+    if (!names) return status;
+    const std::optional<StoreFile> file = storeFile(common, c.err);
+    if (!file) return kStoreError;
+    try {
+        const std::u16string name = tankNameArgument((*names)[0]);
+        store::Store s(file->path);
+        (void)existing(s, name);
+        s.remove(name);
+    } catch (const store::StoreError& e) {
+        return storeFailed(e, file->name, c.err);
+    }
+    return kOk;
+}
+
+}  // namespace zel::cli
