@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang (the number rules, the command line run
-# in-process, the plan writers) and runs each for a bounded time (default
-# 60 s) from its seed corpus. New inputs go to a scratch copy,
-# so the committed corpus stays as it is.
+# in-process, the plan writers, the tanks file's reader) and runs each for a
+# bounded time (default 60 s) from its seed corpus. New inputs go to a
+# scratch copy, so the committed corpus stays as it is.
 #   tools/fuzz-check.sh [seconds]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,7 +11,7 @@ CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DZEL_FUZZ=ON -DCMAKE_BUILD_TYPE=R
 cmake --build build-fuzz --parallel "$(nproc)"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-targets=(convert display round cli planwriters)
+targets=(convert display round cli planwriters import)
 for target in "${targets[@]}"; do
     mkdir -p "$scratch/$target"
     cp tests/fuzz/corpus/$target/* "$scratch/$target/"

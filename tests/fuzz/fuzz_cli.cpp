@@ -1,9 +1,9 @@
 // The command line run in-process on any arguments (the input split at NUL
-// bytes), at a fixed moment, with the page writer stubbed: the exit status is
-// one of the three, a wrong command line writes only to the error stream and
-// a result only to the output, the output is UTF-8, JSON is one line, and a
-// calendar holds eight-digit dates and lines of at most 75 octets that never
-// split a UTF-8 sequence.
+// bytes) but those of the tanks' file, at a fixed moment, with the page
+// writer stubbed: the exit status is one of the three, a wrong command line
+// writes only to the error stream and a result only to the output, the
+// output is UTF-8, JSON is one line, and a calendar holds eight-digit dates
+// and lines of at most 75 octets that never split a UTF-8 sequence.
 
 #include <chrono>
 #include <cstdint>
@@ -27,6 +27,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         at = nul + 1;
     }
     if (!cli::ownsArguments(args)) return 0;
+    // The tanks' file is a real file (the user's own, without --data): the
+    // commands that read or write it are left to tanks_test.py, and the
+    // import reader has a target of its own (fuzz_import).
+    for (const std::string& arg : args)
+        if (arg == "tank" || arg == "export" || arg == "import" || arg.starts_with("--tank"))
+            return 0;
 
     bool pdfWritten = false;
     const cli::Services services{
