@@ -172,7 +172,10 @@ def check(zelcalc):
         print("FAIL:", error)
         return 1
     env = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-    app_process = subprocess.Popen([zelcalc], env=env)
+    # A tanks file of its own, which the window never makes without a save:
+    # the user's tank opened last would change the start texts.
+    tanks = os.path.join(os.environ["XDG_RUNTIME_DIR"], "tanks.db")
+    app_process = subprocess.Popen([zelcalc, "--data", tanks], env=env)
     failures = []
     try:
         import pyatspi
