@@ -115,7 +115,7 @@ bool Store::exists() const {
 }
 
 void Store::check() {
-    (void)reader();
+    if (db_ || exists()) (void)reader();
 }
 
 bool Store::readOnly() {

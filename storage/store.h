@@ -41,9 +41,9 @@ class Store {
     const std::filesystem::path& path() const { return path_; }
     // Whether the file exists now.
     bool exists() const;
-    // Opens the file if it exists (never makes it), checking that it is a
-    // sound database of a schema this program reads: raises Damaged or
-    // Unreadable. A newer schema opens read-only.
+    // Opens the file if it exists (never makes it; no file is no fault),
+    // checking that it is a sound database of a schema this program reads:
+    // raises Damaged or Unreadable. A newer schema opens read-only.
     void check();
     // Whether saving is refused because a newer program wrote the file.
     bool readOnly();

@@ -11,7 +11,9 @@ app=$(realpath "$1")
 out=${2:-app/screenshots}
 mkdir -p "$out"
 size=864x486
-# The window shows its start values; the page the README's example.
+# The window shows its start values (on a store of its own that does not
+# exist, never the user's tanks); the page the README's example.
+store=$(mktemp -d)/zelcalc.db
 inputs=(--volume 60 --no3 10)
 
 fifo=$(mktemp -u)
@@ -21,7 +23,7 @@ xvfb=$!
 read -r display <"$fifo"
 rm -f "$fifo"
 export DISPLAY=":$display"
-env -u QT_QPA_PLATFORMTHEME QT_QPA_PLATFORM=xcb LC_ALL=ru_RU.UTF-8 "$app" &
+env -u QT_QPA_PLATFORMTHEME QT_QPA_PLATFORM=xcb LC_ALL=ru_RU.UTF-8 "$app" --data "$store" &
 pid=$!
 trap 'kill $pid $xvfb 2>/dev/null || true' EXIT
 win=$(xdotool search --sync --onlyvisible --pid "$pid" | head -n 1)

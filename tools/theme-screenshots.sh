@@ -9,6 +9,9 @@ set -euo pipefail
 app=$(realpath "$1")
 out=${2:-build/screens}
 mkdir -p "$out"
+# A store of its own that does not exist: the window shows the design's start,
+# never the user's own tanks, and writes nothing.
+store=$(mktemp -d)/zelcalc.db
 
 shoot() {
     local name=$1
@@ -20,7 +23,7 @@ shoot() {
     xvfb=$!
     read -r display <"$fifo"
     rm -f "$fifo"
-    env DISPLAY=":$display" QT_QPA_PLATFORM=xcb "$@" "$app" &
+    env DISPLAY=":$display" QT_QPA_PLATFORM=xcb "$@" "$app" --data "$store" &
     pid=$!
     # The window maps and paints well within this on an idle machine.
     sleep "${ZEL_SCREENSHOT_WAIT:-4}"
