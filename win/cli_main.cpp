@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "cli/cli.h"
+#include "win/controls.h"
 #include "win/platform.h"
 
 namespace {
@@ -77,10 +78,14 @@ int wmain(int argc, wchar_t* argv[]) {
     if (args.empty()) args.push_back("--help");
     std::ostringstream out, err;
     // The console program opens no window and writes no PDF (the window
-    // prints); its spreadsheet table starts with UTF-8's byte-order mark.
+    // prints); its spreadsheet table starts with UTF-8's byte-order mark; a
+    // file it writes (export FILE) is written as the window saves one.
     zel::cli::Services services;
     services.commandLineOnly = true;
     services.csvPrefix = "\xEF\xBB\xBF";
+    services.writeFile = [](const std::string& path, const std::string& bytes) {
+        return utf8(zel::win::writeWhole(utf16(path), bytes).c_str());
+    };
     int status = zel::cli::run(args, regionalSeparator(), out, err, services);
     if (!write(STD_OUTPUT_HANDLE, out.str())) {
         err << "zelcalc: cannot write to standard output: "

@@ -56,6 +56,11 @@ void fill(HDC dc, int x, int y, int w, int h, COLORREF colour);
 // The window a control belongs to.
 TForm2* formOf(HWND h);
 
+// The exports' files (exports.cpp). Writes all of `bytes` to `path` through
+// a file beside it that replaces the target only once it is whole: the
+// system's reason, or empty.
+std::wstring writeWhole(const std::wstring& path, const std::string& bytes);
+
 // The tab row (pagecontrol.cpp): the tabs where the window draws them, in
 // the control's coordinates; the tab at a point, or -1.
 std::vector<RECT> tabRects(HWND tabs);

@@ -90,8 +90,8 @@ std::wstring documentsFolder() {
     return folder;
 }
 
-// Writes all of `bytes` to `path` through a file beside it that replaces the
-// target only once it is whole; the system's reason, or empty.
+}  // namespace
+
 std::wstring writeWhole(const std::wstring& path, const std::string& bytes) {
     const std::wstring part = path + L".part";
     HANDLE h = CreateFileW(part.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
@@ -107,8 +107,6 @@ std::wstring writeWhole(const std::wstring& path, const std::string& bytes) {
     DeleteFileW(part.c_str());
     return systemMessage(reason ? reason : ERROR_WRITE_FAULT);
 }
-
-}  // namespace
 
 // The dialogs are the system's unless a test puts its own in.
 void TForm2::installExportDialogs() {
