@@ -5,23 +5,35 @@ Types into the page as a user does, reads the plans off the page and holds
 them against the command line's plan for the same texts (zelcalc plan
 --csv), under both separators; then the key rules, the error box, the
 labels and axe-core's A/AA rules, and the page offline after one visit.
+What leaves the page is read back as its user's programs read it: the
+downloaded CSV and calendar against the command line's, the printed page
+through poppler; and a new version of the site is offered, then served.
 
     tests/web/web_test.py --site build-web/site --cli build/app/zelcalc \
         --axe build-web/npm/node_modules/axe-core/axe.min.js [--shots DIR]
 """
 import argparse
+import base64
+import collections
 import csv
+import datetime
 import io
 import os
+import re
+import shutil
 import socket
 import subprocess
 import sys
+import tempfile
 import time
 import unittest
+
+import icalendar
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
+from selenium.common.exceptions import WebDriverException
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
 
@@ -93,14 +105,41 @@ def wait_ready(d):
         lambda d: d.execute_script("return document.documentElement.dataset.ready") == "true")
 
 
-def cli_plan(mode, sep, options):
-    args = [ARGS.cli, "plan", "--csv", "--mode", mode, "--separator", sep]
+def cli(mode, sep, options, *extra):
+    """The command line's output for the page's texts, as bytes."""
+    args = [ARGS.cli, "plan", "--mode", mode, "--separator", sep, *extra]
     for k, v in options.items():
         args += [f"--{k}", v.replace(".", sep).replace(",", sep)]
-    out = subprocess.run(args, check=True, capture_output=True,
-                         env={**os.environ, "LC_ALL": "C.UTF-8"}).stdout.decode()
+    return subprocess.run(args, check=True, capture_output=True,
+                          env={**os.environ, "LC_ALL": "C.UTF-8"}).stdout
+
+
+def cli_plan(mode, sep, options):
+    out = cli(mode, sep, options, "--csv").decode()
     rows = list(csv.reader(io.StringIO(out), delimiter=";" if sep == "," else ","))
     return [r for r in rows[1:] if r]
+
+
+def calendar_events(data):
+    """A calendar's events as comparable text, less the moment of writing
+    (DTSTAMP, and SEQUENCE, which counts from it)."""
+    events = []
+    for e in icalendar.Calendar.from_ical(data).walk("VEVENT"):
+        for k in ("DTSTAMP", "SEQUENCE"):
+            e.pop(k, None)
+        events.append(e.to_ical().decode())
+    return events
+
+
+def downloaded(folder, name, timeout=10):
+    path = os.path.join(folder, name)
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        if os.path.exists(path) and not os.path.exists(path + ".crdownload"):
+            with open(path, "rb") as f:
+                return f.read()
+        time.sleep(0.1)
+    raise AssertionError(f"{name} was not downloaded: {os.listdir(folder)}")
 
 
 def page_plan(d):
@@ -118,6 +157,14 @@ def page_plan(d):
           }
         });
         return out;""")
+
+
+def enter(d, mode, options):
+    """The dosing mode's button and the options' texts, as a user sets them."""
+    d.find_element(By.ID, MODE_BUTTON[mode]).click()
+    for option, text in options.items():
+        clear_and_type(d, FIELD_OF_OPTION[option], text)
+    time.sleep(0.2)
 
 
 def clear_and_type(d, field, text):
@@ -169,6 +216,61 @@ class WebPageTest(unittest.TestCase):
                                          for o, t in options.items()})
                 time.sleep(1.2)  # one tick of the design's pass as well
                 self.assertEqual(page_plan(d), cli_plan(mode, sep, options))
+
+    def test_downloads_match_the_command_line(self):
+        # (case, the variant whose calendar is downloaded)
+        for (name, mode, sep, options), variant in [(PLAN_CASES[1], 1), (PLAN_CASES[4], 2)]:
+            with self.subTest(name), tempfile.TemporaryDirectory() as folder:
+                d = self.fresh(sep)
+                d.execute_cdp_cmd("Page.setDownloadBehavior",
+                                  {"behavior": "allow", "downloadPath": folder})
+                enter(d, mode, options)
+                d.find_element(By.ID, f"tab-TabSheet{4 + variant}").click()
+                panel = d.find_element(By.ID, f"TabSheet{4 + variant}")
+                panel.find_element(By.CSS_SELECTOR, "[data-action=csv]").click()
+                self.assertEqual(downloaded(folder, "ZEL планы.csv"),
+                                 cli(mode, sep, options, "--csv"))
+                panel.find_element(By.CSS_SELECTOR, "[data-action=ics]").click()
+                today = datetime.date.today().isoformat()
+                self.assertEqual(
+                    calendar_events(downloaded(folder, f"ZEL вариант {variant}.ics")),
+                    calendar_events(cli(mode, sep, options, "--ics", "--variant", str(variant),
+                                        "--start", today)))
+
+    def test_printed_page_holds_both_plans(self):
+        name, mode, sep, options = PLAN_CASES[1]
+        d = self.fresh(sep)
+        enter(d, mode, options)
+        # The button lays the page out and opens the browser's print dialog,
+        # which a headless browser keeps open: here the page goes to a PDF.
+        d.execute_script("window.print = () => { document.body.dataset.printAsked = 'yes'; }")
+        d.find_element(By.CSS_SELECTOR, "#TabSheet5 [data-action=print]").click()
+        self.assertEqual(d.execute_script("return document.body.dataset.printAsked"), "yes")
+        # Backgrounds off, as a print dialog starts: the page itself asks for its colours.
+        pdf = base64.b64decode(d.execute_cdp_cmd("Page.printToPDF", {
+            "preferCSSPageSize": True, "printBackground": False})["data"])
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "plans.pdf")
+            with open(path, "wb") as f:
+                f.write(pdf)
+            info = subprocess.run(["pdfinfo", path], check=True, capture_output=True,
+                                  text=True).stdout
+            self.assertRegex(info, r"Pages:\s+1\n")
+            self.assertRegex(info, r"Page size:.*\(A4\)")
+            text = subprocess.run(["pdftotext", "-layout", path, "-"], check=True,
+                                  capture_output=True, text=True).stdout
+            # Every figure and control day of both plans is printed.
+            figures = collections.Counter(c for row in cli_plan(mode, sep, options)
+                                          for c in row[2:] if c)
+            self.assertEqual(figures - collections.Counter(text.split()), collections.Counter())
+            # The control days keep their yellow on paper.
+            ppm = subprocess.run(["pdftoppm", "-r", "40", "-singlefile", path], check=True,
+                                 capture_output=True).stdout
+            width, height = map(int, ppm.split(b"\n")[1].split())
+            pixels = ppm[len(ppm) - width * height * 3:]
+            yellow = sum(1 for i in range(0, len(pixels), 3)
+                         if pixels[i] > 240 and pixels[i + 1] > 240 and pixels[i + 2] < 40)
+            self.assertGreater(yellow, 0)
 
     def test_key_rules(self):
         d = self.fresh(",")
@@ -267,11 +369,45 @@ class WebPageTest(unittest.TestCase):
             self.assertLessEqual(
                 d.execute_script("return document.documentElement.scrollWidth"), 360, tab)
 
+    def test_newer_version_offered_then_served(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            site = os.path.join(tmp, "site")
+            shutil.copytree(ARGS.site, site)
+            server = Server(site, free_port(), base="/")
+            url = server.start()
+            d = self.d
+            try:
+                d.get(url)
+                wait_controlled(d)
+                old = worker_caches(d)
+                self.assertFalse(d.find_element(By.ID, "update").is_displayed())
+                # The next build changes one file; the worker's list names a new version.
+                with open(os.path.join(site, "style.css"), "a") as f:
+                    f.write("\n/* the next version */\n")
+                subprocess.run(["cmake", f"-DSITE={site}",
+                                f"-DTEMPLATE={os.path.join(ROOT, 'web', 'sw.js')}",
+                                "-P", os.path.join(ROOT, "web", "version.cmake")], check=True)
+                d.refresh()
+                wait_ready(d)
+                update = d.find_element(By.ID, "update")
+                WebDriverWait(d, 20).until(lambda _: update.is_displayed())
+                self.assertEqual(update.find_element(By.TAG_NAME, "button").text, "Обновить")
+                update.find_element(By.TAG_NAME, "button").click()
+                # The page reloads under the new worker, which has dropped the old cache.
+                WebDriverWait(d, 20, ignored_exceptions=[WebDriverException]).until(
+                    lambda _: len(worker_caches(d)) == 1 and worker_caches(d) != old)
+                wait_ready(d)
+                self.assertTrue(d.execute_async_script("""
+                    const done = arguments[arguments.length - 1];
+                    fetch('style.css').then(r => r.text())
+                      .then(t => done(t.includes('the next version')));"""))
+                self.assertFalse(d.find_element(By.ID, "update").is_displayed())
+            finally:
+                server.stop()
+
     def test_zz_offline_after_one_visit(self):
         d = self.fresh(",")
-        WebDriverWait(d, 20).until(lambda d: d.execute_script(
-            "return !!navigator.serviceWorker.controller") or (d.refresh() or False))
-        wait_ready(d)
+        wait_controlled(d)
         self.server.stop()
         try:
             d.refresh()
@@ -282,6 +418,20 @@ class WebPageTest(unittest.TestCase):
             self.assertEqual(page_plan(d), cli_plan("nitrate", ",", {"volume": "60", "no3": "10"}))
         finally:
             self.server.start()
+
+
+def wait_controlled(d):
+    """The page under its worker: the first visit installs it, a reload is served by it."""
+    wait_ready(d)
+    WebDriverWait(d, 20).until(lambda d: d.execute_script(
+        "return !!navigator.serviceWorker.controller") or (d.refresh() or False))
+    wait_ready(d)
+
+
+def worker_caches(d):
+    return d.execute_async_script("""
+        const done = arguments[arguments.length - 1];
+        caches.keys().then(k => done(k.filter(n => n.startsWith('zelcalc-'))));""")
 
 
 def cli_value(command, name, options):
