@@ -1,7 +1,8 @@
 // The controls of the Win32 window: built from the rows of layout/, placed
 // and scaled for the display's resolution, and drawn in the looks of
 // layout/looks.h (the edit fields' flat and raised frames, the white pages
-// and group boxes, pictures, labels of several lines).
+// and group boxes, pictures, labels of several lines). The tanks tab's push
+// buttons and list are the system's own, in the system's colours.
 
 #include "win/controls.h"
 
@@ -176,6 +177,17 @@ void TForm2::buildRows(std::span<const layout::ControlRow> rows) {
                 cls = L"BUTTON";
                 style |= BS_RADIOBUTTON;
                 break;
+            case Kind::Button:
+                cls = L"BUTTON";
+                style |= BS_PUSHBUTTON | WS_TABSTOP;
+                text = row.text;
+                c->click = tankAction(row.name);
+                break;
+            case Kind::List:
+                // One selected at a time; a double click opens it.
+                cls = L"LISTBOX";
+                style |= LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_BORDER | WS_TABSTOP;
+                break;
             case Kind::PageControl:
             case Kind::Page:
                 break;
@@ -191,6 +203,7 @@ void TForm2::buildRows(std::span<const layout::ControlRow> rows) {
             SetWindowSubclass(h, editProc, 0, DWORD_PTR(c.get()));
         }
         if (row.kind == Kind::Label) SetWindowSubclass(h, labelProc, 0, DWORD_PTR(c.get()));
+        if (row.kind == Kind::List) tankList_ = h;
         SetWindowLongPtrW(h, GWLP_USERDATA, LONG_PTR(c.get()));
         byName_[row.name] = h;
         byHwnd_[h] = c.get();
@@ -212,16 +225,16 @@ void TForm2::buildPageRow(const layout::ControlRow& row) {
         byName_[row.name] = RzPageControl1;
         return;
     }
-    const int i = pageCount_++;
     std::wstring caption = wide(row.text);
     TCITEMW item{};
     item.mask = TCIF_TEXT;
     item.pszText = caption.data();
-    SendMessageW(RzPageControl1, TCM_INSERTITEMW, i, LPARAM(&item));
-    pages_[i] = CreateWindowExW(0, kPanelClass, L"", WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
-                                0, 0, 0, 0, parentOf(row.parent), nullptr, instance_, nullptr);
-    pageRows_[i] = &row;
-    byName_[row.name] = pages_[i];
+    SendMessageW(RzPageControl1, TCM_INSERTITEMW, pages_.size(), LPARAM(&item));
+    pages_.push_back(CreateWindowExW(0, kPanelClass, L"",
+                                     WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0, 0, 0,
+                                     parentOf(row.parent), nullptr, instance_, nullptr));
+    pageRows_.push_back(&row);
+    byName_[row.name] = pages_.back();
 }
 
 // Places and sizes every control, gives it its font and, for the edit
@@ -244,14 +257,15 @@ void TForm2::layOut() {
     // and the bevelled corner. The row draws and hits its tabs there; the
     // control's own places (measured its own way, with a margin) go unused.
     tabPlaces_.clear();
-    for (int i = 0, x = 0; i < pageCount_; ++i) {
-        const int w = textWidth(windowFont, pageRows_[i]->text) + 2 * scale(layout::kTabRow.padding) +
+    int x = 0;
+    for (const layout::ControlRow* page : pageRows_) {
+        const int w = textWidth(windowFont, page->text) + 2 * scale(layout::kTabRow.padding) +
                       scale(layout::kTabRow.cut);
         tabPlaces_.push_back({x, 0, x + w, scale(layout::kTabHeight)});
         x += w;
     }
     // The pages inside the pane's one-pixel frame, below the tab row.
-    for (int i = 0; i < 4; ++i) {
+    for (size_t i = 0; i < pages_.size(); ++i) {
         const layout::ControlRow& page = *pageRows_[i];
         SetWindowPos(pages_[i], nullptr, scale(page.x), scale(page.y), scale(page.w), scale(page.h),
                      place);
@@ -430,7 +444,17 @@ LRESULT CALLBACK TForm2::labelProc(HWND h, UINT msg, WPARAM wp, LPARAM lp, UINT_
             const int n = GetWindowTextLengthW(h);
             std::wstring text(size_t(n) + 1, L'\0');
             text.resize(size_t(GetWindowTextW(h, text.data(), n + 1)));
-            DrawTextW(dc, text.c_str(), int(text.size()), &r, kLabelText);
+            // A caption of several lines (the tanks tab's status) shares the
+            // height evenly, each line cut short with "…" rather than clipped.
+            const std::u16string caption(text.begin(), text.end());
+            const std::vector<std::u16string_view> parts = lines(caption);
+            const UINT flags = parts.size() > 1 ? kLabelText | DT_END_ELLIPSIS : kLabelText;
+            const int band = r.bottom / int(parts.size());
+            for (size_t i = 0; i < parts.size(); ++i) {
+                const std::wstring line = wide(parts[i]);
+                RECT at{0, int(i) * band, r.right, int(i + 1) * band};
+                DrawTextW(dc, line.c_str(), int(line.size()), &at, flags);
+            }
             SelectObject(dc, old);
             if (msg == WM_PAINT) EndPaint(h, &ps);
             return 0;

@@ -60,6 +60,10 @@ TForm2* formOf(HWND h);
 // a file beside it that replaces the target only once it is whole: the
 // system's reason, or empty.
 std::wstring writeWhole(const std::wstring& path, const std::string& bytes);
+// "Не удалось сохранить «PATH»: REASON"
+std::wstring cannotSave(const std::wstring& path, const std::wstring& reason);
+// The user's Documents folder, where the Save dialogs start; empty if none.
+std::wstring documentsFolder();
 
 // The tab row (pagecontrol.cpp): the tabs where the window draws them, in
 // the control's coordinates; the tab at a point, or -1.
@@ -87,6 +91,7 @@ struct TForm2::Control {
     HFONT font = nullptr;
     int frame = 0, insetTop = 0, insetBottom = 0;  // an edit field's non-client band
     int pitch = 0;                                 // rows of a several-line label
+    Action click = nullptr;                        // what a push button runs
 };
 
 }  // namespace zel::win

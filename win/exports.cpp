@@ -39,10 +39,6 @@ std::wstring fromUtf8(const std::string& s) {
     return w;
 }
 
-std::wstring cannotSave(const std::wstring& path, const std::wstring& reason) {
-    return L"Не удалось сохранить «" + path + L"»: " + reason;
-}
-
 // The common Save dialog for a calendar file, starting at `suggested`.
 std::wstring askSavePath(HWND owner, const std::wstring& suggested) {
     const size_t slash = suggested.find_last_of(L'\\');
@@ -82,6 +78,12 @@ UINT trackMenu(HWND owner, HMENU menu, POINT at) {
                                owner, nullptr));
 }
 
+}  // namespace
+
+std::wstring cannotSave(const std::wstring& path, const std::wstring& reason) {
+    return L"Не удалось сохранить «" + path + L"»: " + reason;
+}
+
 std::wstring documentsFolder() {
     PWSTR path = nullptr;
     std::wstring folder;
@@ -89,8 +91,6 @@ std::wstring documentsFolder() {
     CoTaskMemFree(path);
     return folder;
 }
-
-}  // namespace
 
 std::wstring writeWhole(const std::wstring& path, const std::string& bytes) {
     const std::wstring part = path + L".part";
@@ -121,14 +121,10 @@ int TForm2::openPlan() const {
 }
 
 PlanSheet TForm2::planSheet() const {
-    DosingMode mode = DosingMode::Nitrate;
-    if (SendMessageW(radios_[1], BM_GETCHECK, 0, 0) == BST_CHECKED) mode = DosingMode::Phosphate;
-    if (SendMessageW(radios_[2], BM_GETCHECK, 0, 0) == BST_CHECKED)
-        mode = DosingMode::SeparateMacro;
-    return buildPlanSheet([this](Field f) { return textOf(edit(f)); }, mode, form_.separator());
+    return buildPlanSheet([this](Field f) { return textOf(edit(f)); }, mode(), form_.separator());
 }
 
-void TForm2::exportFailed(const std::wstring& text) {
+void TForm2::commandFailed(const std::wstring& text) {
     wchar_t path[MAX_PATH] = {};
     GetModuleFileNameW(nullptr, path, MAX_PATH);
     errorBox_(hwnd_, applicationTitle(path), text);
@@ -140,14 +136,14 @@ void TForm2::copyPlan() {
     const std::wstring table = fromUtf8(planTable(planSheet(), u'\t', "\r\n"));
     HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (table.size() + 1) * sizeof(wchar_t));
     if (!memory)
-        return exportFailed(L"Не удалось скопировать план: " + systemMessage(GetLastError()));
+        return commandFailed(L"Не удалось скопировать план: " + systemMessage(GetLastError()));
     auto* at = static_cast<wchar_t*>(GlobalLock(memory));
     table.copy(at, table.size());
     at[table.size()] = L'\0';
     GlobalUnlock(memory);
     if (!OpenClipboard(hwnd_)) {
         GlobalFree(memory);
-        return exportFailed(L"Не удалось скопировать план: " + systemMessage(GetLastError()));
+        return commandFailed(L"Не удалось скопировать план: " + systemMessage(GetLastError()));
     }
     EmptyClipboard();
     if (!SetClipboardData(CF_UNICODETEXT, memory)) GlobalFree(memory);
@@ -169,7 +165,7 @@ void TForm2::saveCalendar() {
         std::chrono::day(today.wDay)));
     const auto stamp = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
     const std::wstring problem = writeWhole(path, planIcs(planSheet(), variant, start, stamp));
-    if (!problem.empty()) exportFailed(cannotSave(path, problem));
+    if (!problem.empty()) commandFailed(cannotSave(path, problem));
 }
 
 void TForm2::printPlan() {
@@ -206,7 +202,7 @@ void TForm2::printPlan() {
             AbortDoc(dc);
     }
     DeleteDC(dc);
-    if (!ok) exportFailed(L"Не удалось начать печать.");
+    if (!ok) commandFailed(L"Не удалось начать печать.");
 }
 
 bool TForm2::planMenu(HWND on, POINT at) {

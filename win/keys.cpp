@@ -1,7 +1,7 @@
 // The keys of the Win32 window: the keystroke filter of the numeric inputs
 // (one rule for every filtered field, from calc/keyfilter.h), the window's Tab
-// order, and the page-activation refresh of a mouse press, which the message
-// loop sees before the press reaches its control.
+// order, Enter on the tanks' list, and the page-activation refresh of a mouse
+// press, which the message loop sees before the press reaches its control.
 
 #include "win/controls.h"
 // The tab control's messages; needs windows.h first.
@@ -30,6 +30,10 @@ std::vector<HWND> TForm2::focusOrder() const {
         for (int f : layout::planFocusOrders()[size_t(page)]) order.push_back(edit(Field(f)));
     if (page == 2)
         for (Field f : layout::kCalculatorFocusOrder) order.push_back(edit(f));
+    if (page == 4)  // the tanks' list, then the buttons, as the rows place them
+        for (const layout::ControlRow& row : layout::tankRows())
+            if (row.kind == layout::Kind::List || row.kind == layout::Kind::Button)
+                order.push_back(control(row.name));
     for (HWND r : radios_)
         if (SendMessageW(r, BM_GETCHECK, 0, 0) == BST_CHECKED) order.push_back(r);
     std::erase_if(order, [](HWND h) { return !h || !IsWindowVisible(h) || !IsWindowEnabled(h); });
@@ -98,6 +102,11 @@ bool TForm2::preTranslate(const MSG& msg) {
         case WM_KEYDOWN:
             if (planShortcut(msg)) return true;
             if (pageKey(msg.wParam)) return true;
+            // Enter on the tanks' list opens the selected one, as a double click.
+            if (msg.wParam == VK_RETURN && msg.hwnd == tankList_) {
+                openTank();
+                return true;
+            }
             if (msg.wParam == VK_TAB && GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_MENU) >= 0) {
                 const std::vector<HWND> order = focusOrder();
                 if (order.empty()) return true;

@@ -35,6 +35,10 @@ void showErrorBox(HWND owner, const std::wstring& caption, const std::wstring& t
     MessageBoxW(owner, text.c_str(), caption.c_str(), MB_OK | MB_ICONERROR);
 }
 
+bool askYesNo(HWND owner, const std::wstring& caption, const std::wstring& text) {
+    return MessageBoxW(owner, text.c_str(), caption.c_str(), MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
 void registerClass(HINSTANCE instance, const wchar_t* name, WNDPROC proc, HCURSOR cursor,
                    bool withIcon) {
     WNDCLASSEXW wc{};

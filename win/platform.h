@@ -1,7 +1,7 @@
 #pragma once
 // What the Win32 window takes from the system: the regional decimal
-// separator, the application title, the browser, the error box and the
-// message loop.
+// separator, the application title, the browser, the error box, the Yes/No
+// question and the message loop.
 
 #include <windows.h>
 
@@ -26,6 +26,8 @@ std::wstring applicationTitle(std::wstring_view executablePath);
 void openInBrowser(HWND owner, const char* address);
 // The modal error box: owner, caption, text.
 void showErrorBox(HWND owner, const std::wstring& caption, const std::wstring& text);
+// The modal question answered Yes or No: true for Yes.
+bool askYesNo(HWND owner, const std::wstring& caption, const std::wstring& text);
 // Registers one of the window's classes (already registered: fine).
 void registerClass(HINSTANCE instance, const wchar_t* name, WNDPROC proc, HCURSOR cursor,
                    bool withIcon = false);

@@ -13,12 +13,13 @@
 #include "calc/handlers.h"
 #include "calc/pass.h"
 #include "layout/links.h"
+#include "layout/tanks.h"
 #include "numrules/errors.h"
 #include "win/controls.h"
 
 namespace zel::win {
 
-TForm2::TForm2(HINSTANCE instance)
+TForm2::TForm2(HINSTANCE instance, std::filesystem::path store)
     : instance_(instance),
       form_(regionalDecimalSeparator()),
       errorBox_(showErrorBox),
@@ -33,6 +34,7 @@ TForm2::TForm2(HINSTANCE instance)
 
     installHandlers(form_);
     installExportDialogs();
+    installTankDialogs();
     form_.setObserver([this](Field f, const std::u16string& text) {
         HWND e = edit(f);
         if (!e || textOf(e) == text) return;  // the user's own edit: keep caret and undo
@@ -57,6 +59,7 @@ TForm2::TForm2(HINSTANCE instance)
     byName_["TForm2"] = hwnd_;
     build();
     building_ = false;
+    startTanks(std::move(store));
     if (!SetTimer(hwnd_, kTimer1, 1000, nullptr)) {
         DestroyWindow(hwnd_);
         throw std::runtime_error("Not enough timers available");
@@ -104,6 +107,9 @@ void TForm2::show(int showCommand) {
     if (!first) return;
     pageShown(int(SendMessageW(RzPageControl1, TCM_GETCURSEL, 0, 0)));
     SetFocus(edit(Edit1));
+    if (startProblem_.empty()) return;
+    commandFailed(wide(startProblem_));
+    startProblem_.clear();
 }
 
 void TForm2::setText(HWND h, const std::u16string& text) {
@@ -130,6 +136,11 @@ bool TForm2::guarded(Origin origin, const std::function<void()>& work) {
 
 void TForm2::Timer1Timer() {
     guarded(Origin::Tick, [this] { zel::Timer1Timer(form_); });
+    // Another window may have changed the tanks' file.
+    if (desk_->refresh())
+        showTanks(false);
+    else
+        showTankState();
 }
 
 // The single-dose heading shows on the pages whose rows say so.
@@ -151,9 +162,13 @@ void TForm2::TabSheet7Show() {
 void TForm2::TabSheet8Show() {
     applyPageRule(3);
 }
+void TForm2::TabSheet9Show() {
+    applyPageRule(4);
+}
 
 void TForm2::selectPage(int index) {
-    for (int i = 0; i < 4; ++i) ShowWindow(pages_[i], i == index ? SW_SHOWNA : SW_HIDE);
+    for (size_t i = 0; i < pages_.size(); ++i)
+        ShowWindow(pages_[i], int(i) == index ? SW_SHOWNA : SW_HIDE);
 }
 
 void TForm2::pageShown(int index) {
@@ -169,6 +184,9 @@ void TForm2::pageShown(int index) {
             break;
         case 3:
             TabSheet8Show();
+            break;
+        case 4:
+            TabSheet9Show();
             break;
     }
 }
@@ -187,6 +205,14 @@ void TForm2::applyMode(DosingMode mode, int button) {
     guarded(Origin::User, [&] { writeModeCaptions(form_, view); });
     for (const FieldSwitch& s : view.enabled) EnableWindow(edit(s.field), s.on);
     for (const FieldSwitch& s : view.shown) ShowWindow(edit(s.field), s.on ? SW_SHOWNA : SW_HIDE);
+    showTankState();
+}
+
+DosingMode TForm2::mode() const {
+    if (SendMessageW(radios_[1], BM_GETCHECK, 0, 0) == BST_CHECKED) return DosingMode::Phosphate;
+    if (SendMessageW(radios_[2], BM_GETCHECK, 0, 0) == BST_CHECKED)
+        return DosingMode::SeparateMacro;
+    return DosingMode::Nitrate;
 }
 
 void TForm2::RzRadioButton1Click() {
@@ -199,6 +225,17 @@ void TForm2::RzRadioButton3Click() {
     applyMode(DosingMode::SeparateMacro, 2);
 }
 
+void TForm2::selectMode(DosingMode mode) {
+    switch (mode) {
+        case DosingMode::Nitrate:
+            return RzRadioButton1Click();
+        case DosingMode::Phosphate:
+            return RzRadioButton2Click();
+        case DosingMode::SeparateMacro:
+            return RzRadioButton3Click();
+    }
+}
+
 void TForm2::RzPageControl1MouseActivate() {
     guarded(Origin::User, [this] { zel::RzPageControl1MouseActivate(form_); });
 }
@@ -209,6 +246,7 @@ void TForm2::onEditChanged(Field f, HWND e) {
     if (building_ || programWrites_ > 0) return;  // the Form runs the handler of its own writes
     const std::u16string text = textOf(e);
     guarded(Origin::User, [&] { form_.edited(f, text); });
+    showTankState();
 }
 
 void TForm2::onCommand(HWND from, int code) {
@@ -223,6 +261,12 @@ void TForm2::onCommand(HWND from, int code) {
         if (from == radios_[0]) RzRadioButton1Click();
         if (from == radios_[1]) RzRadioButton2Click();
         if (from == radios_[2]) RzRadioButton3Click();
+    } else if (code == BN_CLICKED && c.click) {
+        (this->*c.click)();
+    } else if (from == tankList_ && code == LBN_DBLCLK) {
+        openTank();
+    } else if (from == tankList_ && code == LBN_SELCHANGE) {
+        showTankState();
     } else if (code == STN_CLICKED && c.address) {
         urlOpener_(hwnd_, c.address);
     }
@@ -280,6 +324,7 @@ LRESULT TForm2::handle(UINT msg, WPARAM wp, LPARAM lp) {
         }
         case WM_SETTINGCHANGE:
             form_.setSeparator(separatorSource_());
+            showTankState();
             return 0;
         case WM_ERASEBKGND: {
             RECT r;

@@ -13,12 +13,18 @@
 //    at a time (ErrorGate), captioned with the application title.
 //
 // Controls keep the design's names: control("Edit26"), control("GroupBox3").
+//
+// The tanks tab keeps the header's five inputs and the mode in the store's
+// file through layout::TankDesk (tanks.cpp): the window asks for names,
+// confirmations and files, and shows what the desk tells it.
 
 #include <windows.h>
 
 #include <array>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -29,8 +35,14 @@
 #include "calc/form.h"
 #include "calc/modes.h"
 #include "calc/plansheet.h"
+#include "calc/tankinputs.h"
 #include "layout/controls.h"
 #include "win/platform.h"
+
+namespace zel::layout {
+class TankDesk;
+struct TankOutcome;
+}  // namespace zel::layout
 
 namespace zel::win {
 
@@ -54,11 +66,26 @@ class TForm2 {
     using PrintDialog = std::function<HDC(HWND owner)>;
     // Shows a context menu at a screen point: the command chosen, 0 for none.
     using MenuShower = std::function<UINT(HWND owner, HMENU menu, POINT at)>;
+    // Asks a tank's name: caption, prompt, the text the field starts with;
+    // the text typed, or nothing when the user cancels.
+    using NameDialog = std::function<std::optional<std::wstring>(
+        HWND owner, const std::wstring& caption, const std::wstring& prompt,
+        const std::wstring& initial)>;
+    // Asks a question answered Yes or No: true for Yes.
+    using ConfirmBox =
+        std::function<bool(HWND owner, const std::wstring& caption, const std::wstring& text)>;
+    // Asks for the tanks' exchange file: where to export to (`exporting`,
+    // suggesting a full path) or which file to import; empty on cancel.
+    using ExchangeDialog =
+        std::function<std::wstring(HWND owner, bool exporting, const std::wstring& suggested)>;
 
-    // Creates the window, hidden, with every control and Timer1 running.
+    // Creates the window, hidden, with every control and Timer1 running,
+    // its tanks kept in `store` (empty: no place for them). With a tank
+    // opened last in that file, its texts and mode are in the fields before
+    // the first recalculation; without, the window is as designed.
     // Throws std::runtime_error("Not enough timers available") when the
     // system has no timer left.
-    explicit TForm2(HINSTANCE instance);
+    TForm2(HINSTANCE instance, std::filesystem::path store);
     ~TForm2();
     TForm2(const TForm2&) = delete;
     TForm2& operator=(const TForm2&) = delete;
@@ -81,12 +108,16 @@ class TForm2 {
     void setSaveDialog(SaveDialog dialog) { saveDialog_ = std::move(dialog); }
     void setPrintDialog(PrintDialog dialog) { printDialog_ = std::move(dialog); }
     void setMenuShower(MenuShower shower) { menuShower_ = std::move(shower); }
+    void setNameDialog(NameDialog dialog) { nameDialog_ = std::move(dialog); }
+    void setConfirmBox(ConfirmBox box) { confirmBox_ = std::move(box); }
+    void setExchangeDialog(ExchangeDialog dialog) { exchangeDialog_ = std::move(dialog); }
     // How the decimal separator is read (the user's regional settings by
     // default); read again on WM_SETTINGCHANGE.
     void setSeparatorSource(std::function<char16_t()> source);
 
     // Shows the window for the first time: the open page's show handler
-    // runs and Edit1 takes the keyboard focus.
+    // runs and Edit1 takes the keyboard focus; a store found damaged or
+    // unreadable at start is then said in one error box.
     void show(int showCommand);
     // What the message loop does before dispatching a message: the Tab
     // order of the window and the page-activation refresh of a mouse press.
@@ -102,6 +133,7 @@ class TForm2 {
     void TabSheet6Show();
     void TabSheet7Show();
     void TabSheet8Show();
+    void TabSheet9Show();
     void RzRadioButton1Click();
     void RzRadioButton2Click();
     void RzRadioButton3Click();
@@ -120,6 +152,8 @@ class TForm2 {
     void saveCalendar();
     // The plans as the grids show them, in the selected mode.
     PlanSheet planSheet() const;
+    // The mode of the selected mode button.
+    DosingMode mode() const;
     // The open plan tab: 0 for "Вариант 1", 1 for "Вариант 2", -1 otherwise.
     int openPlan() const;
     // The keystroke filter of every filtered field (Edit1KeyPress ...
@@ -159,6 +193,9 @@ class TForm2 {
     // What a page shows when it opens: the single-dose heading or not.
     void applyPageRule(int index);
     void applyMode(DosingMode mode, int button);
+    // Selects a mode's button and runs its click handler, as a click on it
+    // does (whichever button was selected before).
+    void selectMode(DosingMode mode);
     void setText(HWND h, const std::u16string& text);
     std::u16string textOf(HWND h) const;
     std::vector<HWND> focusOrder() const;
@@ -175,8 +212,41 @@ class TForm2 {
     bool planMenu(HWND on, POINT at);
     // The plan shortcuts, from the message loop; true when one ran.
     bool planShortcut(const MSG& msg);
-    void exportFailed(const std::wstring& text);
+    // One error box for a command that failed, captioned with the
+    // application title.
+    void commandFailed(const std::wstring& text);
     void installExportDialogs();
+
+    // --- The tanks tab (tanks.cpp) ---
+    // What a button of the tab runs when clicked, by its row's name.
+    using Action = void (TForm2::*)();
+    static Action tankAction(std::string_view name);
+    void installTankDialogs();
+    // Reads the store; opens the tank opened last, if any.
+    void startTanks(std::filesystem::path store);
+    // The buttons of the tab, each as a click runs it.
+    void openTank();
+    void saveTank();
+    void saveTankAs();
+    void renameTank();
+    void deleteTank();
+    void undoDelete();
+    void openDefaults();
+    void exportTanks();
+    void importTanks();
+    // Opens inputs into a fresh form, selects their mode and runs the pass
+    // twice, so that the grids show the plan of those inputs at once.
+    void openInputs(const TankInputs& inputs);
+    // After an action: its failure in one box, or the inputs it opens; then
+    // the list (selecting a tank it added) and the title.
+    void settle(const layout::TankOutcome& outcome);
+    // The selected tank of the list.
+    std::optional<std::u16string> selectedTank() const;
+    // The list read again from the desk; `followNew` selects a name the
+    // user's own action added.
+    void showTanks(bool followNew);
+    // The title, the status line and which buttons can act now.
+    void showTankState();
 
     HINSTANCE instance_;
     HWND hwnd_ = nullptr;
@@ -188,19 +258,25 @@ class TForm2 {
     SaveDialog saveDialog_;
     PrintDialog printDialog_;
     MenuShower menuShower_;
+    NameDialog nameDialog_;
+    ConfirmBox confirmBox_;
+    ExchangeDialog exchangeDialog_;
     std::function<char16_t()> separatorSource_;
     std::vector<std::unique_ptr<Control>> controls_;
     std::unordered_map<std::string, HWND> byName_;
     std::unordered_map<HWND, Control*> byHwnd_;
     std::array<HWND, kFieldCount> edits_{};
     std::vector<std::pair<int, HFONT>> fonts_;
-    HWND pages_[4] = {};
+    std::vector<HWND> pages_;
     const layout::ControlRow* pageControlRow_ = nullptr;
-    const layout::ControlRow* pageRows_[4] = {};
-    int pageCount_ = 0;
+    std::vector<const layout::ControlRow*> pageRows_;
     int hoveredTab_ = -1;  // the tab under the mouse, drawn silver
     std::vector<RECT> tabPlaces_;
     HWND radios_[3] = {};
+    std::unique_ptr<layout::TankDesk> desk_;
+    HWND tankList_ = nullptr;
+    std::vector<std::u16string> listed_;  // the names the list shows
+    std::u16string startProblem_;         // said once the window shows
     HWND savedFocus_ = nullptr;  // the control that had the focus when the window was left
     int programWrites_ = 0;  // > 0 while the window sets a text from code
     bool building_ = true;

@@ -1,13 +1,17 @@
 // window_shots.exe FOLDER [DPI]: pictures of the window, one per tab, as
-// 24-bit BMP files (tab1.bmp ... tab4.bmp) in FOLDER, at 96 dpi or, moved to
-// a display of DPI, at that resolution; the plans filled by two ticks. For
-// setting them beside the Linux window's by eye (tools/windows-shots.sh).
+// 24-bit BMP files (tab1.bmp ... tab5.bmp) in FOLDER, at 96 dpi or, moved to
+// a display of DPI, at that resolution; the plans filled by two ticks, the
+// tanks tab with three tanks saved through its buttons into a store in the
+// temporary folder. For setting them beside the Linux window's by eye
+// (tools/windows-shots.sh).
 
 #include <windows.h>
 // The tab control's messages; needs windows.h first.
 #include <commctrl.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,7 +45,8 @@ bool saveBmp(HWND w, const std::wstring& path) {
     fh.bfSize = fh.bfOffBits + size;
     FILE* f = _wfopen(path.c_str(), L"wb");
     bool ok = f && fwrite(&fh, sizeof fh, 1, f) == 1 &&
-              fwrite(&bi.bmiHeader, sizeof bi.bmiHeader, 1, f) == 1 && fwrite(bits, size, 1, f) == 1;
+              fwrite(&bi.bmiHeader, sizeof bi.bmiHeader, 1, f) == 1 &&
+              fwrite(bits, size, 1, f) == 1;
     if (f) ok = fclose(f) == 0 && ok;
     SelectObject(dc, old);
     DeleteObject(bitmap);
@@ -50,16 +55,9 @@ bool saveBmp(HWND w, const std::wstring& path) {
     return ok;
 }
 
-}  // namespace
-
-int wmain(int argc, wchar_t** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: window_shots FOLDER [DPI]\n");
-        return 2;
-    }
-    const std::wstring folder = argv[1];
-    const int dpi = argc > 2 ? _wtoi(argv[2]) : 96;
-    zel::win::TForm2 w(GetModuleHandleW(nullptr));
+// The pictures of every tab into FOLDER; the number that could not be written.
+int shoot(const std::wstring& folder, int dpi, const std::filesystem::path& store) {
+    zel::win::TForm2 w(GetModuleHandleW(nullptr), store);
     KillTimer(w.hwnd(), 1);
     w.show(SW_SHOWNORMAL);
     // Two ticks: the second pass reads what the first one left.
@@ -69,18 +67,33 @@ int wmain(int argc, wchar_t** argv) {
         RECT frame, inner;
         GetWindowRect(w.hwnd(), &frame);
         GetClientRect(w.hwnd(), &inner);
-        RECT suggested{frame.left, frame.top,
-                       frame.left + MulDiv(inner.right, dpi, 96) + (frame.right - frame.left - inner.right),
-                       frame.top + MulDiv(inner.bottom, dpi, 96) + (frame.bottom - frame.top - inner.bottom)};
+        RECT suggested{
+            frame.left, frame.top,
+            frame.left + MulDiv(inner.right, dpi, 96) + (frame.right - frame.left - inner.right),
+            frame.top + MulDiv(inner.bottom, dpi, 96) + (frame.bottom - frame.top - inner.bottom)};
         SendMessageW(w.hwnd(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), LPARAM(&suggested));
     }
     HWND tabs = w.pageControl();
     int failed = 0;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 5; ++i) {
         SendMessageW(tabs, TCM_SETCURSEL, i, 0);
         NMHDR n{tabs, UINT_PTR(GetDlgCtrlID(tabs)), UINT(TCN_SELCHANGE)};
         SendMessageW(w.hwnd(), WM_NOTIFY, n.idFrom, LPARAM(&n));
-        RedrawWindow(w.hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        if (i == 4) {
+            // Three tanks saved as a user saves them, the last one open.
+            const std::pair<const wchar_t*, const wchar_t*> tanks[] = {
+                {L"Нано-куб 30 л", L"30"}, {L"Креветочник", L"60"}, {L"Травник 200 л", L"200"}};
+            for (auto [name, volume] : tanks) {
+                w.setNameDialog(
+                    [name](HWND, const std::wstring&, const std::wstring&, const std::wstring&) {
+                        return std::optional<std::wstring>(name);
+                    });
+                SendMessageW(w.edit(zel::Edit1), WM_SETTEXT, 0, LPARAM(volume));
+                SendMessageW(w.control("TankSaveAs"), BM_CLICK, 0, 0);
+            }
+        }
+        RedrawWindow(w.hwnd(), nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
         zel::win::processPendingMessages(w);
         Sleep(300);
         zel::win::processPendingMessages(w);
@@ -90,5 +103,20 @@ int wmain(int argc, wchar_t** argv) {
             ++failed;
         }
     }
+    return failed;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: window_shots FOLDER [DPI]\n");
+        return 2;
+    }
+    const std::filesystem::path store = std::filesystem::temp_directory_path() / L"zelcalc-shots";
+    std::error_code ec;
+    std::filesystem::remove_all(store, ec);
+    const int failed = shoot(argv[1], argc > 2 ? _wtoi(argv[2]) : 96, store / L"zelcalc.db");
+    std::filesystem::remove_all(store, ec);
     return failed ? 1 : 0;
 }

@@ -1,9 +1,11 @@
 // window_test.exe: drives the real Win32 window through its messages, as a
 // user and the system would (WM_CHAR, WM_SETTEXT, BM_CLICK, tab selection,
 // mouse presses, Tab), and reads every result back with WM_GETTEXT. The
-// error box and the browser are replaced by recorders; Timer1 is stopped
-// and its ticks are sent as WM_TIMER, so nothing waits on the clock and no
-// check depends on whether a second has passed on a busy machine.
+// error box, the browser and the tanks' dialogs are replaced by recorders
+// that answer as the test says; Timer1 is stopped and its ticks are sent as
+// WM_TIMER, so nothing waits on the clock and no check depends on whether a
+// second has passed on a busy machine. Each window keeps its tanks in a file
+// of its own under the temporary folder, made only when a tank is saved.
 //
 // Expected texts are the worked examples of the dosing tables and the
 // calculators, written with a comma and compared in the separator of the
@@ -23,6 +25,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,7 +33,10 @@
 #include "calc/planwriters.h"
 #include "layout/links.h"
 #include "layout/page.h"
+#include "layout/tanks.h"
+#include "storage/store.h"
 #include "tests/scenarios/scenarios.h"
+#include "win/namedialog.h"
 #include "win/window.h"
 
 using namespace zel;
@@ -58,11 +64,27 @@ void check(bool ok, const std::string& what, const std::wstring& got = L"", bool
     std::printf("FAIL %s%s%s\n", what.c_str(), showGot ? ", got " : "", utf8(got).c_str());
 }
 
-// One window with recorders in place of the error box and the browser,
-// its Timer1 stopped unless the test runs on the clock.
+// Where this run's tanks files go: a folder of its own under the temporary
+// folder, removed at the end.
+std::filesystem::path testFolder() {
+    static const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() /
+        (L"zelcalc-window-test-" + std::to_wstring(GetCurrentProcessId()));
+    return folder;
+}
+
+// A tanks file for one window, in a folder that does not exist yet.
+std::filesystem::path freshStore() {
+    static int made = 0;
+    return testFolder() / (L"store" + std::to_wstring(++made)) / L"zelcalc.db";
+}
+
+// One window with recorders in place of the error box, the browser and the
+// tanks' dialogs, its Timer1 stopped unless the test runs on the clock.
 class Window {
   public:
-    explicit Window(bool clock = false) : w_(GetModuleHandleW(nullptr)) {
+    explicit Window(bool clock = false, std::filesystem::path tanks = freshStore())
+        : store(tanks), w_(GetModuleHandleW(nullptr), std::move(tanks)) {
         if (!clock) KillTimer(w_.hwnd(), 1);
         separator = win::regionalDecimalSeparator();
         w_.setErrorBox([this](HWND, const std::wstring& caption, const std::wstring& text) {
@@ -72,6 +94,19 @@ class Window {
         w_.setUrlOpener([this](HWND owner, const char* address) {
             opened.push_back(address);
             owners.push_back(owner);
+        });
+        w_.setNameDialog([this](HWND owner, const std::wstring& caption, const std::wstring& prompt,
+                                const std::wstring& initial) {
+            asked.push_back({owner, caption, prompt, initial});
+            return name;
+        });
+        w_.setConfirmBox([this](HWND owner, const std::wstring& caption, const std::wstring& text) {
+            asked.push_back({owner, caption, text, L""});
+            return yes;
+        });
+        w_.setExchangeDialog([this](HWND owner, bool exporting, const std::wstring& suggested) {
+            asked.push_back({owner, exporting ? L"export" : L"import", suggested, L""});
+            return file;
         });
         w_.show(SW_SHOWNORMAL);
         pump();
@@ -152,6 +187,33 @@ class Window {
         SendMessageW(on, WM_CONTEXTMENU, WPARAM(on), MAKELPARAM(r.left + 2, r.top + 2));
         pump();
     }
+    // The tanks tab.
+    std::wstring title() const { return text(w_.hwnd()); }
+    std::vector<std::wstring> listed() const {
+        HWND list = control(layout::kTankList);
+        std::vector<std::wstring> names;
+        for (int i = 0; i < int(SendMessageW(list, LB_GETCOUNT, 0, 0)); ++i) {
+            std::wstring n(size_t(SendMessageW(list, LB_GETTEXTLEN, i, 0)) + 1, L'\0');
+            n.resize(size_t(SendMessageW(list, LB_GETTEXT, i, LPARAM(n.data()))));
+            names.push_back(n);
+        }
+        return names;
+    }
+    std::wstring selected() const {
+        const LRESULT at = SendMessageW(control(layout::kTankList), LB_GETCURSEL, 0, 0);
+        return at == LB_ERR ? L"" : listed()[size_t(at)];
+    }
+    // A tank selected in the list as a click selects it: the selection, and
+    // the notice the list sends its parent.
+    void selectTank(const std::wstring& tank) {
+        HWND list = control(layout::kTankList);
+        const LRESULT at = SendMessageW(list, LB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(tank.c_str()));
+        SendMessageW(list, LB_SETCURSEL, WPARAM(at), 0);
+        SendMessageW(GetParent(list), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list), LBN_SELCHANGE),
+                     LPARAM(list));
+    }
+    bool enabled(const char* name) const { return IsWindowEnabled(control(name)); }
+
     TForm2& window() { return w_; }
     void pump() { win::processPendingMessages(w_); }
     bool shown(const char* name) const { return IsWindowVisible(control(name)); }
@@ -166,6 +228,16 @@ class Window {
     std::vector<std::wstring> boxes, captions;
     std::vector<std::string> opened;
     std::vector<HWND> owners;
+    // The tanks' dialogs: what each asked, and the answers they give.
+    struct Asked {
+        HWND owner;
+        std::wstring caption, text, initial;  // a file dialog: "export" or "import", the suggestion
+    };
+    std::vector<Asked> asked;
+    std::optional<std::wstring> name;  // typed into the name dialog; nothing: Cancel
+    bool yes = false;                  // the answer to a question
+    std::wstring file;                 // chosen in a file dialog; empty: Cancel
+    const std::filesystem::path store;
 
   private:
     TForm2 w_;
@@ -244,44 +316,75 @@ void pressOutsideThePages() {
     check(x.boxes.empty(), "calculators: no error box");
 }
 
-// The shared table of scenarios, through the window's messages: keys as
-// WM_CHAR, pastes as WM_SETTEXT, the mode buttons as BM_CLICK, the tabs as
-// TCN_SELCHANGE, Timer1 as WM_TIMER and a press over the pages.
+namespace sc = zel::scenarios;
+
+// One step of the shared table, through the window's messages: keys as
+// WM_CHAR, pastes as WM_SETTEXT, the mode and tank buttons as BM_CLICK, the
+// tabs as TCN_SELCHANGE, Timer1 as WM_TIMER, a press over the pages, a tank
+// selected as the list reports a click; the name dialog answers the step's
+// name and a deletion is confirmed.
+void run(Window& x, const sc::Step& step) {
+    const std::wstring text(step.text.begin(), step.text.end());
+    switch (step.act) {
+        case sc::Act::Tick:
+            x.tick();
+            break;
+        case sc::Act::Type:
+            x.type(step.field, text);
+            break;
+        case sc::Act::Append:
+            x.append(step.field, text);
+            break;
+        case sc::Act::Paste: {
+            const std::u16string t = sc::local(step.text, x.separator);
+            x.paste(step.field, std::wstring(t.begin(), t.end()));
+            break;
+        }
+        case sc::Act::Mode: {
+            const char* buttons[] = {"RzRadioButton1", "RzRadioButton2", "RzRadioButton3"};
+            x.click(buttons[step.index]);
+            break;
+        }
+        case sc::Act::Tab:
+            x.openTab(step.index);
+            break;
+        case sc::Act::Press:
+            x.press(x.control("TabSheet7"));
+            break;
+        case sc::Act::TankSaveAs:
+        case sc::Act::TankSave:
+        case sc::Act::TankRename:
+            x.name = text;
+            x.click(step.act == sc::Act::TankSaveAs ? layout::kTankSaveAs
+                    : step.act == sc::Act::TankSave ? layout::kTankSave
+                                                    : layout::kTankRename);
+            break;
+        case sc::Act::TankSelect:
+            x.selectTank(text);
+            break;
+        case sc::Act::TankOpen:
+            x.click(layout::kTankOpen);
+            break;
+        case sc::Act::TankDelete:
+            x.yes = true;
+            x.click(layout::kTankDelete);
+            break;
+        case sc::Act::TankUndo:
+            x.click(layout::kTankUndo);
+            break;
+        case sc::Act::TankDefaults:
+            x.click(layout::kTankDefaults);
+            break;
+    }
+}
+
+// The shared table of scenarios, each in a window of its own on an empty
+// tanks file.
 void sharedScenarios() {
-    namespace sc = zel::scenarios;
     for (const sc::Scenario& s : sc::all()) {
         Window x;
         const std::string name = s.name;
-        for (const sc::Step& step : s.steps) {
-            const std::wstring text(step.text.begin(), step.text.end());
-            switch (step.act) {
-                case sc::Act::Tick:
-                    x.tick();
-                    break;
-                case sc::Act::Type:
-                    x.type(step.field, text);
-                    break;
-                case sc::Act::Append:
-                    x.append(step.field, text);
-                    break;
-                case sc::Act::Paste: {
-                    const std::u16string t = sc::local(step.text, x.separator);
-                    x.paste(step.field, std::wstring(t.begin(), t.end()));
-                    break;
-                }
-                case sc::Act::Mode: {
-                    const char* buttons[] = {"RzRadioButton1", "RzRadioButton2", "RzRadioButton3"};
-                    x.click(buttons[step.index]);
-                    break;
-                }
-                case sc::Act::Tab:
-                    x.openTab(step.index);
-                    break;
-                case sc::Act::Press:
-                    x.press(x.control("TabSheet7"));
-                    break;
-            }
-        }
+        for (const sc::Step& step : s.steps) run(x, step);
         for (const sc::Cell& c : s.cells) {
             const std::u16string want = sc::local(c.text, x.separator);
             const std::wstring got = x.text(c.field);
@@ -292,6 +395,14 @@ void sharedScenarios() {
         for (std::u16string_view b : s.boxes) boxes.emplace_back(b.begin(), b.end());
         check(x.boxes == boxes, name + ": error boxes", std::to_wstring(x.boxes.size()) + L" shown",
               true);
+        if (s.tanks) {
+            check(x.title() == std::wstring(s.title.begin(), s.title.end()), name + ": the title",
+                  x.title(), true);
+            std::vector<std::wstring> listed;
+            for (std::u16string_view n : s.listed) listed.emplace_back(n.begin(), n.end());
+            check(x.listed() == listed, name + ": the tanks listed",
+                  std::to_wstring(x.listed().size()) + L" listed", true);
+        }
         // Every other field as the Qt window shows it after the same actions.
         const std::u16string_view* every = sc::everyField(s.name);
         check(every != nullptr, name + ": texts recorded for every field");
@@ -323,7 +434,8 @@ void frame() {
     check(x.text(w) == L"Калькулятор удобрений ZEL  ulvora beta  0.2 ", "caption", x.text(w), true);
     check(GetFocus() == x.edit(1), "Edit1 has the focus at start");
     check(x.shown("GroupBox3") && x.shown("Image1"), "heading shown at start");
-    const std::pair<int, bool> tabs[] = {{2, false}, {0, true}, {3, false}, {1, true}, {0, true}};
+    const std::pair<int, bool> tabs[] = {{2, false}, {0, true},  {3, false},
+                                         {1, true},  {4, false}, {0, true}};
     for (auto [tab, heading] : tabs) {
         x.openTab(tab);
         check(x.shown("GroupBox3") == heading && x.shown("Image1") == heading,
@@ -863,8 +975,9 @@ void tabRow() {
         {"a closed tab's foot on the pane's frame", l1 + 10, rowH - 1, silver},
         {"the second tab's left edge, after the first's width", l1, 8, silver},
         {"a gap of one pixel between the tabs", l1 - 1, 8, white},
-        {"the last tab's right edge, after the widths of all", int(places[3].right) - 2, 8, silver},
-        {"white right of the tabs", int(places[3].right) + 20, 5, white},
+        {"the last tab's right edge, after the widths of all", int(places.back().right) - 2, 8,
+         silver},
+        {"white right of the tabs", int(places.back().right) + 20, 5, white},
         {"the pane's left frame", 0, rowH + 20, silver},
         {"the pane's bottom frame", 40, client.bottom - 1, silver},
         {"the pane inside", 3, rowH + 3, white},
@@ -882,8 +995,9 @@ void tabRow() {
 
     // The tab names stay in the system's control, where the row's
     // accessible object reads them.
-    const wchar_t* names[] = {L"Вариант 1", L"Вариант 2", L"Другие расчёты", L"Инфо"};
-    for (int i = 0; i < 4; ++i) {
+    const wchar_t* names[] = {L"Вариант 1", L"Вариант 2", L"Другие расчёты", L"Инфо", L"Аквариумы"};
+    check(places.size() == std::size(names), "tab row: a place for every tab");
+    for (int i = 0; i < int(std::size(names)); ++i) {
         const std::wstring caption = tabCaption(tabs, i);
         check(caption == names[i], "tab name " + std::to_string(i), caption, true);
     }
@@ -901,9 +1015,10 @@ void tabRow() {
         {"Ctrl+Tab", {VK_CONTROL}, VK_TAB, 1},
         {"Ctrl+PgDn", {VK_CONTROL}, VK_NEXT, 2},
         {"Ctrl+PgDn", {VK_CONTROL}, VK_NEXT, 3},
+        {"Ctrl+Tab", {VK_CONTROL}, VK_TAB, 4},
         {"Ctrl+Tab round", {VK_CONTROL}, VK_TAB, 0},
-        {"Ctrl+Shift+Tab round", {VK_CONTROL, VK_SHIFT}, VK_TAB, 3},
-        {"Ctrl+PgUp", {VK_CONTROL}, VK_PRIOR, 2},
+        {"Ctrl+Shift+Tab round", {VK_CONTROL, VK_SHIFT}, VK_TAB, 4},
+        {"Ctrl+PgUp", {VK_CONTROL}, VK_PRIOR, 3},
     };
     for (const Step& s : steps) {
         x.chord(s.held, s.vk);
@@ -915,8 +1030,8 @@ void tabRow() {
     check(GetFocus() == x.edit(1), "Ctrl+Tab keeps the focus on a header field");
     SetFocus(tabs);
     x.key(VK_LEFT);
-    check(page() == 1, "Left on the tab row opens the page before", std::to_wstring(page()), true);
-    check(x.shown(layout::pageRows()[1].name), "Left: its page shown");
+    check(page() == 2, "Left on the tab row opens the page before", std::to_wstring(page()), true);
+    check(x.shown(layout::pageRows()[2].name), "Left: its page shown");
     check(x.boxes.empty(), "tab row: no error box");
 }
 
@@ -934,7 +1049,7 @@ void CALLBACK hear(HWINEVENTHOOK, DWORD event, HWND h, LONG object, LONG child, 
 
 // The tab row as a screen reader reads it, through the system's
 // accessibility interface (MSAA, which UI Automation bridges): a page-tab
-// list of four named tabs, the open one selected, each where it is drawn,
+// list of five named tabs, the open one selected, each where it is drawn,
 // opened by its default action or by taking the selection; and the events
 // of a tab opened from the keyboard.
 void tabRowReadAloud() {
@@ -976,10 +1091,10 @@ void tabRowReadAloud() {
 
     long count = 0;
     row->get_accChildCount(&count);
-    check(count == 4, "tab row: four tabs", std::to_wstring(count), true);
+    check(count == 5, "tab row: five tabs", std::to_wstring(count), true);
     check(role(CHILDID_SELF) == ROLE_SYSTEM_PAGETABLIST, "tab row: a page-tab list");
-    const wchar_t* names[] = {L"Вариант 1", L"Вариант 2", L"Другие расчёты", L"Инфо"};
-    for (LONG i = 1; i <= 4; ++i) {
+    const wchar_t* names[] = {L"Вариант 1", L"Вариант 2", L"Другие расчёты", L"Инфо", L"Аквариумы"};
+    for (LONG i = 1; i <= 5; ++i) {
         const std::wstring name = text(&IAccessible::get_accName, i);
         const std::string which = "tab " + std::to_string(i);
         check(name == names[i - 1], which + ": its name", name, true);
@@ -1039,6 +1154,371 @@ void tabRowReadAloud() {
     check(x.boxes.empty(), "tab row read aloud: no error box");
 }
 
+// --- The tanks tab ---
+
+namespace fs = std::filesystem;
+
+const std::wstring kNoTankTitle = L"Калькулятор удобрений ZEL  ulvora beta  0.2 ";
+
+std::wstring wide(std::u16string_view s) {
+    return std::wstring(s.begin(), s.end());
+}
+
+// A file's bytes, or "(none)" when there is no file.
+std::string bytesOf(const fs::path& file) {
+    if (!fs::exists(file)) return "(none)";
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// What the window starts with, by what its tanks file holds: the design
+// with no file, with a file of no tank, or with a damaged file (said in one
+// box and moved aside whole); the tank opened last, with its mode, its
+// texts in the fields and no pass run yet. Starting writes nothing.
+void tankStart() {
+    using store::Store;
+    struct Case {
+        const char* what;
+        void (*make)(const fs::path& file);
+        const wchar_t* volume;  // Edit1
+        const char* mode;       // the selected mode button
+        std::optional<std::u16string> open;
+        std::vector<std::wstring> listed;
+        bool damaged = false;
+    };
+    const Case cases[] = {
+        {"no file", [](const fs::path&) {}, L"100", "RzRadioButton1", {}, {}},
+        {"a file without tanks",
+         [](const fs::path& file) {
+             Store s(file);
+             s.create(u"Нано", designInputs(u','));
+             s.remove(u"Нано");
+         },
+         L"100",
+         "RzRadioButton1",
+         {},
+         {}},
+        {"two tanks, one opened last",
+         [](const fs::path& file) {
+             Store s(file);
+             TankInputs nano = designInputs(u',');
+             nano.texts[0] = u"60";
+             nano.texts[1] = u"10";
+             nano.mode = DosingMode::Phosphate;
+             s.create(u"Нано", nano);
+             s.create(u"Большой", designInputs(u','));
+             s.setLastOpened(u"Нано");
+         },
+         L"60",
+         "RzRadioButton2",
+         u"Нано",
+         {L"Большой", L"Нано"}},
+        {"a damaged file",
+         [](const fs::path& file) {
+             fs::create_directories(file.parent_path());
+             std::ofstream(file, std::ios::binary) << "zelcalc tanks\n" << std::string(5000, 'x');
+         },
+         L"100",
+         "RzRadioButton1",
+         {},
+         {},
+         true},
+    };
+    for (const Case& c : cases) {
+        const fs::path file = freshStore();
+        c.make(file);
+        const std::string before = bytesOf(file);
+        const std::string what = std::string("start, ") + c.what;
+        {
+            Window x(false, file);
+            check(x.text(1) == c.volume && x.text(26).empty(),
+                  what + ": Edit1 before the first pass", x.text(1), true);
+            check(SendMessageW(x.control(c.mode), BM_GETCHECK, 0, 0) == BST_CHECKED,
+                  what + ": the mode selected");
+            check(x.enabled(2) == (c.mode != std::string("RzRadioButton2")),
+                  what + ": the mode applied");
+            check(x.title() == wide(layout::windowTitle(c.open, false)), what + ": the title",
+                  x.title(), true);
+            check(x.listed() == c.listed, what + ": the tanks listed");
+            check(x.selected() == (c.open ? wide(*c.open) : L""), what + ": the open tank selected",
+                  x.selected(), true);
+            if (c.damaged) {
+                const std::wstring said = L"Файл аквариумов «" + file.wstring() + L"» повреждён";
+                check(x.boxes.size() == 1 && x.boxes[0].starts_with(said), what + ": one box",
+                      x.boxes.empty() ? L"" : x.boxes[0], true);
+                size_t aside = 0;
+                for (const auto& e : fs::directory_iterator(file.parent_path()))
+                    aside += e.path() != file && bytesOf(e.path()) == before;
+                check(!fs::exists(file) && aside == 1, what + ": moved aside whole");
+            } else {
+                check(x.boxes.empty(), what + ": no box", std::to_wstring(x.boxes.size()), true);
+            }
+            // A user's first seconds: the passes run, the tanks file stays.
+            x.tick();
+            x.tick();
+        }
+        if (!c.damaged)
+            check(bytesOf(file) == before && (fs::exists(file.parent_path()) || before == "(none)"),
+                  what + ": nothing written");
+    }
+}
+
+// Two windows on one file: what one saves or deletes, the other lists at
+// its next tick.
+void twoWindowsOneFile() {
+    const fs::path file = freshStore();
+    Window a(false, file), b(false, file);
+    a.name = L"Общий";
+    a.click(layout::kTankSaveAs);
+    b.tick();
+    check(b.listed() == std::vector<std::wstring>{L"Общий"} && b.title() == kNoTankTitle,
+          "two windows: a tank saved in one is listed in the other at its tick");
+    b.selectTank(L"Общий");
+    b.yes = true;
+    b.click(layout::kTankDelete);
+    a.tick();
+    check(a.listed().empty() && a.title() == kNoTankTitle,
+          "two windows: the open tank deleted in the other is gone from list and title", a.title(),
+          true);
+    check(a.boxes.empty() && b.boxes.empty(), "two windows: no error box");
+}
+
+// The tanks tab's buttons and dialogs beyond the shared table: what each
+// dialog asks and of whom, a cancelled dialog changing nothing, the
+// buttons that need a selection or a deletion, the status line, a double
+// click, and the exchange file out and back in; each failure one box, the
+// tanks as they were.
+void tankButtons() {
+    using namespace layout;
+    Window x;
+    const HWND w = x.window().hwnd();
+    HWND list = x.control(kTankList);
+    const std::wstring dataFile = L"\nФайл данных: " + x.store.wstring();
+    const auto status = [&] { return x.text(x.control(kTankStatus)); };
+    const auto savedVolume = [&](const std::wstring& tank) {
+        const auto t = store::Store(x.store).find(std::u16string(tank.begin(), tank.end()));
+        return t ? wide(t->inputs.texts[0]) : L"(none)";
+    };
+    check(!x.enabled(kTankOpen) && !x.enabled(kTankRename) && !x.enabled(kTankDelete) &&
+              !x.enabled(kTankUndo) && x.enabled(kTankSave) && x.enabled(kTankSaveAs),
+          "tanks: what needs a selection or a deletion waits");
+    check(status() == L"Аквариум не открыт: поля не сохраняются." + dataFile,
+          "tanks: the status with no tank open", status(), true);
+
+    // "Сохранить" with no tank open asks a name; Cancel saves nothing.
+    x.click(kTankSave);
+    check(x.asked.size() == 1 && x.asked[0].owner == w && x.asked[0].caption == L"Аквариумы" &&
+              x.asked[0].text == L"Название нового аквариума:" && x.asked[0].initial.empty(),
+          "tanks: saving with none open asks a new name");
+    check(x.listed().empty() && !fs::exists(x.store.parent_path()),
+          "tanks: a cancelled name saves nothing, makes no file");
+
+    // Any Unicode name: listed, selected, open.
+    const std::wstring nano = L"Нано «ночь» \U0001F41F";
+    x.name = nano;
+    x.click(kTankSaveAs);
+    check(x.listed() == std::vector<std::wstring>{nano} && x.selected() == nano &&
+              x.title() == kNoTankTitle + L"— " + nano,
+          "tanks: saved as new, listed, selected, in the title", x.title(), true);
+    check(status() == L"Открыт аквариум «" + nano + L"»" + dataFile, "tanks: the status names it",
+          status(), true);
+    check(x.enabled(kTankOpen) && x.enabled(kTankRename) && x.enabled(kTankDelete),
+          "tanks: a selected tank can be opened, renamed, deleted");
+
+    // Renaming asks with the name in the prompt and in the field.
+    x.asked.clear();
+    x.name.reset();
+    x.click(kTankRename);
+    check(x.asked.size() == 1 &&
+              x.asked[0].text == wide(askRename(std::u16string(nano.begin(), nano.end()))) &&
+              x.asked[0].initial == nano && x.listed() == std::vector<std::wstring>{nano},
+          "tanks: renaming asks with the old name; Cancel keeps it");
+
+    // Deleting asks once: No keeps the tank, Yes deletes it until Undo.
+    x.asked.clear();
+    x.click(kTankDelete);
+    check(x.asked.size() == 1 && x.asked[0].owner == w &&
+              x.asked[0].text == wide(confirmDelete(std::u16string(nano.begin(), nano.end()))) &&
+              x.listed().size() == 1,
+          "tanks: deleting asks; No keeps the tank");
+    x.yes = true;
+    x.openTab(4);
+    SetFocus(x.control(kTankDelete));
+    x.click(kTankDelete);
+    check(x.listed().empty() && x.enabled(kTankUndo) && !x.enabled(kTankOpen) &&
+              x.title() == kNoTankTitle,
+          "tanks: Yes deletes it; Undo can put it back");
+    check(GetFocus() == list, "tanks: the focus leaves the greyed Delete for the list");
+    x.click(kTankUndo);
+    check(x.listed() == std::vector<std::wstring>{nano} && x.selected() == nano &&
+              !x.enabled(kTankUndo),
+          "tanks: put back, selected");
+
+    // A double click opens the selected tank: a what-if edit undone.
+    x.click(kTankOpen);
+    x.type(1, L"75");
+    check(x.title() == kNoTankTitle + L"— " + nano + L" *", "tanks: a what-if edit stars the title",
+          x.title(), true);
+    SendMessageW(GetParent(list), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list), LBN_DBLCLK),
+                 LPARAM(list));
+    check(x.text(1) == L"100" && x.title() == kNoTankTitle + L"— " + nano,
+          "tanks: a double click opens the tank as saved", x.text(1), true);
+
+    // Export: the Save dialog suggests the layout's name; the file whole.
+    const fs::path exported = testFolder() / L"tanks.json";
+    x.asked.clear();
+    x.file = exported.wstring();
+    x.click(kTankExport);
+    const std::string bytes = bytesOf(exported);
+    check(x.asked.size() == 1 && x.asked[0].caption == L"export" &&
+              x.asked[0].text.ends_with(L"\\zelcalc-tanks.json"),
+          "tanks: the export dialog suggests zelcalc-tanks.json",
+          x.asked.empty() ? L"" : x.asked[0].text, true);
+    check(bytes.find("\"zelcalc-tanks\"") != std::string::npos &&
+              bytes.find("\"Нано «ночь» \xF0\x9F\x90\x9F\"") != std::string::npos &&
+              bytes.ends_with("}\n"),
+          "tanks: exported whole, the name in UTF-8");
+
+    // Import over a name that exists: asked once; No imports nothing, Yes
+    // replaces it with the file's.
+    x.type(1, L"80");
+    x.click(kTankSave);
+    x.asked.clear();
+    x.yes = false;
+    x.click(kTankImport);
+    check(x.asked.size() == 2 && x.asked[0].caption == L"import" &&
+              x.asked[1].caption == L"Импорт аквариумов" &&
+              x.asked[1].text == wide(confirmReplace({std::u16string(nano.begin(), nano.end())})),
+          "tanks: importing existing names asks once");
+    check(savedVolume(nano) == L"80", "tanks: No imports nothing", savedVolume(nano), true);
+    x.yes = true;
+    x.click(kTankImport);
+    check(savedVolume(nano) == L"100", "tanks: Yes replaces it from the file", savedVolume(nano),
+          true);
+    check(x.boxes.empty(), "tanks: no error box so far", x.boxes.empty() ? L"" : x.boxes[0], true);
+
+    // Each failure: one box with its text, the tanks as they were.
+    std::ofstream(testFolder() / L"not-an-export.json") << "{not json";
+    const struct {
+        const char* what;
+        const char* button;
+        std::wstring file;
+        std::wstring said;
+    } failures[] = {
+        {"an export into a missing folder", kTankExport,
+         (testFolder() / L"no such folder" / L"t.json").wstring(), L"Не удалось сохранить «"},
+        {"an import of a file that is not an export", kTankImport,
+         (testFolder() / L"not-an-export.json").wstring(),
+         L"Файл не импортирован, ничего не изменено: "},
+        {"an import of a missing file", kTankImport, (testFolder() / L"missing.json").wstring(),
+         L"Не удалось прочитать «"},
+        {"a name taken", kTankSaveAs, L"", L"Аквариум с таким названием уже есть."},
+    };
+    x.name = nano;
+    for (const auto& f : failures) {
+        x.boxes.clear();
+        x.file = f.file;
+        x.click(f.button);
+        check(x.boxes.size() == 1 && x.boxes[0].starts_with(f.said),
+              std::string("tanks: ") + f.what + ": one box", x.boxes.empty() ? L"" : x.boxes[0],
+              true);
+        check(x.listed() == std::vector<std::wstring>{nano} && savedVolume(nano) == L"100",
+              std::string("tanks: ") + f.what + ": nothing changed");
+    }
+
+    // Cancelled file dialogs do nothing.
+    x.boxes.clear();
+    x.file.clear();
+    x.click(kTankExport);
+    x.click(kTankImport);
+    check(x.boxes.empty() && x.listed().size() == 1, "tanks: cancelled file dialogs do nothing");
+}
+
+// The name dialog itself, answered from a thread timer while it is up: it
+// shows its caption, the prompt and the name it starts with (selected), and
+// gives back what was typed (any Unicode) on Enter or OK, nothing on Esc.
+struct NameAnswer {
+    const wchar_t* typed;  // nullptr: keep the text
+    UINT key;              // VK_RETURN, VK_ESCAPE, or 0 for a click on OK
+};
+struct NameSeen {
+    std::wstring caption, prompt, field;
+    DWORD selectedTo = 0;
+};
+const NameAnswer* answer = nullptr;
+NameSeen seen;
+
+void CALLBACK answerNameDialog(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND dialog = nullptr;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND h, LPARAM found) {
+            wchar_t cls[16] = {};
+            GetClassNameW(h, cls, 16);
+            if (std::wstring(cls) != L"#32770" || !IsWindowVisible(h)) return TRUE;
+            *reinterpret_cast<HWND*>(found) = h;
+            return FALSE;
+        },
+        LPARAM(&dialog));
+    if (!dialog) return;
+    KillTimer(nullptr, timer);
+    const NameAnswer& a = *answer;
+    NameSeen& seen = ::seen;
+    const auto textOf = [](HWND h) {
+        wchar_t t[256] = {};
+        GetWindowTextW(h, t, 256);
+        return std::wstring(t);
+    };
+    HWND field = FindWindowExW(dialog, nullptr, L"Edit", nullptr);
+    seen.caption = textOf(dialog);
+    seen.prompt = textOf(FindWindowExW(dialog, nullptr, L"Static", nullptr));
+    seen.field = textOf(field);
+    DWORD from = 0;
+    SendMessageW(field, EM_GETSEL, WPARAM(&from), LPARAM(&seen.selectedTo));
+    if (a.typed) SendMessageW(field, WM_SETTEXT, 0, LPARAM(a.typed));
+    if (a.key) {
+        PostMessageW(field, WM_KEYDOWN, a.key, 0);
+        PostMessageW(field, WM_KEYUP, a.key, 0xC0000000);
+    } else {
+        SendMessageW(FindWindowExW(dialog, nullptr, L"Button", L"ОК"), BM_CLICK, 0, 0);
+    }
+}
+
+void nameDialog() {
+    const struct {
+        const char* what;
+        const wchar_t* initial;
+        NameAnswer answer;
+        std::optional<std::wstring> want;
+    } cases[] = {
+        {"Enter gives the name typed",
+         L"",
+         {L"Аквариум «Ω» \U0001F41F", VK_RETURN},
+         L"Аквариум «Ω» \U0001F41F"},
+        {"OK gives the name it started with", L"Нано", {nullptr, 0}, L"Нано"},
+        {"Esc gives nothing", L"Нано", {L"Другое", VK_ESCAPE}, std::nullopt},
+    };
+    Window x;
+    // The earlier windows' ends asked the thread to quit; a dialog's own
+    // loop would end on that request at once.
+    MSG quit;
+    while (PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
+    for (const auto& c : cases) {
+        answer = &c.answer;
+        seen = {};
+        SetTimer(nullptr, 0, 20, answerNameDialog);
+        const auto got = win::askName(x.window().hwnd(), L"Аквариумы", L"Название:", c.initial);
+        const std::string what = std::string("name dialog: ") + c.what;
+        check(got == c.want, what, got.value_or(L"(nothing)"), true);
+        check(seen.caption == L"Аквариумы" && seen.prompt == L"Название:" &&
+                  seen.field == c.initial && seen.selectedTo == wcslen(c.initial),
+              what + ": caption, prompt and the name selected",
+              seen.caption + L" | " + seen.prompt + L" | " + seen.field, true);
+    }
+    answer = nullptr;
+}
+
 }  // namespace
 
 int wmain() {
@@ -1055,6 +1535,12 @@ int wmain() {
     planExports();
     tabRow();
     tabRowReadAloud();
+    tankStart();
+    twoWindowsOneFile();
+    tankButtons();
+    nameDialog();
+    std::error_code ec;
+    fs::remove_all(testFolder(), ec);
     std::printf("%d passed, %d failed\n", passed, failed);
     return failed == 0 ? 0 : 1;
 }
