@@ -20,7 +20,9 @@
 #include "storage/schema.h"
 #include "storage/store.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <process.h>
+#else
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -159,6 +161,7 @@ void tanks() {
     Store s(file);
     s.setClock(fixedClock);
     // Reading an absent store finds nothing and makes nothing.
+    expectFault(std::nullopt, [&] { s.check(); }, "absent store: no fault");
     check(s.tanks().empty() && !s.find(u"Нано") && !s.lastOpened(), "absent store: no tanks");
     check(!fs::exists(dir.path / "sub"), "absent store: nothing made by reading");
 
@@ -368,17 +371,29 @@ void concurrentSaves(const char* self) {
     Folder dir("concurrent");
     const fs::path file = dir.path / "zelcalc.db";
     const int n = 40;
-    std::string cmd;
 #ifdef _WIN32
-    // Under cmd: start one writer, run the other, then wait for the first.
-    cmd = "start /b \"\" \"" + std::string(self) + "\" --save \"" + file.string() + "\" A " +
-          std::to_string(n) + " & \"" + self + "\" --save \"" + file.string() + "\" B " +
-          std::to_string(n) + " & ping -n 3 127.0.0.1 >nul";
+    // Both writers started at once and each waited for (cmd's `start` has
+    // no way to wait for what it started). The C library joins the
+    // arguments with blanks, so those that may hold one are quoted.
+    const std::string quotedSelf = "\"" + std::string(self) + "\"",
+                      quotedFile = "\"" + file.string() + "\"", count = std::to_string(n);
+    int rc = 0;
+    intptr_t writers[2];
+    for (int i = 0; i < 2; ++i) {
+        const char* args[] = {quotedSelf.c_str(), "--save", quotedFile.c_str(), i ? "B" : "A",
+                              count.c_str(), nullptr};
+        writers[i] = _spawnv(_P_NOWAIT, self, args);
+    }
+    for (intptr_t w : writers) {
+        int status = -1;
+        if (w == -1 || _cwait(&status, w, 0) == -1 || status != 0) rc = 1;
+    }
 #else
+    std::string cmd;
     cmd = "'" + std::string(self) + "' --save '" + file.string() + "' A " + std::to_string(n) +
           " & '" + self + "' --save '" + file.string() + "' B " + std::to_string(n) + "; wait";
-#endif
     const int rc = std::system(cmd.c_str());
+#endif
     Store s(file);
     const auto all = s.tanks();
     check(rc == 0 && all.size() == std::size_t(2 * n),
