@@ -128,19 +128,29 @@ def main():
             f.write(EMPTY)
         port = free_port()
         server = subprocess.Popen([sys.executable, os.path.join(ROOT, "tools", "web-serve.py"),
-                                   tmp, "--port", str(port)], stdout=subprocess.PIPE, text=True)
+                                   tmp, "--port", str(port)], stdout=subprocess.PIPE,
+                                  stderr=subprocess.DEVNULL, text=True)
         base = server.stdout.readline().strip()
         try:
             plan, ready, bare, empty, fetched = [], [], [], [], set()
-            for _ in range(runs):
+            def site_visit():
                 (p, r), names = visit(base + "site/", MARKS.replace("ARGUMENT", "true"))
                 plan.append(p)
                 ready.append(r)
                 fetched.update(n.split("/site/", 1)[1] for n in names if "/site/" in n)
+
+            def bare_visit():
                 (b, _), _ = visit(base + "bare/", MARKS.replace("ARGUMENT", "false"))
                 bare.append(b)
+
+            # The pages take turns at going first: a visit can slow the next.
+            for i in range(runs):
+                for page in ([site_visit, bare_visit] if i % 2 == 0 else [bare_visit, site_visit]):
+                    page()
                 t, _ = visit(base + "empty/", EMPTY_LOAD)
                 empty.append(t)
+                print(f"  visit {i + 1}: first plan {plan[-1]:.0f}, core ready {ready[-1]:.0f}, "
+                      f"bare {bare[-1]:.0f}, empty {empty[-1]:.0f} ms", flush=True)
         finally:
             server.stdout.close()
             server.terminate()
