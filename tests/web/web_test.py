@@ -445,22 +445,25 @@ def cli_value(command, name, options):
 
 
 def screenshots(site, folder):
-    """The page at 360 px and on a desktop, light and dark, for a person to look at."""
+    """The whole page at 360 px and on a desktop, light and dark, for a person
+    to look at (the README shows them)."""
     os.makedirs(folder, exist_ok=True)
     server = Server(site, free_port())
     url = server.start()
     try:
-        for width, height in [(360, 1400), (1024, 1100)]:
+        for width in [360, 1024]:
             for scheme in ["light", "dark"]:
-                d = browser(width, height)
+                d = browser(width, 800)
                 d.execute_cdp_cmd("Emulation.setEmulatedMedia", {
                     "features": [{"name": "prefers-color-scheme", "value": scheme}]})
                 d.get(url)
                 wait_ready(d)
-                time.sleep(0.3)
+                time.sleep(1.2)  # the design's second tick settles the rises
+                height = d.execute_script("return document.documentElement.scrollHeight")
+                d.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                    "width": width, "height": height, "deviceScaleFactor": 1,
+                    "mobile": width < 600})
                 d.save_screenshot(os.path.join(folder, f"page-{width}-{scheme}.png"))
-                d.find_element(By.ID, "tab-TabSheet7").click()
-                d.save_screenshot(os.path.join(folder, f"calculators-{width}-{scheme}.png"))
                 d.quit()
     finally:
         server.stop()
