@@ -9,4 +9,5 @@ set(CMAKE_CXX_LINKER_LAUNCHER env NODE_PATH=/usr/share/nodejs)
 # This emscripten's runtime takes node 18's own fetch for a browser.
 set(CMAKE_CROSSCOMPILING_EMULATOR node --no-experimental-fetch)
 
-set(CMAKE_CXX_FLAGS_RELEASE_INIT "-O2 -DNDEBUG")
+# The optimisation level is the root CMakeLists.txt's (-Os for the page's
+# core): CMake appends its own -O3 to any release flags set here.
