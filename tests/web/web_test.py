@@ -5,7 +5,8 @@ Types into the page as a user does, reads the plans off the page and holds
 them against the command line's plan for the same texts (zelcalc plan
 --csv), under both separators; then the key rules, the error box, the
 labels and axe-core's A/AA rules, and the page offline after one visit.
-What leaves the page is read back as its user's programs read it: the
+The first plan shows before the core has loaded, and what is typed meanwhile
+waits for it. What leaves the page is read back as its user's programs read it: the
 downloaded CSV and calendar against the command line's, the printed page
 through poppler; and a new version of the site is offered, then served.
 
@@ -17,6 +18,8 @@ import base64
 import collections
 import csv
 import datetime
+import functools
+import http.server
 import io
 import os
 import re
@@ -25,6 +28,7 @@ import socket
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import unittest
 
@@ -271,6 +275,49 @@ class WebPageTest(unittest.TestCase):
             yellow = sum(1 for i in range(0, len(pixels), 3)
                          if pixels[i] > 240 and pixels[i + 1] > 240 and pixels[i + 2] < 40)
             self.assertGreater(yellow, 0)
+
+    def test_typing_before_the_core_is_ready(self):
+        # A server whose core arrives late, as on a slow line.
+        class SlowCore(http.server.SimpleHTTPRequestHandler):
+            extensions_map = {".wasm": "application/wasm", ".js": "text/javascript"}
+
+            def do_GET(self):
+                if self.path.endswith(".wasm"):
+                    time.sleep(3)
+                super().do_GET()
+
+            def log_message(self, *args):
+                pass
+
+        server = http.server.ThreadingHTTPServer(
+            ("127.0.0.1", 0), functools.partial(SlowCore, directory=ARGS.site))
+        threading.Thread(target=server.serve_forever, daemon=True).start()
+        d = self.d
+        try:
+            d.get(f"http://127.0.0.1:{server.server_address[1]}/")
+            self.assertIsNone(d.execute_script("return document.documentElement.dataset.ready"))
+            shown = d.execute_script("""
+                const out = {};
+                for (const e of document.querySelectorAll('[data-field]'))
+                  out[e.dataset.field] = e.tagName === 'INPUT' ? e.value : e.textContent;
+                return out;""")
+            clear_and_type(d, "Edit1", "60")
+            clear_and_type(d, "Edit2", "1a2.5")
+            wait_ready(d)
+            time.sleep(0.2)
+            # What was typed waited for the core and went through its rules.
+            self.assertEqual([value(d, "Edit1"), value(d, "Edit2")], ["60", "12,5"])
+            self.assertEqual(page_plan(d),
+                             cli_plan("nitrate", ",", {"volume": "60", "no3": "12,5"}))
+            # What showed before the core, the plans included, is the core's
+            # own start: a second core in the page answers the same texts.
+            start = d.execute_async_script("""
+                const done = arguments[arguments.length - 1];
+                import('./core.js').then(m => m.loadCore()).then(c => done(c.start(',').texts));""")
+            self.assertEqual(shown, {f: start[f] for f in shown})
+        finally:
+            server.shutdown()
+            server.server_close()
 
     def test_key_rules(self):
         d = self.fresh(",")
