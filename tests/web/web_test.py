@@ -5,10 +5,11 @@ Types into the page as a user does, reads the plans off the page and holds
 them against the command line's plan for the same texts (zelcalc plan
 --csv), under both separators; then the key rules, the error box, the
 labels and axe-core's A/AA rules, and the page offline after one visit.
-The first plan shows before the core has loaded, and what is typed meanwhile
-waits for it. What leaves the page is read back as its user's programs read it: the
-downloaded CSV and calendar against the command line's, the printed page
-through poppler; and a new version of the site is offered, then served.
+The first plan shows before the core has loaded, and what is typed
+meanwhile waits for it. What leaves the page is read back as its user's
+programs read it: the downloaded CSV and calendar against the command
+line's, the printed page through poppler; and a new version of the site is
+offered, then served.
 
     tests/web/web_test.py --site build-web/site --cli build/app/zelcalc \
         --axe build-web/npm/node_modules/axe-core/axe.min.js [--shots DIR]
@@ -292,29 +293,38 @@ class WebPageTest(unittest.TestCase):
         server = http.server.ThreadingHTTPServer(
             ("127.0.0.1", 0), functools.partial(SlowCore, directory=ARGS.site))
         threading.Thread(target=server.serve_forever, daemon=True).start()
+        url = f"http://127.0.0.1:{server.server_address[1]}/"
         d = self.d
         try:
-            d.get(f"http://127.0.0.1:{server.server_address[1]}/")
-            self.assertIsNone(d.execute_script("return document.documentElement.dataset.ready"))
-            shown = d.execute_script("""
-                const out = {};
-                for (const e of document.querySelectorAll('[data-field]'))
-                  out[e.dataset.field] = e.tagName === 'INPUT' ? e.value : e.textContent;
-                return out;""")
-            clear_and_type(d, "Edit1", "60")
-            clear_and_type(d, "Edit2", "1a2.5")
-            wait_ready(d)
-            time.sleep(0.2)
-            # What was typed waited for the core and went through its rules.
-            self.assertEqual([value(d, "Edit1"), value(d, "Edit2")], ["60", "12,5"])
-            self.assertEqual(page_plan(d),
-                             cli_plan("nitrate", ",", {"volume": "60", "no3": "12,5"}))
-            # What showed before the core, the plans included, is the core's
-            # own start: a second core in the page answers the same texts.
-            start = d.execute_async_script("""
-                const done = arguments[arguments.length - 1];
-                import('./core.js').then(m => m.loadCore()).then(c => done(c.start(',').texts));""")
-            self.assertEqual(shown, {f: start[f] for f in shown})
+            for sep in [",", "."]:
+                with self.subTest(sep):
+                    # The separator the user chose on an earlier visit.
+                    d.get(url + "manifest.webmanifest")
+                    d.execute_script("localStorage.setItem('zelcalc.separator', arguments[0])", sep)
+                    d.get(url)
+                    self.assertIsNone(
+                        d.execute_script("return document.documentElement.dataset.ready"))
+                    shown = d.execute_script("""
+                        const out = {separator: document.getElementById('separator').value};
+                        for (const e of document.querySelectorAll('[data-field]'))
+                          out[e.dataset.field] = e.tagName === 'INPUT' ? e.value : e.textContent;
+                        return out;""")
+                    clear_and_type(d, "Edit1", "60")
+                    clear_and_type(d, "Edit2", "1a2.5")
+                    wait_ready(d)
+                    time.sleep(0.2)
+                    # What was typed waited for the core and went through its rules.
+                    self.assertEqual([value(d, "Edit1"), value(d, "Edit2")], ["60", f"12{sep}5"])
+                    self.assertEqual(page_plan(d),
+                                     cli_plan("nitrate", sep, {"volume": "60", "no3": "12,5"}))
+                    # What showed before the core, the plans included, is the
+                    # core's own start: a second core in the page answers the same.
+                    start = d.execute_async_script("""
+                        const done = arguments[arguments.length - 1];
+                        import('./core.js').then(m => m.loadCore())
+                          .then(c => done(c.start(arguments[0]).texts));""", sep)
+                    start["separator"] = sep
+                    self.assertEqual(shown, {f: start[f] for f in shown})
         finally:
             server.shutdown()
             server.server_close()
