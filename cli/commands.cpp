@@ -295,7 +295,7 @@ std::filesystem::path filePath(const std::string& utf8) {
 
 std::optional<StoreFile> storeFile(const CommonOptions& common, std::ostream& err) {
     std::filesystem::path path =
-        common.dataFile ? filePath(*common.dataFile) : store::defaultStorePath();
+        common.dataFile ? filePath(*common.dataFile) : storage::defaultStorePath();
     if (path.empty()) {
         err << "zelcalc: no folder for the tanks' file: the environment sets no "
 #ifdef _WIN32
@@ -306,20 +306,20 @@ std::optional<StoreFile> storeFile(const CommonOptions& common, std::ostream& er
                "; name the file with --data FILE\n";
         return std::nullopt;
     }
-    return StoreFile{path, store::utf8Path(path)};
+    return StoreFile{path, storage::utf8Path(path)};
 }
 
-int storeFailed(const store::StoreError& e, const std::string& file, std::ostream& err) {
+int storeFailed(const storage::StoreError& e, const std::string& file, std::ostream& err) {
     std::string what = e.what();
     if (what.starts_with(file + ": ")) what.erase(0, file.size() + 2);
     // One line, whatever names a file or a tank holds.
     what = escaped(what);
     err << "zelcalc: ";
-    if (e.fault() != store::Fault::BadName) err << escaped(file) << ": ";
+    if (e.fault() != storage::Fault::BadName) err << escaped(file) << ": ";
     // A damaged file is only ever read here (the window moves it aside);
     // SQLite's last word says how it failed, the statement before it is
     // none of the user's business.
-    if (e.fault() == store::Fault::Damaged)
+    if (e.fault() == storage::Fault::Damaged)
         what = "damaged, left as it is (" + what.substr(what.rfind(": ") + 2) + ")";
     err << what << '\n';
     return kStoreError;
@@ -327,9 +327,9 @@ int storeFailed(const store::StoreError& e, const std::string& file, std::ostrea
 
 std::u16string tankNameArgument(const std::string& bytes) {
     if (!isUtf8(bytes))
-        throw store::StoreError(store::Fault::BadName,
+        throw storage::StoreError(storage::Fault::BadName,
                                 "the tank's name '" + escaped(bytes) + "' is not UTF-8 text");
-    return store::tankName(fromUtf8(bytes));
+    return storage::tankName(fromUtf8(bytes));
 }
 
 }  // namespace zel::cli

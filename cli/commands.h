@@ -10,10 +10,6 @@
 //
 //   findCommand({"tank", "show", "Нано"}, 0) -> {&the "tank show" row, 2 words}
 //   findCommand({"plan", "--json"}, 0)       -> {&the "plan" row, 1 word}
-//
-// (The storage's namespace zel::store and numrules' function zel::store()
-// cannot meet in one file: a command file reads numbers through calc, never
-// through numrules/numbers.h.)
 
 #include <filesystem>
 #include <functional>
@@ -200,7 +196,7 @@ std::optional<StoreFile> storeFile(const CommonOptions& common, std::ostream& er
 
 // A store fault as one line naming the file (exit 1):
 //   "zelcalc: /home/me/t.db: no tank named 'Нано'"
-int storeFailed(const store::StoreError& e, const std::string& file, std::ostream& err);
+int storeFailed(const storage::StoreError& e, const std::string& file, std::ostream& err);
 
 // A tank's name as given: UTF-8, blanks at the ends trimmed. Raises
 // StoreError(BadName).

@@ -99,20 +99,20 @@ int runExport(Context& c) {
     if (!file) return kStoreError;
     std::string text;
     try {
-        store::Store s(file->path);
-        std::vector<store::Tank> tanks;
+        storage::Store s(file->path);
+        std::vector<storage::Tank> tanks;
         if (tank) {
             const std::u16string name = tankNameArgument(*tank);
-            const std::optional<store::Tank> t = s.find(name);
+            const std::optional<storage::Tank> t = s.find(name);
             if (!t)
-                throw store::StoreError(store::Fault::NoTank,
+                throw storage::StoreError(storage::Fault::NoTank,
                                         "no tank named '" + toUtf8(name) + "'");
             tanks.push_back(*t);
         } else {
             tanks = s.tanks();
         }
-        text = store::exportTanks(std::move(tanks));
-    } catch (const store::StoreError& e) {
+        text = storage::exportTanks(std::move(tanks));
+    } catch (const storage::StoreError& e) {
         return storeFailed(e, file->name, c.err);
     }
     if (targets.empty() || targets[0] == "-") return emit(c.out, c.err, text);
@@ -153,28 +153,28 @@ int runImport(Context& c) {
               << ": " << problem << '\n';
         return kStoreError;
     }
-    std::vector<store::Tank> tanks;
+    std::vector<storage::Tank> tanks;
     try {
-        tanks = store::importTanks(*bytes);
-    } catch (const store::StoreError& e) {
+        tanks = storage::importTanks(*bytes);
+    } catch (const storage::StoreError& e) {
         return storeFailed(e, sourceName, c.err);
     }
 
     const std::optional<StoreFile> file = storeFile(common, c.err);
     if (!file) return kStoreError;
     try {
-        store::Store s(file->path);
+        storage::Store s(file->path);
         // Names in use are refused before the store is opened for writing,
         // so that a refused import leaves even an older schema as it was.
         if (!replace)
-            for (const store::Tank& t : tanks)
+            for (const storage::Tank& t : tanks)
                 if (s.find(t.name))
-                    throw store::StoreError(store::Fault::NameTaken,
+                    throw storage::StoreError(storage::Fault::NameTaken,
                                             "a tank named '" + toUtf8(t.name) +
                                                 "' exists already (--replace replaces it)");
         // A file of no tanks makes no store.
         if (!tanks.empty()) s.import(tanks, replace);
-    } catch (const store::StoreError& e) {
+    } catch (const storage::StoreError& e) {
         return storeFailed(e, file->name, c.err);
     }
     return kOk;

@@ -234,13 +234,13 @@ int runReport(Context& c) {
         if (!file) return kStoreError;
         try {
             const std::u16string name = tankNameArgument(*o.tank);
-            store::Store s(file->path);
-            const std::optional<store::Tank> found = s.find(name);
+            storage::Store s(file->path);
+            const std::optional<storage::Tank> found = s.find(name);
             if (!found)
-                throw store::StoreError(store::Fault::NoTank,
+                throw storage::StoreError(storage::Fault::NoTank,
                                         "no tank named '" + toUtf8(name) + "'");
             tank = found->inputs;
-        } catch (const store::StoreError& e) {
+        } catch (const storage::StoreError& e) {
             return storeFailed(e, file->name, c.err);
         }
     }

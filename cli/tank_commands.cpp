@@ -52,17 +52,17 @@ std::optional<std::vector<std::string>> readNames(const Context& c, CommonOption
     return got;
 }
 
-store::Tank existing(store::Store& s, std::u16string_view name) {
-    std::optional<store::Tank> tank = s.find(name);
+storage::Tank existing(storage::Store& s, std::u16string_view name) {
+    std::optional<storage::Tank> tank = s.find(name);
     if (!tank)
-        throw store::StoreError(store::Fault::NoTank, "no tank named '" + toUtf8(name) + "'");
+        throw storage::StoreError(storage::Fault::NoTank, "no tank named '" + toUtf8(name) + "'");
     return *tank;
 }
 
 // Each tank as the export file writes it, so that a script reads one shape
 // from `tank list --json`, `tank show --json` and `export`.
-std::vector<Json> tankObjects(const std::vector<store::Tank>& tanks) {
-    return Json::parse(store::exportTanks(tanks)).find("tanks")->items();
+std::vector<Json> tankObjects(const std::vector<storage::Tank>& tanks) {
+    return Json::parse(storage::exportTanks(tanks)).find("tanks")->items();
 }
 
 // The tank under the window's captions, its texts with the separator in
@@ -73,7 +73,7 @@ std::vector<Json> tankObjects(const std::vector<store::Tank>& tanks) {
 //   Режим: nitrate — ZEL Macro по NO3
 //   Создан: 2026-12-14T09:30:00Z
 //   Изменён: 2026-12-14T09:30:00Z
-std::string tankText(const store::Tank& t, char16_t sep) {
+std::string tankText(const storage::Tank& t, char16_t sep) {
     std::u16string text = u"Аквариум: " + t.name + u"\n";
     for (std::size_t i = 0; i < kTankFields.size(); ++i) {
         const std::u16string_view caption = kInputCaptions[i];
@@ -101,10 +101,10 @@ int runTankList(Context& c) {
     if (!readNames(c, common, {}, status)) return status;
     const std::optional<StoreFile> file = storeFile(common, c.err);
     if (!file) return kStoreError;
-    std::vector<store::Tank> tanks;
+    std::vector<storage::Tank> tanks;
     try {
-        tanks = store::Store(file->path).tanks();
-    } catch (const store::StoreError& e) {
+        tanks = storage::Store(file->path).tanks();
+    } catch (const storage::StoreError& e) {
         return storeFailed(e, file->name, c.err);
     }
     if (common.format == Format::Json) {
@@ -113,7 +113,7 @@ int runTankList(Context& c) {
         return emit(c.out, c.err, list.dump() + "\n");
     }
     std::string names;
-    for (const store::Tank& t : tanks) names += toUtf8(t.name) + "\n";
+    for (const storage::Tank& t : tanks) names += toUtf8(t.name) + "\n";
     return emit(c.out, c.err, names);
 }
 
@@ -124,12 +124,12 @@ int runTankShow(Context& c) {
     if (!names) return status;
     const std::optional<StoreFile> file = storeFile(common, c.err);
     if (!file) return kStoreError;
-    store::Tank tank;
+    storage::Tank tank;
     try {
         const std::u16string name = tankNameArgument((*names)[0]);
-        store::Store s(file->path);
+        storage::Store s(file->path);
         tank = existing(s, name);
-    } catch (const store::StoreError& e) {
+    } catch (const storage::StoreError& e) {
         return storeFailed(e, file->name, c.err);
     }
     if (common.format == Format::Json)
@@ -176,8 +176,8 @@ int runTankSave(Context& c) {
     if (!file) return kStoreError;
     try {
         const std::u16string name = tankNameArgument(names[0]);
-        store::Store s(file->path);
-        const std::optional<store::Tank> old = s.find(name);
+        storage::Store s(file->path);
+        const std::optional<storage::Tank> old = s.find(name);
         TankInputs inputs = old ? inputsIn(old->inputs, sep) : designInputs(sep);
         for (const Given& t : texts) inputs.texts[t.index] = fromUtf8(t.bytes);
         if (mode) inputs.mode = *mode;
@@ -185,7 +185,7 @@ int runTankSave(Context& c) {
             s.update(name, inputs);
         else
             s.create(name, inputs);
-    } catch (const store::StoreError& e) {
+    } catch (const storage::StoreError& e) {
         return storeFailed(e, file->name, c.err);
     }
     return kOk;
@@ -201,15 +201,15 @@ int runTankRename(Context& c) {
     try {
         const std::u16string from = tankNameArgument((*names)[0]);
         const std::u16string to = tankNameArgument((*names)[1]);
-        store::Store s(file->path);
+        storage::Store s(file->path);
         // Asked before the change, so that a refused one opens the file
         // for reading only (no file made, no schema brought up to date).
         (void)existing(s, from);
         if (to != from && s.find(to))
-            throw store::StoreError(store::Fault::NameTaken,
+            throw storage::StoreError(storage::Fault::NameTaken,
                                     "a tank named '" + toUtf8(to) + "' exists already");
         s.rename(from, to);
-    } catch (const store::StoreError& e) {
+    } catch (const storage::StoreError& e) {
         return storeFailed(e, file->name, c.err);
     }
     return kOk;
@@ -224,10 +224,10 @@ int runTankDelete(Context& c) {
     if (!file) return kStoreError;
     try {
         const std::u16string name = tankNameArgument((*names)[0]);
-        store::Store s(file->path);
+        storage::Store s(file->path);
         (void)existing(s, name);
         s.remove(name);
-    } catch (const store::StoreError& e) {
+    } catch (const storage::StoreError& e) {
         return storeFailed(e, file->name, c.err);
     }
     return kOk;

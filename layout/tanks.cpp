@@ -16,7 +16,7 @@ std::u16string quotedName(std::u16string_view name) {
 }
 
 std::u16string fileName(const std::filesystem::path& path) {
-    return fromUtf8(store::utf8Path(path));
+    return fromUtf8(storage::utf8Path(path));
 }
 
 // The first field whose text a save refuses, said with its caption.
@@ -37,35 +37,35 @@ TankOutcome refused(std::u16string message) {
 
 }  // namespace
 
-std::u16string faultMessage(const store::StoreError& e, const std::filesystem::path& path) {
+std::u16string faultMessage(const storage::StoreError& e, const std::filesystem::path& path) {
     const std::u16string file = quotedName(fileName(path));
     const std::u16string detail = fromUtf8(e.what());
     switch (e.fault()) {
-        case store::Fault::Damaged:
+        case storage::Fault::Damaged:
             return u"Файл аквариумов " + file + u" повреждён и не читается.";
-        case store::Fault::Newer:
+        case storage::Fault::Newer:
             return u"Файл аквариумов " + file +
                    u" записан более новой версией программы: его можно только читать. "
                    u"Изменения не сохранены.";
-        case store::Fault::Unreadable:
+        case storage::Fault::Unreadable:
             return u"Файл аквариумов " + file +
                    u" записан более новой версией программы и не может быть прочитан.";
-        case store::Fault::Locked:
+        case storage::Fault::Locked:
             return u"Файл аквариумов " + file +
                    u" занят другой программой. Изменения не сохранены; попробуйте ещё раз.";
-        case store::Fault::ReadOnly:
+        case storage::Fault::ReadOnly:
             return u"Нет права записи в " + file + u". Изменения не сохранены.";
-        case store::Fault::Full:
+        case storage::Fault::Full:
             return u"Диск заполнен: " + file + u" не записан. Изменения не сохранены.";
-        case store::Fault::NameTaken:
+        case storage::Fault::NameTaken:
             return u"Аквариум с таким названием уже есть.";
-        case store::Fault::BadName:
+        case storage::Fault::BadName:
             return u"Название аквариума не может быть пустым или содержать управляющие символы.";
-        case store::Fault::NoTank:
+        case storage::Fault::NoTank:
             return u"Этого аквариума больше нет в файле " + file + u".";
-        case store::Fault::BadImport:
+        case storage::Fault::BadImport:
             return u"Файл не импортирован, ничего не изменено: " + detail;
-        case store::Fault::Io:
+        case storage::Fault::Io:
             break;
     }
     return u"Не удалось прочитать или записать " + file + u": " + detail;
@@ -74,18 +74,18 @@ std::u16string faultMessage(const store::StoreError& e, const std::filesystem::p
 TankDesk::TankDesk(std::filesystem::path path, int busyMs)
     : path_(std::move(path)), store_(path_, busyMs) {}
 
-TankOutcome TankDesk::failed(const store::StoreError& e) const {
+TankOutcome TankDesk::failed(const storage::StoreError& e) const {
     return refused(faultMessage(e, path_));
 }
 
 TankOutcome TankDesk::unreadable() const {
-    return failed(store::StoreError(store::Fault::Unreadable, ""));
+    return failed(storage::StoreError(storage::Fault::Unreadable, ""));
 }
 
 void TankDesk::reload() {
     names_.clear();
     if (broken_ || path_.empty()) return;
-    for (const store::Tank& t : store_.tanks()) names_.push_back(t.name);
+    for (const storage::Tank& t : store_.tanks()) names_.push_back(t.name);
     if (open_) {
         if (const auto t = store_.find(*open_))
             saved_ = t->inputs;
@@ -108,21 +108,21 @@ TankStart TankDesk::start() {
             saved_ = t->inputs;
             s.inputs = t->inputs;
         }
-    } catch (const store::StoreError& e) {
+    } catch (const storage::StoreError& e) {
         names_.clear();
-        if (e.fault() == store::Fault::Damaged) {
+        if (e.fault() == storage::Fault::Damaged) {
             store_.close();
             s.problem = faultMessage(e, path_);
             try {
-                const auto aside = store::moveAside(path_);
+                const auto aside = storage::moveAside(path_);
                 s.problem += u" Он сохранён под именем " + quotedName(fileName(aside)) +
                              u"; новый файл будет создан при следующем сохранении.";
-            } catch (const store::StoreError& moveFailed) {
+            } catch (const storage::StoreError& moveFailed) {
                 broken_ = true;
                 s.problem += u" " + fromUtf8(moveFailed.what());
             }
         } else {
-            broken_ = e.fault() == store::Fault::Unreadable;
+            broken_ = e.fault() == storage::Fault::Unreadable;
             s.problem = faultMessage(e, path_);
         }
     }
@@ -154,7 +154,7 @@ bool TankDesk::refresh() {
         const auto saved = saved_;
         reload();
         return names != names_ || open != open_ || saved != saved_;
-    } catch (const store::StoreError&) {
+    } catch (const storage::StoreError&) {
         // Said when the user next acts on the store.
         return false;
     }
@@ -163,12 +163,12 @@ bool TankDesk::refresh() {
 TankOutcome TankDesk::open(std::u16string_view name) {
     try {
         const auto t = store_.find(name);
-        if (!t) throw store::StoreError(store::Fault::NoTank, "no tank");
+        if (!t) throw storage::StoreError(storage::Fault::NoTank, "no tank");
         open_ = t->name;
         saved_ = t->inputs;
         store_.setLastOpened(t->name);
         return {true, {}, t->inputs};
-    } catch (const store::StoreError& e) {
+    } catch (const storage::StoreError& e) {
         return failed(e);
     }
 }
@@ -181,7 +181,7 @@ TankOutcome TankDesk::save(const TankInputs& current) {
         saved_ = store_.update(*open_, current).inputs;
         reload();
         return {};
-    } catch (const store::StoreError& e) {
+    } catch (const storage::StoreError& e) {
         return failed(e);
     }
 }
@@ -191,25 +191,25 @@ TankOutcome TankDesk::saveAs(std::u16string_view name, const TankInputs& current
     if (broken_) return unreadable();
     if (path_.empty()) return refused(u"Нет места для файла аквариумов: задайте его параметром --data.");
     try {
-        const store::Tank t = store_.create(name, current);
+        const storage::Tank t = store_.create(name, current);
         open_ = t.name;
         saved_ = t.inputs;
         store_.setLastOpened(t.name);
         reload();
         return {};
-    } catch (const store::StoreError& e) {
+    } catch (const storage::StoreError& e) {
         return failed(e);
     }
 }
 
 TankOutcome TankDesk::rename(std::u16string_view from, std::u16string_view to) {
     try {
-        const std::u16string name = store::tankName(to);
+        const std::u16string name = storage::tankName(to);
         store_.rename(from, name);
         if (open_ == from) open_ = name;
         reload();
         return {};
-    } catch (const store::StoreError& e) {
+    } catch (const storage::StoreError& e) {
         return failed(e);
     }
 }
@@ -223,7 +223,7 @@ TankOutcome TankDesk::remove(std::u16string_view name) {
         }
         reload();
         return {};
-    } catch (const store::StoreError& e) {
+    } catch (const storage::StoreError& e) {
         return failed(e);
     }
 }
@@ -235,7 +235,7 @@ TankOutcome TankDesk::undoRemove() {
         removed_.pop_back();
         reload();
         return {};
-    } catch (const store::StoreError& e) {
+    } catch (const storage::StoreError& e) {
         return failed(e);
     }
 }
@@ -246,8 +246,8 @@ TankOutcome TankDesk::defaults(char16_t separator) {
 
 std::optional<std::string> TankDesk::exportText(std::u16string* problem) {
     try {
-        return store::exportTanks(store_.tanks());
-    } catch (const store::StoreError& e) {
+        return storage::exportTanks(store_.tanks());
+    } catch (const storage::StoreError& e) {
         if (problem) *problem = faultMessage(e, path_);
         return std::nullopt;
     }
@@ -256,11 +256,11 @@ std::optional<std::string> TankDesk::exportText(std::u16string* problem) {
 TankOutcome TankDesk::importNames(const std::string& text,
                                   std::vector<std::u16string>* existing) {
     try {
-        for (const store::Tank& t : store::importTanks(text))
+        for (const storage::Tank& t : storage::importTanks(text))
             if (std::find(names_.begin(), names_.end(), t.name) != names_.end())
                 existing->push_back(t.name);
         return {};
-    } catch (const store::StoreError& e) {
+    } catch (const storage::StoreError& e) {
         return failed(e);
     }
 }
@@ -268,10 +268,10 @@ TankOutcome TankDesk::importNames(const std::string& text,
 TankOutcome TankDesk::import(const std::string& text, bool replace) {
     if (broken_) return unreadable();
     try {
-        store_.import(store::importTanks(text), replace);
+        store_.import(storage::importTanks(text), replace);
         reload();
         return {};
-    } catch (const store::StoreError& e) {
+    } catch (const storage::StoreError& e) {
         return failed(e);
     }
 }

@@ -119,16 +119,16 @@ class TankDesk {
     TankOutcome import(const std::string& text, bool replace);
 
   private:
-    TankOutcome failed(const store::StoreError& e) const;
+    TankOutcome failed(const storage::StoreError& e) const;
     TankOutcome unreadable() const;
     void reload();
 
     std::filesystem::path path_;
-    store::Store store_;
+    storage::Store store_;
     std::vector<std::u16string> names_;
     std::optional<std::u16string> open_;
     std::optional<TankInputs> saved_;  // the open tank as saved
-    std::vector<store::Tank> removed_;
+    std::vector<storage::Tank> removed_;
     bool broken_ = false;  // unreadable: nothing is read or written
 };
 
@@ -138,6 +138,6 @@ class TankDesk {
 void openInto(Form& form, const TankInputs& inputs);
 
 // A store fault in the windows' words, naming the file.
-std::u16string faultMessage(const store::StoreError& e, const std::filesystem::path& path);
+std::u16string faultMessage(const storage::StoreError& e, const std::filesystem::path& path);
 
 }  // namespace zel::layout

@@ -81,7 +81,7 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.zelcalc"));
     // The tanks' file: --data FILE, or the platform's place for it.
     const std::optional<std::string> data = zel::cli::windowDataFile(args);
-    zel::ui::TForm2 form2(data ? std::filesystem::path(*data) : zel::store::defaultStorePath());
+    zel::ui::TForm2 form2(data ? std::filesystem::path(*data) : zel::storage::defaultStorePath());
     form2.show();
     return app.exec();
 }

@@ -104,8 +104,8 @@ class TankTab : public QObject {
     void showState();
 
     TForm2& window_;
-    // Held apart: the store's header and the number rules' both name
-    // zel::store, so this header includes neither.
+    // Held through a pointer, so that the window's headers stay free of
+    // the store's.
     std::unique_ptr<layout::TankDesk> desk_;
     std::u16string startProblem_;
     NameDialog nameDialog_;

@@ -43,7 +43,7 @@ class TForm2 : public QWidget {
     // No store: the tanks tab lists nothing and saving says there is no
     // place for a file (the tests' windows never touch the user's tanks).
     explicit TForm2(QWidget* parent = nullptr);
-    // The tanks kept in `storePath` (zel::store::defaultStorePath(), or
+    // The tanks kept in `storePath` (zel::storage::defaultStorePath(), or
     // --data FILE): the window opens the tank opened last, if any.
     explicit TForm2(std::filesystem::path storePath, QWidget* parent = nullptr);
 

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-namespace zel::store {
+namespace zel::storage {
 
 std::string utf8Path(const std::filesystem::path& path) {
     const std::u8string s = path.u8string();
@@ -173,4 +173,4 @@ void Transaction::commit() {
     done_ = true;
 }
 
-}  // namespace zel::store
+}  // namespace zel::storage

@@ -22,7 +22,7 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-namespace zel::store {
+namespace zel::storage {
 
 enum class Fault {
     Damaged,     // not a database, cut off, or failing its integrity check
@@ -132,4 +132,4 @@ class Transaction {
 // A file name as SQLite and the messages take it: UTF-8.
 std::string utf8Path(const std::filesystem::path& path);
 
-}  // namespace zel::store
+}  // namespace zel::storage

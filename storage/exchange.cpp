@@ -6,7 +6,7 @@
 #include "calc/json.h"
 #include "numrules/errors.h"
 
-namespace zel::store {
+namespace zel::storage {
 namespace {
 
 // The five inputs under their command-line names, in the header's order.
@@ -147,4 +147,4 @@ std::vector<Tank> importTanks(std::string_view data) {
     return tanks;
 }
 
-}  // namespace zel::store
+}  // namespace zel::storage

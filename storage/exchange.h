@@ -35,7 +35,7 @@
 
 #include "storage/store.h"
 
-namespace zel::store {
+namespace zel::storage {
 
 inline constexpr std::string_view kExchangeFormat = "zelcalc-tanks";
 inline constexpr int kExchangeVersion = 1;
@@ -47,4 +47,4 @@ std::string exportTanks(std::vector<Tank> tanks);
 //   "tanks[1].po4: '1a' is not a valid floating point value."
 std::vector<Tank> importTanks(std::string_view text);
 
-}  // namespace zel::store
+}  // namespace zel::storage

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-namespace zel::store {
+namespace zel::storage {
 
 std::filesystem::path defaultStorePath() {
 #ifdef _WIN32
@@ -24,4 +24,4 @@ std::filesystem::path defaultStorePath() {
 #endif
 }
 
-}  // namespace zel::store
+}  // namespace zel::storage

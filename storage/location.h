@@ -6,10 +6,10 @@
 
 #include <filesystem>
 
-namespace zel::store {
+namespace zel::storage {
 
 // Empty when the environment names no home for it (no HOME, no
 // LOCALAPPDATA).
 std::filesystem::path defaultStorePath();
 
-}  // namespace zel::store
+}  // namespace zel::storage

@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace zel::store {
+namespace zel::storage {
 namespace {
 
 // Each step brings a file from the version before it to its own.
@@ -78,4 +78,4 @@ void migrate(Database& db, int target) {
     t.commit();
 }
 
-}  // namespace zel::store
+}  // namespace zel::storage

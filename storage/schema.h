@@ -14,7 +14,7 @@
 
 #include "storage/database.h"
 
-namespace zel::store {
+namespace zel::storage {
 
 inline constexpr int kSchemaVersion = 2;
 // What a program that knows kSchemaVersion writes as the oldest reader:
@@ -32,4 +32,4 @@ SchemaVersion readVersion(Database& db);
 // leaves the file as it was.
 void migrate(Database& db, int target = kSchemaVersion);
 
-}  // namespace zel::store
+}  // namespace zel::storage

@@ -12,7 +12,7 @@
 #include <sys/stat.h>
 #endif
 
-namespace zel::store {
+namespace zel::storage {
 namespace {
 
 bool isSpace(char16_t c) {
@@ -342,4 +342,4 @@ std::filesystem::path moveAside(const std::filesystem::path& file) {
     return aside;
 }
 
-}  // namespace zel::store
+}  // namespace zel::storage

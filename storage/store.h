@@ -18,7 +18,7 @@
 #include "calc/tankinputs.h"
 #include "storage/database.h"
 
-namespace zel::store {
+namespace zel::storage {
 
 struct Tank {
     std::u16string name;
@@ -100,4 +100,4 @@ class Store {
 // and returns its new name. Never deletes or overwrites anything. Raises Io.
 std::filesystem::path moveAside(const std::filesystem::path& file);
 
-}  // namespace zel::store
+}  // namespace zel::storage

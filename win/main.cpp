@@ -42,7 +42,7 @@ std::filesystem::path storePath() {
     for (int i = 1; argv && i < argc; ++i) args.push_back(utf8(argv[i]));
     LocalFree(argv);
     const std::optional<std::string> data = zel::cli::windowDataFile(args);
-    if (!data) return zel::store::defaultStorePath();
+    if (!data) return zel::storage::defaultStorePath();
     const std::filesystem::path file(wide(*data));
     // Absolute, so that the status line names it whole.
     std::error_code ec;

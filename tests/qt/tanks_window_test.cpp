@@ -125,14 +125,14 @@ class TanksWindowTest : public QObject {
         QTemporaryDir data;
         const QByteArray xdg = qgetenv("XDG_DATA_HOME");
         qputenv("XDG_DATA_HOME", data.path().toUtf8());
-        const std::filesystem::path path = store::defaultStorePath();
+        const std::filesystem::path path = storage::defaultStorePath();
         if (xdg.isNull())
             qunsetenv("XDG_DATA_HOME");
         else
             qputenv("XDG_DATA_HOME", xdg);
         QCOMPARE(QString::fromStdString(path.string()), data.filePath("zelcalc/zelcalc.db"));
         if (file) {
-            store::Store s(path);
+            storage::Store s(path);
             s.create(u"Нано", nano());
             s.remove(u"Нано");
         }
@@ -166,7 +166,7 @@ class TanksWindowTest : public QObject {
     void startWithSavedTank() {
         QTemporaryDir data;
         {
-            store::Store s(storeIn(data));
+            storage::Store s(storeIn(data));
             TankInputs big = designInputs(u',');
             big.texts[0] = u"200";
             s.create(u"Большой", big);
@@ -311,7 +311,7 @@ class TanksWindowTest : public QObject {
     void openFromTheList() {
         QFETCH(bool, enter);
         QTemporaryDir data;
-        store::Store(storeIn(data)).create(u"Нано", nano());
+        storage::Store(storeIn(data)).create(u"Нано", nano());
         Window x(storeIn(data));
         x.w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&x.w));
@@ -356,8 +356,8 @@ class TanksWindowTest : public QObject {
         QFETCH(QString, volume);
         QFETCH(int, asked);
         QTemporaryDir from, to, files;
-        store::Store(storeIn(from)).create(u"Нано", nano());
-        if (inUse) store::Store(storeIn(to)).create(u"Нано", designInputs(u','));
+        storage::Store(storeIn(from)).create(u"Нано", nano());
+        if (inUse) storage::Store(storeIn(to)).create(u"Нано", designInputs(u','));
         const QString file = files.filePath("tanks");
         {
             Window x(storeIn(from));
@@ -382,7 +382,7 @@ class TanksWindowTest : public QObject {
             QVERIFY2(y.boxes[0].startsWith(QString::fromUtf16(u"Файл не импортирован")),
                      qPrintable(y.boxes[0]));
         QCOMPARE(y.listed(), QStringList{"Нано"});
-        const auto tank = store::Store(storeIn(to)).find(u"Нано");
+        const auto tank = storage::Store(storeIn(to)).find(u"Нано");
         QVERIFY(tank);
         QCOMPARE(q(tank->inputs.texts[0]), volume);
     }
@@ -403,7 +403,7 @@ class TanksWindowTest : public QObject {
     // Typing never changes a saved tank, and closing neither asks nor saves.
     void closingKeepsTheSavedTank() {
         QTemporaryDir data;
-        store::Store(storeIn(data)).create(u"Нано", nano());
+        storage::Store(storeIn(data)).create(u"Нано", nano());
         {
             Window x(storeIn(data));
             x.w.show();
@@ -415,7 +415,7 @@ class TanksWindowTest : public QObject {
             QVERIFY(x.w.close());
             QCOMPARE(x.prompts.size() + x.confirms.size() + x.boxes.size(), 0);
         }
-        QCOMPARE(store::Store(storeIn(data)).find(u"Нано")->inputs, nano());
+        QCOMPARE(storage::Store(storeIn(data)).find(u"Нано")->inputs, nano());
     }
 };
 

@@ -169,7 +169,7 @@ class ThemeTest : public QObject {
         if (dark && !switchedWhileOpen) QApplication::setPalette(darkPalette());
         QTemporaryDir data;
         const std::filesystem::path store = data.filePath("zelcalc.db").toStdString();
-        zel::store::Store(store).create(u"Нано", designInputs(u','));
+        zel::storage::Store(store).create(u"Нано", designInputs(u','));
         TForm2 w(store);
         if (dark && switchedWhileOpen) QApplication::setPalette(darkPalette());
         w.Timer1->stop();

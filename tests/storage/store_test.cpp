@@ -29,7 +29,7 @@
 #endif
 
 using namespace zel;
-using namespace zel::store;
+using namespace zel::storage;
 namespace fs = std::filesystem;
 
 namespace {

@@ -1176,7 +1176,7 @@ std::string bytesOf(const fs::path& file) {
 // box and moved aside whole); the tank opened last, with its mode, its
 // texts in the fields and no pass run yet. Starting writes nothing.
 void tankStart() {
-    using store::Store;
+    using storage::Store;
     struct Case {
         const char* what;
         void (*make)(const fs::path& file);
@@ -1296,7 +1296,7 @@ void tankButtons() {
     const std::wstring dataFile = L"\nФайл данных: " + x.store.wstring();
     const auto status = [&] { return x.text(x.control(kTankStatus)); };
     const auto savedVolume = [&](const std::wstring& tank) {
-        const auto t = store::Store(x.store).find(std::u16string(tank.begin(), tank.end()));
+        const auto t = storage::Store(x.store).find(std::u16string(tank.begin(), tank.end()));
         return t ? wide(t->inputs.texts[0]) : L"(none)";
     };
     check(!x.enabled(kTankOpen) && !x.enabled(kTankRename) && !x.enabled(kTankDelete) &&
