@@ -62,6 +62,12 @@ wineserver -w
 status=0
 wineserver -p </dev/null >/dev/null 2>&1
 wine cmd /c exit </dev/null >/dev/null 2>&1
+# A fresh prefix takes a locale's settings on the first program run under
+# it, and that first run may still read the previous ones: the console
+# program runs once under each locale the tests use before they start.
+for loc in ru_RU.UTF-8 C.UTF-8; do
+    LANG=$loc LC_ALL=$loc wine "$dir/zelcalc-cli.exe" --version </dev/null >/dev/null 2>&1 || true
+done
 ctest --test-dir "$dir" --output-on-failure -LE wineserver-w </dev/null || status=1
 wineserver -k
 wineserver -w
