@@ -5,13 +5,14 @@
 #include <QRadioButton>
 
 #include "calc/plangrid.h"
+#include "layout/labels.h"
 #include "layout/tanks.h"
 #include "qt/window.h"
 
 namespace zel::ui {
 namespace {
 
-const QString kRisePhrase = QStringLiteral("повышение концентрации после разовой дозы, мг/л");
+const QString kRisePhrase = QString::fromUtf16(layout::kRisePhrase);
 
 QString labelText(const Registry& r, const char* name) {
     const QLabel* l = r.get<QLabel>(QString::fromLatin1(name));
@@ -59,37 +60,12 @@ void nameGrid(const Registry& r, int variant) {
 
 void nameFieldsForAccessibility(TForm2& w) {
     const Registry& r = w.controls();
-    const auto field = [&](int f) { return r.edit(f); };
     const auto label = [&](const char* n) { return labelText(r, n); };
 
-    // Header inputs and the mode buttons, by the label on their row.
-    setName(field(Edit1), label("Label1"));
-    setName(field(Edit2), label("Label2"));
-    setName(field(Edit3), label("Label3"));
-    setName(field(Edit4), label("Label5"));
-    setName(field(Edit5), label("Label6"));
-    setName(w.RzRadioButton1, label("Label2"));
-    setName(w.RzRadioButton2, label("Label3"));
-    setName(w.RzRadioButton3, label("Label43"));
-
-    // Corrective doses: the caption above the row, then the column.
-    const QString phosphate = label("Label14"), nitrate = label("Label15");
-    setName(field(Edit71), joined({label("Label12"), phosphate}));
-    setName(field(Edit72), joined({label("Label12"), nitrate}));
-    setName(field(Edit73), joined({label("Label13"), phosphate}));
-    setName(field(Edit74), joined({label("Label13"), nitrate}));
-    setName(field(Edit76), joined({label("Label16"), phosphate}));
-    setName(field(Edit77), joined({label("Label16"), nitrate}));
-    setName(field(Edit75), joined({label("Label19"), phosphate}));
-    setName(field(Edit78), joined({label("Label19"), nitrate}));
-
-    // Phosphate dose and remineralization: the caption on the left.
-    setName(field(Edit79), label("Label20"));
-    setName(field(Edit80), label("Label21"));
-    setName(field(Edit81), label("Label22"));
-    setName(field(Edit82), label("Label31"));
-    setName(field(Edit83), label("Label32"));
-    setName(field(Edit84), label("Label33"));
+    // Inputs, results and mode buttons, by the captions the layout names.
+    for (const layout::NamedBy& n : layout::kNamedBy)
+        setName(r.widget(QString::fromLatin1(n.control)),
+                joined({label(n.labels[0]), n.labels[1] ? label(n.labels[1]) : QString()}));
 
     nameGrid(r, 0);
     nameGrid(r, 1);
