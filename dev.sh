@@ -86,6 +86,13 @@ build() {
     cmake --build "$dir" --parallel "$(nproc)"
 }
 
+# Runs a stage of the tests and says how long it took.
+timed() {
+    local start=$SECONDS
+    "$@"
+    echo "== ${*:1:2}: $((SECONDS - start)) s"
+}
+
 suite() {
     build "$@"
     ctest --test-dir "$1" --output-on-failure --parallel "$(nproc)"
@@ -122,14 +129,14 @@ case "${1:-}" in
         ;;
     test)
         install_missing "${PACKAGE_TOOLS[@]}" "${WINDOWS_TOOLS[@]}" "${WEB_TOOLS[@]}"
-        suite build -DBUILD_TESTING=ON
-        suite build-san -DBUILD_TESTING=ON -DZEL_SANITIZE=ON
-        tools/soft-extended-check.sh build-soft
-        tools/arm64-check.sh build-arm64
-        tools/fuzz-check.sh "${ZEL_FUZZ_SECONDS:-60}"
-        tools/package-check.sh build-deb
-        tools/windows-check.sh build-win
-        tools/web-check.sh build-web
+        timed suite build -DBUILD_TESTING=ON
+        timed suite build-san -DBUILD_TESTING=ON -DZEL_SANITIZE=ON
+        timed tools/soft-extended-check.sh build-soft
+        timed tools/arm64-check.sh build-arm64
+        timed tools/fuzz-check.sh "${ZEL_FUZZ_SECONDS:-60}"
+        timed tools/package-check.sh build-deb
+        timed tools/windows-check.sh build-win
+        timed tools/web-check.sh build-web
         ;;
     package)
         install_missing "${PACKAGE_TOOLS[@]}"

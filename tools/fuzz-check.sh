@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang (the number rules, the command line run
 # in-process, the plan writers, the tanks file's reader) and runs each for a
-# bounded time (default 60 s) from its seed corpus. New inputs go to a
-# scratch copy, so the committed corpus stays as it is.
+# bounded time (default 60 s) from its seed corpus, as many at once as there
+# are cores. New inputs go to a scratch copy, so the committed corpus stays
+# as it is.
 #   tools/fuzz-check.sh [seconds]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,15 +13,35 @@ cmake --build build-fuzz --parallel "$(nproc)"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 targets=(convert display round cli planwriters import)
-for target in "${targets[@]}"; do
-    mkdir -p "$scratch/$target"
-    cp tests/fuzz/corpus/$target/* "$scratch/$target/"
+# One target on each core at a time, each in a folder of its own, where
+# libFuzzer leaves a failing input.
+fuzz() {
+    local target=$1 work="$scratch/$1"
+    mkdir -p "$work/corpus"
+    cp tests/fuzz/corpus/$target/* "$work/corpus/"
+    (cd "$work" && "$OLDPWD/build-fuzz/tests/fuzz/fuzz_$target" corpus \
+        -max_total_time="$seconds" -print_final_stats=1 >log 2>&1) || true
     echo "fuzz_$target: ${seconds} s"
-    (cd "$scratch" && "$OLDPWD/build-fuzz/tests/fuzz/fuzz_$target" "$scratch/$target" \
-        -max_total_time="$seconds" -print_final_stats=1 2>&1 | grep -E 'number_of_executed_units|ERROR|SUMMARY|Done' || true)
-    if ls "$scratch"/crash-* "$scratch"/leak-* "$scratch"/timeout-* >/dev/null 2>&1; then
-        echo "fuzz_$target found a failing input:" "$scratch"/crash-* >&2
-        exit 1
+    grep -E 'number_of_executed_units|ERROR|SUMMARY|Done' "$work/log" || true
+    if ls "$work"/crash-* "$work"/leak-* "$work"/timeout-* "$work"/oom-* >/dev/null 2>&1; then
+        echo "fuzz_$target found a failing input:" "$work"/crash-* "$work"/leak-* \
+            "$work"/timeout-* "$work"/oom-* 2>/dev/null >&2
+        return 1
     fi
+}
+failed=0
+running=0
+for target in "${targets[@]}"; do
+    if [ "$running" -ge "$(nproc)" ]; then
+        wait -n || failed=$((failed + 1))
+        running=$((running - 1))
+    fi
+    fuzz "$target" &
+    running=$((running + 1))
 done
-echo "fuzz: ${#targets[@]} passed, 0 failed"
+while [ "$running" -gt 0 ]; do
+    wait -n || failed=$((failed + 1))
+    running=$((running - 1))
+done
+echo "fuzz: $((${#targets[@]} - failed)) passed, $failed failed"
+[ "$failed" -eq 0 ]

@@ -33,6 +33,14 @@ Run zelcalc(const QStringList& args, const QString& locale) {
     return r;
 }
 
+// The exit status, with the standard error shown when it differs.
+#define ZEL_COMPARE_STATUS(run, expected)                                             \
+    QVERIFY2((run).status == (expected),                                               \
+             qPrintable(QString("status %1, expected %2; standard error: '%3'")       \
+                            .arg((run).status)                                         \
+                            .arg(expected)                                             \
+                            .arg((run).err)))
+
 // name=text pairs of the default example of both plans, comma separator.
 const char* const kDefaultPlan[][2] = {
     {"pmpono3", "1"},
@@ -356,7 +364,7 @@ class CliTest : public QObject {
         QFETCH(QJsonObject, expected);
         QFETCH(bool, whole);
         const Run r = zelcalc(args, locale);
-        QCOMPARE(r.status, 0);
+        ZEL_COMPARE_STATUS(r, 0);
         QCOMPARE(r.err, QString());
         // One object on one line, nothing else.
         QVERIFY2(r.out.endsWith("}\n") && r.out.count('\n') == 1, qPrintable(r.out));
@@ -425,7 +433,7 @@ class CliTest : public QObject {
         QFETCH(QString, locale);
         QFETCH(QString, expected);
         const Run r = zelcalc(args, locale);
-        QCOMPARE(r.status, 0);
+        ZEL_COMPARE_STATUS(r, 0);
         QCOMPARE(r.err, QString());
         QCOMPARE(r.out, expected);
     }
@@ -641,7 +649,7 @@ class CliTest : public QObject {
         QFETCH(int, status);
         QFETCH(QString, err);
         const Run r = zelcalc(args, locale);
-        QCOMPARE(r.status, status);
+        ZEL_COMPARE_STATUS(r, status);
         QCOMPARE(r.out, QString());
         if (status == 1)
             QCOMPARE(r.err, err);
@@ -768,7 +776,7 @@ class CliTest : public QObject {
         QFETCH(QStringList, args);
         QFETCH(QString, start);
         const Run r = zelcalc(args, kRu);
-        QCOMPARE(r.status, 0);
+        ZEL_COMPARE_STATUS(r, 0);
         QCOMPARE(r.err, QString());
         QVERIFY2(r.out.startsWith(start), qPrintable(r.out));
         QCOMPARE(r.out, zelcalc({args.last() == "-h" ? "--help" : "--version"}, kRu).out);
@@ -880,7 +888,7 @@ class CliTest : public QObject {
 
     void help() {
         const Run r = zelcalc({"plan", "--help"}, kRu);
-        QCOMPARE(r.status, 0);
+        ZEL_COMPARE_STATUS(r, 0);
         QCOMPARE(r.err, QString());
         QVERIFY(r.out.startsWith("Usage: zelcalc"));
         // Design texts listed with the separator in force.
