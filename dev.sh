@@ -3,10 +3,11 @@
 #   ./dev.sh run    install what is missing, build, start the calculator
 #   ./dev.sh test   install what is missing, build, run every test: the
 #                   suite, the suite again under AddressSanitizer and
-#                   UndefinedBehaviorSanitizer, again with the software
-#                   extended type forced, the Qt-free checks cross-built for
-#                   ARM64 under qemu, and the fuzzers (number rules, command line,
-#                   plan writers) for about a minute each
+#                   UndefinedBehaviorSanitizer, again but the window's tests
+#                   with the software extended type forced, the Qt-free checks
+#                   cross-built for ARM64 under qemu, and the fuzzers (number
+#                   rules, command line, plan writers, tanks file) for about a
+#                   minute each, one per core
 #   ./dev.sh quick  the suite only, in build/
 #   ./dev.sh soak   the long soak through the window (100,000 events)
 #   ./dev.sh bench  the window benchmark (start-up, memory, handler times),
@@ -130,7 +131,7 @@ case "${1:-}" in
     test)
         install_missing "${PACKAGE_TOOLS[@]}" "${WINDOWS_TOOLS[@]}" "${WEB_TOOLS[@]}"
         timed suite build -DBUILD_TESTING=ON
-        timed suite build-san -DBUILD_TESTING=ON -DZEL_SANITIZE=ON
+        timed suite build-san -DBUILD_TESTING=ON -DZEL_SANITIZE=ON -DZEL_BENCH=OFF
         timed tools/soft-extended-check.sh build-soft
         timed tools/arm64-check.sh build-arm64
         timed tools/fuzz-check.sh "${ZEL_FUZZ_SECONDS:-60}"
