@@ -1,0 +1,100 @@
+#pragma once
+// Where a tank's NO3, PO4 and Fe levels are heading: day by day from the
+// logbook's last test of each nutrient, with the plan of the tank's variant
+// and mode followed on its dosing days, the weekly water change, and the
+// doses and changes the logbook records. One day, in this order:
+//   1. a test logged that day is the level in the morning, before anything;
+//   2. that day's water change of fraction f: level = (1 - f) * level + f * tap;
+//   3. that day's doses: level += ml * content / litres for each product dosed;
+//   4. uptake: level = max(0, level - u).
+// The level the next morning is the result. Days before the projection's
+// start (today) take only the water changes the logbook records; from the
+// start on, a day without a logged change takes the weekly one on its
+// weekday. Computed in double.
+//
+//   ProjectionSetup s = projectionSetup(inputs, settings, entries, today);
+//   Projection p = project(s, today, 8 * 7);
+//   p.days[0].morning[0]          -> today's NO3 in the morning
+//   p.steady[0]->morning          -> the NO3 the weekly cycle settles at
+
+#include <array>
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calc/logbook.h"
+#include "calc/tankinputs.h"
+
+namespace zel {
+
+using Date = std::chrono::sys_days;
+// YYYY-MM-DD of a day that exists; nothing otherwise.
+std::optional<Date> parseDate(std::string_view text);
+std::string formatDate(Date date);
+// 0 Monday .. 6 Sunday.
+int weekdayOf(Date date);
+
+// How much one ml of the product in one litre raises NO3, PO4 and Fe, in
+// mg/l, as the plan's formulas count it: ZEL Macro 265,8 NO3 and 20,3 PO4;
+// N+К 265,8 NO3; P+К 20,3 PO4; Fe+Mn 10 Fe; Micro 2 Fe; Antistress none.
+std::array<double, kNutrients> contents(Product product);
+
+// The plan as followed: the ml of each product (kProducts' order) on each
+// weekday, Monday first, as the plan grid of the variant shows its doses in
+// the inputs' mode (a cell that shows no number, "нет", doses nothing). The
+// mode decides the Macro products: the nitrate mode doses ZEL Macro by its
+// NO3 row, the phosphate mode by its PO4 row, the separate mode N+К and P+К.
+using WeekDoses = std::array<std::array<double, kProducts.size()>, 7>;
+WeekDoses planDoses(const TankInputs& inputs, int variant);
+
+struct ProjectionSetup {
+    double litres = 0;  // the tank's volume; 0 (or none) doses nothing
+    WeekDoses plan{};
+    double changeFraction = 0;  // the weekly water change, 0 .. 1
+    int changeDay = 6;          // its weekday, 0 Monday .. 6 Sunday
+    std::array<double, kNutrients> tap{};
+    std::array<double, kNutrients> uptake{};  // mg/l a day
+    std::vector<LogEntry> log;                // in any order; read by their numbers
+    Date start{};                             // the projection's first day (today)
+};
+// The setup of a stored tank: its inputs and settings, as their fields read
+// them, and its logbook; entries must be ones entryProblem lets through.
+ProjectionSetup projectionSetup(const TankInputs& inputs, const TankSettings& settings,
+                                std::vector<LogEntry> log, Date start);
+
+struct ProjectedDay {
+    Date date{};
+    std::array<double, kNutrients> morning{};  // before the day's change and doses
+    bool change = false;                       // a water change that day
+    // The test logged that day (the last entry of the day that tests it).
+    std::array<std::optional<double>, kNutrients> tested{};
+};
+
+// Where the weekly cycle of the plan and the weekly change settles, from the
+// start on: the level in the morning of the change day, before the change,
+// the lowest and highest level of that week (counting the level just after
+// the change and just after each day's doses), and how many whole weeks it
+// takes from the start's level on the first change day to be 95 % of the way
+// there (0 when already there).
+struct Steady {
+    double morning = 0;
+    double low = 0;
+    double high = 0;
+    int weeks95 = 0;
+};
+
+struct Projection {
+    std::vector<ProjectedDay> days;
+    // Nothing for a nutrient whose level does not settle (no water change
+    // while something is dosed).
+    std::array<std::optional<Steady>, kNutrients> steady{};
+};
+
+// `count` days from `first`. Each nutrient starts from its last test on or
+// before `first` (carried forward to `first` day by day), or from its tap
+// level on `first` when it has none.
+Projection project(const ProjectionSetup& setup, Date first, int count);
+
+}  // namespace zel
