@@ -46,6 +46,10 @@ std::array<double, kNutrients> contents(Product product);
 // the inputs' mode (a cell that shows no number, "нет", doses nothing). The
 // mode decides the Macro products: the nitrate mode doses ZEL Macro by its
 // NO3 row, the phosphate mode by its PO4 row, the separate mode N+К and P+К.
+// `variant` is 1 or 2, as TankSettings keeps it. Inputs the plan cannot be
+// computed from (a text that does not convert) dose nothing.
+//   planDoses(designInputs(u','), 1)[1][0]   -> 1 (ZEL Macro on Tuesday, ml)
+//   planDoses(designInputs(u','), 1)[0][5]   -> 1.67 (ZEL Micro on Monday)
 using WeekDoses = std::array<std::array<double, kProducts.size()>, 7>;
 WeekDoses planDoses(const TankInputs& inputs, int variant);
 
@@ -56,8 +60,10 @@ struct ProjectionSetup {
     int changeDay = 6;          // its weekday, 0 Monday .. 6 Sunday
     std::array<double, kNutrients> tap{};
     std::array<double, kNutrients> uptake{};  // mg/l a day
-    std::vector<LogEntry> log;                // in any order; read by their numbers
-    Date start{};                             // the projection's first day (today)
+    // In any order; the entries of one day count in the order of their ids
+    // (the order they were logged), so the last test of a day is the one kept.
+    std::vector<LogEntry> log;
+    Date start{};  // the projection's first day (today)
 };
 // The setup of a stored tank: its inputs and settings, as their fields read
 // them, and its logbook; entries must be ones entryProblem lets through.
