@@ -110,7 +110,9 @@ Statement::~Statement() {
 }
 
 Statement& Statement::bind(int index, std::string_view utf8) {
-    const int rc = sqlite3_bind_text(stmt_, index, utf8.data(), int(utf8.size()), SQLITE_TRANSIENT);
+    // An empty view may point nowhere, which SQLite would bind as NULL.
+    const int rc = sqlite3_bind_text(stmt_, index, utf8.data() ? utf8.data() : "", int(utf8.size()),
+                                     SQLITE_TRANSIENT);
     if (rc != SQLITE_OK) db_.fail(rc, "bind");
     return *this;
 }
