@@ -63,6 +63,8 @@ std::u16string faultMessage(const storage::StoreError& e, const std::filesystem:
             return u"Название аквариума не может быть пустым или содержать управляющие символы.";
         case storage::Fault::NoTank:
             return u"Этого аквариума больше нет в файле " + file + u".";
+        case storage::Fault::NoEntry:
+            return u"Этой записи журнала больше нет в файле " + file + u".";
         case storage::Fault::BadImport:
             return u"Файл не импортирован, ничего не изменено: " + detail;
         case storage::Fault::Io:

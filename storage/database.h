@@ -33,6 +33,7 @@ enum class Fault {
     Full,        // the disk is full
     Io,          // any other failure to read or write the file
     NoTank,      // no tank of that name
+    NoEntry,     // no logbook entry of that id in that tank
     NameTaken,   // a tank of that name exists already
     BadName,     // empty, or holding a control character
     BadImport,   // an import file that is not the format, or holds a bad value

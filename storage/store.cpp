@@ -75,11 +75,13 @@ void bindTank(Statement& s, const Tank& t) {
     s.bind(10, t.updated);
 }
 
-void insertTank(Database& db, const Tank& t) {
+// The new tank's id.
+std::int64_t insertTank(Database& db, const Tank& t) {
     Statement s(db, std::string("INSERT INTO tanks(") + kTankColumns +
                         ") VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     bindTank(s, t);
     s.run();
+    return db.lastInsertId();
 }
 
 bool hasTanksTable(Database& db) {
@@ -89,6 +91,221 @@ bool hasTanksTable(Database& db) {
 
 std::string quotedName(std::u16string_view name) {
     return "'" + toUtf8(name) + "'";
+}
+
+bool hasTable(Database& db, const char* name) {
+    Statement s(db, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?");
+    s.bind(1, name);
+    return s.step();
+}
+
+std::string separatorText(char16_t c) {
+    return toUtf8(std::u16string(1, c));
+}
+
+char16_t separatorOf(const std::string& text, char16_t otherwise) {
+    const std::u16string sep = fromUtf8(text);
+    return sep.size() == 1 ? sep[0] : otherwise;
+}
+
+// An empty text is kept as NULL: "not tested" reads plainly in the file.
+void bindText(Statement& s, int index, std::u16string_view text) {
+    if (text.empty())
+        s.bindNull(index);
+    else
+        s.bind(index, toUtf8(text));
+}
+
+// A tank and its settings in one row, the tank's id last. A file of schema 1
+// (read before the first save migrates it) has no settings table: its tanks
+// read with the defaults.
+constexpr const char* kSettingsColumns =
+    "s.variant, s.change_percent, s.change_day, s.tap_no3, s.tap_po4, s.tap_fe, s.band_no3, "
+    "s.band_po4, s.band_fe, s.step_no3, s.step_po4, s.step_fe, s.separator";
+constexpr int kSettingsCount = 13;
+
+std::string tankQuery(Database& db, std::string_view where) {
+    const bool settings = hasTable(db, "tank_settings");
+    std::string sql =
+        "SELECT t.name, t.volume, t.no3, t.po4, t.micro_fe, t.femn_fe, t.separator, t.mode, "
+        "t.created, t.updated, ";
+    if (settings) {
+        sql += kSettingsColumns;
+    } else {
+        for (int i = 0; i < kSettingsCount; ++i) sql += "NULL, ";
+        sql.resize(sql.size() - 2);
+    }
+    sql += ", t.id FROM tanks t";
+    if (settings) sql += " LEFT JOIN tank_settings s ON s.tank_id = t.id";
+    sql += where;
+    return sql;
+}
+
+// The settings from `first` on; NULLs (no row) give the defaults typed
+// under the tank's separator. A day the program does not know reads as the
+// default one.
+TankSettings readSettings(const Statement& s, int first, char16_t tankSeparator) {
+    TankSettings t;
+    t.separator = tankSeparator;
+    if (s.isNull(first)) return t;
+    t.variant = int(s.integer(first));
+    t.changePercent = fromUtf8(s.text(first + 1));
+    t.changeDay = weekdayFromKey(s.text(first + 2)).value_or(t.changeDay);
+    for (std::size_t n = 0; n < kNutrients; ++n) {
+        t.tap[n] = fromUtf8(s.text(first + 3 + int(n)));
+        t.band[n] = fromUtf8(s.text(first + 6 + int(n)));
+        t.step[n] = fromUtf8(s.text(first + 9 + int(n)));
+    }
+    t.separator = separatorOf(s.text(first + 12), tankSeparator);
+    return t;
+}
+
+// Every tank by name, or the one of that name; each with its id.
+std::vector<std::pair<std::int64_t, Tank>> readTanks(
+    Database& db, std::optional<std::u16string_view> name = std::nullopt) {
+    std::vector<std::pair<std::int64_t, Tank>> out;
+    if (!hasTanksTable(db)) return out;
+    Statement s(db, tankQuery(db, name ? " WHERE t.name = ?" : " ORDER BY t.name"));
+    if (name) s.bind(1, toUtf8(*name));
+    while (s.step()) {
+        Tank t = readTank(s);
+        t.settings = readSettings(s, 10, t.inputs.separator);
+        out.emplace_back(s.integer(10 + kSettingsCount), std::move(t));
+    }
+    return out;
+}
+
+void writeSettings(Database& db, std::int64_t tankId, const TankSettings& t) {
+    Statement s(db,
+                "INSERT OR REPLACE INTO tank_settings(tank_id, variant, change_percent, "
+                "change_day, tap_no3, tap_po4, tap_fe, band_no3, band_po4, band_fe, step_no3, "
+                "step_po4, step_fe, separator) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    s.bind(1, tankId).bind(2, std::int64_t(t.variant)).bind(3, toUtf8(t.changePercent));
+    // The store takes what it is given; a day out of the week is kept as
+    // none, which reads as the default.
+    s.bind(4, t.changeDay >= 0 && t.changeDay < 7 ? kWeekdayKeys[std::size_t(t.changeDay)] : "");
+    for (std::size_t n = 0; n < kNutrients; ++n) {
+        s.bind(5 + int(n), toUtf8(t.tap[n]));
+        s.bind(8 + int(n), toUtf8(t.band[n]));
+        s.bind(11 + int(n), toUtf8(t.step[n]));
+    }
+    s.bind(14, separatorText(t.separator));
+    s.run();
+}
+
+constexpr const char* kEntryColumns =
+    "id, date, no3, po4, fe, k, gh, kh, change_percent, product, skipped, extra_ml, note, "
+    "separator";
+
+LogEntry readEntry(const Statement& s) {
+    LogEntry e;
+    e.id = s.integer(0);
+    e.date = s.text(1);
+    for (std::size_t i = 0; i < kTests; ++i) e.tests[i] = fromUtf8(s.text(2 + int(i)));
+    e.change = fromUtf8(s.text(8));
+    if (!s.isNull(9)) e.product = productFromKey(s.text(9));
+    e.skipped = s.integer(10) != 0;
+    e.extraMl = fromUtf8(s.text(11));
+    e.note = fromUtf8(s.text(12));
+    e.separator = separatorOf(s.text(13), u',');
+    return e;
+}
+
+// Binds the entry's values from `first` on, in kEntryColumns' order after
+// the id.
+void bindEntry(Statement& s, int first, const LogEntry& e) {
+    s.bind(first, e.date);
+    for (std::size_t i = 0; i < kTests; ++i) bindText(s, first + 1 + int(i), e.tests[i]);
+    bindText(s, first + 7, e.change);
+    if (e.product)
+        s.bind(first + 8, productKey(*e.product));
+    else
+        s.bindNull(first + 8);
+    s.bind(first + 9, std::int64_t(e.skipped));
+    bindText(s, first + 10, e.extraMl);
+    bindText(s, first + 11, e.note);
+    s.bind(first + 12, separatorText(e.separator));
+}
+
+std::vector<LogEntry> readEntries(Database& db, std::int64_t tankId, std::string_view from = {},
+                                  std::string_view to = {}) {
+    std::vector<LogEntry> out;
+    if (!hasTable(db, "log_entries")) return out;
+    Statement s(db, std::string("SELECT ") + kEntryColumns +
+                        " FROM log_entries WHERE tank_id = ?1 AND (?2 = '' OR date >= ?2) AND "
+                        "(?3 = '' OR date <= ?3) ORDER BY date, id");
+    s.bind(1, tankId).bind(2, from).bind(3, to);
+    while (s.step()) out.push_back(readEntry(s));
+    return out;
+}
+
+// Entry ids are never given twice, not even those of entries removed since
+// (SQLite would hand out the highest one again): an entry put back by an
+// undo always finds its id free. The highest id ever given is kept in meta.
+std::int64_t highestEntryId(Database& db) {
+    Statement s(
+        db,
+        "SELECT max(coalesce((SELECT CAST(value AS INTEGER) FROM meta "
+        "WHERE key = 'last_entry_id'), 0), coalesce((SELECT max(id) FROM log_entries), 0))");
+    return s.step() ? s.integer(0) : 0;
+}
+
+// Inserts the entry under its own id when `keepId` (and it has one), else
+// under a new one, which it returns.
+std::int64_t insertEntry(Database& db, std::int64_t tankId, const LogEntry& e, bool keepId) {
+    const std::int64_t highest = highestEntryId(db);
+    const std::int64_t id = keepId && e.id > 0 ? e.id : highest + 1;
+    Statement s(db, std::string("INSERT INTO log_entries(") + kEntryColumns +
+                        ", tank_id) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    s.bind(1, id);
+    bindEntry(s, 2, e);
+    s.bind(15, tankId);
+    s.run();
+    if (id > highest) {
+        Statement mark(db, "INSERT OR REPLACE INTO meta(key, value) VALUES('last_entry_id', ?)");
+        mark.bind(1, std::to_string(id)).run();
+    }
+    return id;
+}
+
+// The tank's settings, and its logbook with each entry under its own id
+// (`keepIds`) or a new one.
+void writeWhole(Database& db, std::int64_t tankId, const Tank& tank, bool keepIds) {
+    writeSettings(db, tankId, tank.settings);
+    for (const LogEntry& e : tank.log) insertEntry(db, tankId, e, keepIds);
+}
+
+// The id of the tank of that name: NoTank.
+std::int64_t tankId(Database& db, std::u16string_view name) {
+    if (hasTanksTable(db)) {
+        Statement s(db, "SELECT id FROM tanks WHERE name = ?");
+        s.bind(1, toUtf8(name));
+        if (s.step()) return s.integer(0);
+    }
+    throw StoreError(Fault::NoTank, "no tank named " + quotedName(name));
+}
+
+// A read that sees the file as one moment: what another program saves
+// meanwhile comes after it. Also on a file this program only reads.
+class ReadTransaction {
+  public:
+    explicit ReadTransaction(Database& db) : db_(db) { db_.exec("BEGIN"); }
+    ReadTransaction(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(const ReadTransaction&) = delete;
+    ~ReadTransaction() {
+        try {
+            db_.exec("COMMIT");
+        } catch (const StoreError&) {
+            // Nothing was written, so nothing can be lost.
+        }
+    }
+
+  private:
+    Database& db_;
+};
+
+std::string noEntry(std::u16string_view tank, std::int64_t id) {
+    return "no logbook entry " + std::to_string(id) + " in tank " + quotedName(tank);
 }
 
 }  // namespace
@@ -171,21 +388,29 @@ std::string Store::stamp() const {
 std::vector<Tank> Store::tanks() {
     std::vector<Tank> out;
     if (!db_ && !exists()) return out;
-    Database& db = reader();
-    if (!hasTanksTable(db)) return out;
-    Statement s(db, std::string("SELECT ") + kTankColumns + " FROM tanks ORDER BY name");
-    while (s.step()) out.push_back(readTank(s));
+    for (auto& [id, tank] : readTanks(reader())) out.push_back(std::move(tank));
     return out;
 }
 
 std::optional<Tank> Store::find(std::u16string_view name) {
     if (!db_ && !exists()) return std::nullopt;
+    auto found = readTanks(reader(), name);
+    if (found.empty()) return std::nullopt;
+    return std::move(found[0].second);
+}
+
+std::vector<Tank> Store::wholeTanks() {
+    std::vector<Tank> out;
+    if (!db_ && !exists()) return out;
     Database& db = reader();
-    if (!hasTanksTable(db)) return std::nullopt;
-    Statement s(db, std::string("SELECT ") + kTankColumns + " FROM tanks WHERE name = ?");
-    s.bind(1, toUtf8(name));
-    if (!s.step()) return std::nullopt;
-    return readTank(s);
+    // One read transaction, so that another program's save cannot fall
+    // between the tanks and their logbooks.
+    ReadTransaction t(db);
+    for (auto& [id, tank] : readTanks(db)) {
+        tank.log = readEntries(db, id);
+        out.push_back(std::move(tank));
+    }
+    return out;
 }
 
 Tank Store::create(std::u16string_view typed, const TankInputs& inputs) {
@@ -193,7 +418,11 @@ Tank Store::create(std::u16string_view typed, const TankInputs& inputs) {
     Database& db = writer();
     Transaction t(db);
     if (find(name)) throw StoreError(Fault::NameTaken, "a tank named " + quotedName(name) + " exists already");
-    Tank tank{name, inputs, stamp(), stamp()};
+    Tank tank;
+    tank.name = name;
+    tank.inputs = inputs;
+    tank.created = tank.updated = stamp();
+    tank.settings.separator = inputs.separator;  // as a tank without settings reads
     insertTank(db, tank);
     t.commit();
     return tank;
@@ -232,12 +461,15 @@ void Store::rename(std::u16string_view from, std::u16string_view typed) {
 Tank Store::remove(std::u16string_view name) {
     Database& db = writer();
     Transaction t(db);
-    std::optional<Tank> tank = find(name);
-    if (!tank) throw StoreError(Fault::NoTank, "no tank named " + quotedName(name));
-    Statement s(db, "DELETE FROM tanks WHERE name = ?");
-    s.bind(1, toUtf8(name)).run();
+    auto found = readTanks(db, name);
+    if (found.empty()) throw StoreError(Fault::NoTank, "no tank named " + quotedName(name));
+    auto& [id, tank] = found[0];
+    tank.log = readEntries(db, id);
+    // Its settings and logbook go with it (ON DELETE CASCADE).
+    Statement s(db, "DELETE FROM tanks WHERE id = ?");
+    s.bind(1, id).run();
     t.commit();
-    return *tank;
+    return std::move(tank);
 }
 
 void Store::restore(const Tank& tank) {
@@ -245,7 +477,7 @@ void Store::restore(const Tank& tank) {
     Transaction t(db);
     if (find(tank.name))
         throw StoreError(Fault::NameTaken, "a tank named " + quotedName(tank.name) + " exists already");
-    insertTank(db, tank);
+    writeWhole(db, insertTank(db, tank), tank, true);
     t.commit();
 }
 
@@ -253,21 +485,103 @@ void Store::import(const std::vector<Tank>& tanks, bool replace) {
     Database& db = writer();
     Transaction t(db);
     for (const Tank& tank : tanks) {
-        if (find(tank.name)) {
+        const auto found = readTanks(db, tank.name);
+        std::int64_t id = 0;
+        if (!found.empty()) {
             if (!replace)
                 throw StoreError(Fault::NameTaken,
                                  "a tank named " + quotedName(tank.name) +
                                      " exists already (--replace overwrites it)");
+            id = found[0].first;
             Statement s(db,
                         "UPDATE tanks SET volume = ?2, no3 = ?3, po4 = ?4, micro_fe = ?5, "
                         "femn_fe = ?6, separator = ?7, mode = ?8, created = ?9, updated = ?10 "
                         "WHERE name = ?1");
             bindTank(s, tank);
             s.run();
+            Statement log(db, "DELETE FROM log_entries WHERE tank_id = ?");
+            log.bind(1, id).run();
         } else {
-            insertTank(db, tank);
+            id = insertTank(db, tank);
         }
+        // The file's entries are new to this store: each gets an id here.
+        writeWhole(db, id, tank, false);
     }
+    t.commit();
+}
+
+TankSettings Store::settings(std::u16string_view tank) {
+    std::optional<Tank> t = find(tank);
+    if (!t) throw StoreError(Fault::NoTank, "no tank named " + quotedName(tank));
+    return t->settings;
+}
+
+void Store::setSettings(std::u16string_view tank, const TankSettings& settings) {
+    Database& db = writer();
+    Transaction t(db);
+    const std::int64_t id = tankId(db, tank);
+    writeSettings(db, id, settings);
+    Statement s(db, "UPDATE tanks SET updated = ? WHERE id = ?");
+    s.bind(1, stamp()).bind(2, id).run();
+    t.commit();
+}
+
+std::vector<LogEntry> Store::log(std::u16string_view tank, std::string_view from,
+                                 std::string_view to) {
+    if (!db_ && !exists()) throw StoreError(Fault::NoTank, "no tank named " + quotedName(tank));
+    Database& db = reader();
+    ReadTransaction t(db);
+    return readEntries(db, tankId(db, tank), from, to);
+}
+
+LogEntry Store::addEntry(std::u16string_view tank, const LogEntry& entry) {
+    return addEntries(tank, {entry}).front();
+}
+
+std::vector<LogEntry> Store::addEntries(std::u16string_view tank,
+                                        const std::vector<LogEntry>& entries) {
+    Database& db = writer();
+    Transaction t(db);
+    const std::int64_t id = tankId(db, tank);
+    std::vector<LogEntry> added = entries;
+    for (LogEntry& e : added) e.id = insertEntry(db, id, e, false);
+    t.commit();
+    return added;
+}
+
+void Store::updateEntry(std::u16string_view tank, const LogEntry& entry) {
+    Database& db = writer();
+    Transaction t(db);
+    const std::int64_t id = tankId(db, tank);
+    Statement s(db,
+                "UPDATE log_entries SET date = ?1, no3 = ?2, po4 = ?3, fe = ?4, k = ?5, gh = ?6, "
+                "kh = ?7, change_percent = ?8, product = ?9, skipped = ?10, extra_ml = ?11, "
+                "note = ?12, separator = ?13 WHERE id = ?14 AND tank_id = ?15");
+    bindEntry(s, 1, entry);
+    s.bind(14, entry.id).bind(15, id).run();
+    if (db.changes() == 0) throw StoreError(Fault::NoEntry, noEntry(tank, entry.id));
+    t.commit();
+}
+
+LogEntry Store::removeEntry(std::u16string_view tank, std::int64_t entryId) {
+    Database& db = writer();
+    Transaction t(db);
+    const std::int64_t id = tankId(db, tank);
+    Statement s(db, std::string("SELECT ") + kEntryColumns +
+                        " FROM log_entries WHERE id = ? AND tank_id = ?");
+    s.bind(1, entryId).bind(2, id);
+    if (!s.step()) throw StoreError(Fault::NoEntry, noEntry(tank, entryId));
+    LogEntry entry = readEntry(s);
+    Statement d(db, "DELETE FROM log_entries WHERE id = ?");
+    d.bind(1, entryId).run();
+    t.commit();
+    return entry;
+}
+
+void Store::restoreEntry(std::u16string_view tank, const LogEntry& entry) {
+    Database& db = writer();
+    Transaction t(db);
+    insertEntry(db, tankId(db, tank), entry, true);
     t.commit();
 }
 

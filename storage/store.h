@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/logbook.h"
 #include "calc/tankinputs.h"
 #include "storage/database.h"
 
@@ -25,6 +26,11 @@ struct Tank {
     TankInputs inputs;
     std::string created;  // ISO 8601 in UTC, 2026-12-14T09:30:00Z
     std::string updated;
+    // The tank's settings (the defaults when none were saved), and its
+    // logbook by date: the logbook only where a tank is taken whole
+    // (remove(), wholeTanks()), empty in tanks() and find().
+    TankSettings settings;
+    std::vector<LogEntry> log;
 
     friend bool operator==(const Tank&, const Tank&) = default;
 };
@@ -59,13 +65,40 @@ class Store {
     Tank update(std::u16string_view name, const TankInputs& inputs);
     // NoTank, NameTaken (renaming to its own name changes nothing).
     void rename(std::u16string_view from, std::u16string_view to);
-    // Removes the tank and returns it whole, for restore().
+    // Removes the tank and returns it whole (settings and logbook), for
+    // restore().
     Tank remove(std::u16string_view name);
-    // Puts back a removed tank as it was: NameTaken when its name is in use.
+    // Puts back a removed tank as it was, its settings and logbook (entries
+    // keep their ids) with it: NameTaken when its name is in use.
     void restore(const Tank& tank);
-    // Adds the tanks (all or nothing): NameTaken for a name in use unless
-    // `replace`, which then overwrites that tank.
+    // Adds the tanks with their settings and logbooks (all or nothing):
+    // NameTaken for a name in use unless `replace`, which then overwrites
+    // that tank, its settings and its logbook.
     void import(const std::vector<Tank>& tanks, bool replace);
+    // Every tank whole, by name, for an export.
+    std::vector<Tank> wholeTanks();
+
+    // A tank's settings: NoTank. Saving them also marks the tank updated.
+    TankSettings settings(std::u16string_view tank);
+    void setSettings(std::u16string_view tank, const TankSettings& settings);
+
+    // A tank's logbook by date, then in the order the entries were added;
+    // `from` and `to` (YYYY-MM-DD, either may be empty) bound the dates,
+    // both included. NoTank.
+    std::vector<LogEntry> log(std::u16string_view tank, std::string_view from = {},
+                              std::string_view to = {});
+    // Adds an entry and returns it with its new id. NoTank.
+    LogEntry addEntry(std::u16string_view tank, const LogEntry& entry);
+    // Replaces the entry of that id: NoTank, NoEntry (no such entry in that tank).
+    void updateEntry(std::u16string_view tank, const LogEntry& entry);
+    // Removes the entry and returns it, for restoreEntry(). NoTank, NoEntry.
+    LogEntry removeEntry(std::u16string_view tank, std::int64_t id);
+    // Puts a removed entry back with its id, which no entry added meanwhile
+    // has taken: an id is never given twice. NoTank.
+    void restoreEntry(std::u16string_view tank, const LogEntry& entry);
+    // Adds the entries (all or nothing) and returns them with their ids. NoTank.
+    std::vector<LogEntry> addEntries(std::u16string_view tank,
+                                     const std::vector<LogEntry>& entries);
 
     // The tank the user opened last, when it still exists; remembering it
     // writes only to an existing file and ignores a failure.

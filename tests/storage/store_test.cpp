@@ -1,7 +1,8 @@
 // The store on temporary files, in plain C++ so that the Windows build runs
-// the same checks under Wine: the JSON reader, the tanks, the schema's
-// migrations, the faults a file can have, two programs saving at once, and
-// the export file. Prints every failure and closes with "N passed, N failed".
+// the same checks under Wine: the JSON reader, the tanks, their settings and
+// logbooks, the schema's migrations, the faults a file can have, two
+// programs saving at once, and the export file. Prints every failure and
+// closes with "N passed, N failed".
 //
 //   store_test                      the checks
 //   store_test --save FILE PREFIX N  (used by the checks) saves N tanks
@@ -59,9 +60,10 @@ std::optional<Fault> faultOf(const std::function<void()>& step, std::string* mes
 
 std::string faultName(std::optional<Fault> f) {
     if (!f) return "none";
-    constexpr const char* kNames[] = {"Damaged",  "Newer", "Unreadable", "Locked",
-                                      "ReadOnly", "Full",  "Io",         "NoTank",
-                                      "NameTaken", "BadName", "BadImport"};
+    constexpr const char* kNames[] = {"Damaged",  "Newer",   "Unreadable", "Locked",
+                                      "ReadOnly", "Full",    "Io",         "NoTank",
+                                      "NoEntry",  "NameTaken", "BadName",  "BadImport"};
+    static_assert(std::size(kNames) == std::size_t(Fault::BadImport) + 1);
     return kNames[int(*f)];
 }
 
@@ -111,6 +113,12 @@ TankInputs inputs(std::u16string volume, DosingMode mode = DosingMode::Nitrate) 
 std::chrono::sys_seconds fixedClock() {
     return std::chrono::sys_days(std::chrono::year(2026) / 12 / 14) + std::chrono::hours(9) +
            std::chrono::minutes(30);
+}
+
+// A clock a test moves on by hand.
+std::chrono::sys_seconds handClock_ = fixedClock();
+std::chrono::sys_seconds handClock() {
+    return handClock_;
 }
 
 void jsonReader() {
@@ -202,6 +210,245 @@ void tanks() {
     check(!s.find(u"Нано") && !s.lastOpened(), "remove");
     s.restore(gone);
     check(s.find(u"Нано") == gone, "restore: the tank as it was");
+}
+
+LogEntry entry(std::string date, std::u16string no3, std::u16string note = {}) {
+    LogEntry e;
+    e.date = std::move(date);
+    e.tests[kTestNo3] = std::move(no3);
+    e.note = std::move(note);
+    return e;
+}
+
+// Settings typed under a full stop, every member away from its default.
+TankSettings fullSettings() {
+    TankSettings t;
+    t.variant = 2;
+    t.changePercent = u"30.5";
+    t.changeDay = 0;
+    t.tap = {u"5", u"0.1", u""};
+    t.band = {u"10-20", u"0.5-1.5", u"0.05-0.1"};
+    t.step = {u"5", u"0.25", u"0.1"};
+    t.separator = u'.';
+    return t;
+}
+
+// A record the file holds whole: every member of an entry set somewhere.
+std::vector<LogEntry> fullLog() {
+    LogEntry tests = entry("2026-12-01", u"12,5");
+    tests.tests = {u"12,5", u"0,8", u"0,05", u"10", u"6", u"4"};
+    LogEntry change = entry("2026-12-03", u"", u"подмена \"50\"\nи чистка");
+    change.change = u"50";
+    LogEntry skipped = entry("2026-12-02", u"");
+    skipped.product = Product::Micro;
+    skipped.skipped = true;
+    LogEntry extra = entry("2026-12-02", u"");
+    extra.product = Product::MacroPK;
+    extra.extraMl = u"2.5";
+    extra.separator = u'.';
+    return {tests, change, skipped, extra};
+}
+
+std::vector<std::int64_t> ids(const std::vector<LogEntry>& log) {
+    std::vector<std::int64_t> out;
+    for (const LogEntry& e : log) out.push_back(e.id);
+    return out;
+}
+
+// Makes each insert of an entry whose note is "refuse" fail, as a full disk
+// or a lost lock would midway through a save.
+void refuseNotedEntries(const fs::path& file) {
+    Database db = Database::open(file, Database::Access::ReadWrite);
+    db.exec(
+        "CREATE TRIGGER refuse BEFORE INSERT ON log_entries WHEN NEW.note = 'refuse' "
+        "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+}
+
+void settings() {
+    Folder dir("settings");
+    const fs::path file = dir.path / "zelcalc.db";
+    Store s(file);
+    s.setClock(fixedClock);
+    expectFault(Fault::NoTank, [&] { (void)s.settings(u"Нано"); }, "settings: no file");
+    s.create(u"Нано", inputsIn(inputs(u"60"), u'.'));
+
+    // Never saved: the defaults, typed under the tank's separator.
+    TankSettings defaults;
+    defaults.separator = u'.';
+    check(s.settings(u"Нано") == defaults && s.find(u"Нано")->settings == defaults,
+          "settings: none saved reads as the defaults");
+
+    handClock_ = fixedClock() + std::chrono::hours(1);
+    s.setClock(handClock);
+    s.setSettings(u"Нано", fullSettings());
+    check(s.settings(u"Нано") == fullSettings(), "settings: saved and read back");
+    check(s.tanks()[0].settings == fullSettings() && s.tanks()[0].log.empty(),
+          "settings: the list carries them, not the logbook");
+    check(s.find(u"Нано")->updated == "2026-12-14T10:30:00Z",
+          "settings: the tank marked updated");
+
+    // Each weekday by its key, and the variant, kept as given.
+    for (int day = 0; day < 7; ++day) {
+        TankSettings t = fullSettings();
+        t.changeDay = day;
+        t.variant = 1 + day % 2;
+        s.setSettings(u"Нано", t);
+        check(s.settings(u"Нано") == t,
+              "settings: day " + std::string(kWeekdayKeys[std::size_t(day)]));
+    }
+    expectFault(Fault::NoTank, [&] { s.setSettings(u"Нет", fullSettings()); },
+                "settings: no tank");
+
+    // A day left empty in the file is the default one.
+    s.close();
+    Database::open(file, Database::Access::ReadWrite)
+        .exec("UPDATE tank_settings SET change_day = ''");
+    check(s.settings(u"Нано").changeDay == 6, "settings: an empty day reads as Sunday");
+
+    // A save the schema refuses changes nothing, the time stamp included.
+    const Tank before = *s.find(u"Нано");
+    handClock_ += std::chrono::hours(1);
+    TankSettings bad = fullSettings();
+    bad.variant = 3;
+    expectFault(Fault::Io, [&] { s.setSettings(u"Нано", bad); }, "settings: variant 3 refused");
+    check(s.find(u"Нано") == before, "settings: a refused save leaves the tank as it was");
+}
+
+void logbook() {
+    Folder dir("logbook");
+    const fs::path file = dir.path / "zelcalc.db";
+    Store s(file);
+    s.setClock(fixedClock);
+    expectFault(Fault::NoTank, [&] { (void)s.log(u"Нано"); }, "log: no file");
+    s.create(u"Нано", inputs(u"60"));
+    s.create(u"Риф", inputs(u"250"));
+    check(s.log(u"Нано").empty(), "log: a new tank's is empty");
+
+    // Added out of date order; read by date, then in the order added.
+    const LogEntry late = s.addEntry(u"Нано", entry("2026-12-10", u"20"));
+    const std::vector<LogEntry> added = s.addEntries(u"Нано", fullLog());
+    s.addEntry(u"Риф", entry("2026-12-05", u"1"));
+    check(late.id > 0 && added.size() == 4 && added[0].id > late.id && added[3].id > added[2].id,
+          "log: ids given");
+    LogEntry withId = fullLog()[1];
+    withId.id = added[1].id;
+    check(added[1] == withId, "log: the entries as given, with their ids");
+    const std::vector<LogEntry> all = s.log(u"Нано");
+    check(ids(all) == std::vector{added[0].id, added[2].id, added[3].id, added[1].id, late.id},
+          "log: by date, then in the order added");
+    check(all[1] == added[2] && all[2] == added[3], "log: every member read back");
+
+    const struct {
+        const char* name;
+        std::string from, to;
+        std::vector<std::int64_t> want;
+    } ranges[] = {
+        {"both ends included", "2026-12-02", "2026-12-03", {added[2].id, added[3].id, added[1].id}},
+        {"from only", "2026-12-03", "", {added[1].id, late.id}},
+        {"to only", "", "2026-12-01", {added[0].id}},
+        {"one day", "2026-12-10", "2026-12-10", {late.id}},
+        {"none in range", "2027-01-01", "", {}},
+    };
+    for (const auto& r : ranges)
+        check(ids(s.log(u"Нано", r.from, r.to)) == r.want, std::string("log range: ") + r.name);
+
+    LogEntry edited = late;
+    edited.tests[kTestNo3].clear();
+    edited.date = "2026-11-30";
+    edited.note = u"тест не делал";
+    s.updateEntry(u"Нано", edited);
+    check(s.log(u"Нано").front() == edited, "log: an entry replaced, its date too");
+
+    const LogEntry removed = s.removeEntry(u"Нано", added[1].id);
+    check(removed == added[1] && s.log(u"Нано").size() == 4, "log: an entry removed");
+    s.restoreEntry(u"Нано", removed);
+    check(s.log(u"Нано", "2026-12-03", "2026-12-03") == std::vector{removed},
+          "log: a removed entry put back with its id");
+    // The newest entry removed and another added: the new one takes another
+    // id, so the removed one can still be put back.
+    const LogEntry newest =
+        s.removeEntry(u"Нано", s.addEntry(u"Нано", entry("2026-12-20", u"9")).id);
+    const LogEntry meanwhile = s.addEntry(u"Нано", entry("2026-12-21", u"8"));
+    expectFault(std::nullopt, [&] { s.restoreEntry(u"Нано", newest); },
+                "log: the newest entry put back after another was added");
+    check(meanwhile.id != newest.id &&
+              s.log(u"Нано", "2026-12-20") == std::vector{newest, meanwhile},
+          "log: a removed entry's id is not given again");
+
+    const LogEntry other = s.log(u"Риф")[0];
+    const std::pair<const char*, std::function<void()>> missing[] = {
+        {"update of no entry",
+         [&] {
+             LogEntry e = edited;
+             e.id = 999;
+             s.updateEntry(u"Нано", e);
+         }},
+        {"update of another tank's entry", [&] { s.updateEntry(u"Нано", other); }},
+        {"removal of no entry", [&] { s.removeEntry(u"Нано", 999); }},
+        {"removal of another tank's entry", [&] { s.removeEntry(u"Нано", other.id); }},
+    };
+    for (const auto& [name, step] : missing)
+        expectFault(Fault::NoEntry, step, std::string("log: ") + name);
+    check(s.log(u"Риф") == std::vector{other}, "log: the other tank's entry untouched");
+    const std::pair<const char*, std::function<void()>> noTank[] = {
+        {"list", [&] { (void)s.log(u"Нет"); }},
+        {"add", [&] { s.addEntry(u"Нет", late); }},
+        {"add several", [&] { s.addEntries(u"Нет", fullLog()); }},
+        {"update", [&] { s.updateEntry(u"Нет", late); }},
+        {"remove", [&] { s.removeEntry(u"Нет", late.id); }},
+        {"restore", [&] { s.restoreEntry(u"Нет", removed); }},
+    };
+    for (const auto& [name, step] : noTank)
+        expectFault(Fault::NoTank, step, std::string("log: ") + name + " of no tank");
+
+    // Several entries are kept all or none: the second refused, the first
+    // is not kept either.
+    const std::vector<LogEntry> before = s.log(u"Нано");
+    s.close();
+    refuseNotedEntries(file);
+    expectFault(Fault::Io,
+                [&] {
+                    s.addEntries(u"Нано", {entry("2026-12-21", u"1"),
+                                           entry("2026-12-22", u"", u"refuse")});
+                },
+                "log: several entries, one refused");
+    check(s.log(u"Нано") == before, "log: none of them kept");
+
+    // A tank removed whole and put back, settings and logbook with it.
+    s.setSettings(u"Нано", fullSettings());
+    const Tank gone = s.remove(u"Нано");
+    check(gone.settings == fullSettings() && gone.log == before, "remove: the tank whole");
+    {
+        Database probe = Database::open(file, Database::Access::ReadOnly);
+        Statement left(probe, "SELECT (SELECT count(*) FROM log_entries WHERE tank_id NOT IN "
+                              "(SELECT id FROM tanks)) + (SELECT count(*) FROM tank_settings "
+                              "WHERE tank_id NOT IN (SELECT id FROM tanks))");
+        check(left.step() && left.integer(0) == 0, "remove: nothing of it left behind");
+    }
+    s.restore(gone);
+    check(s.settings(u"Нано") == fullSettings() && s.log(u"Нано") == before,
+          "restore: settings and logbook, entries under their ids");
+    const std::vector<Tank> whole = s.wholeTanks();
+    check(whole.size() == 2 && whole[0].name == u"Нано" && whole[0] == gone &&
+              whole[1].log == std::vector{other},
+          "whole tanks: each with its settings and logbook");
+
+    // An import that replaces a tank replaces its logbook; one refused
+    // midway keeps everything as it was.
+    Tank incoming = gone;
+    incoming.log = {entry("2025-01-01", u"7")};
+    incoming.settings = TankSettings{};
+    s.import({incoming}, true);
+    const std::vector<LogEntry> replaced = s.log(u"Нано");
+    check(replaced.size() == 1 && replaced[0].tests[kTestNo3] == u"7" &&
+              s.settings(u"Нано") == TankSettings{},
+          "import --replace: the logbook and settings replaced");
+    Tank refused = incoming;
+    refused.log = {entry("2025-02-01", u"8"), entry("2025-02-02", u"", u"refuse")};
+    Tank fresh = refused;
+    fresh.name = u"Новый";
+    expectFault(Fault::Io, [&] { s.import({fresh, refused}, true); }, "import: one entry refused");
+    check(!s.find(u"Новый") && s.log(u"Нано") == replaced, "import: refused whole");
 }
 
 void migrations() {
@@ -479,6 +726,8 @@ int main(int argc, char** argv) {
     std::srand(unsigned(std::time(nullptr)) ^ unsigned(std::hash<std::string>{}(argv[0])));
     jsonReader();
     tanks();
+    settings();
+    logbook();
     migrations();
     faults();
     concurrentSaves(argv[0]);
