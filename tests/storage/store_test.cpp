@@ -669,34 +669,107 @@ void exchange() {
     dot.texts[2] = u"0.65";
     s.create(u"Нано \"ночь\"", dot);
     s.create(u"Big", inputs(u"240", DosingMode::Phosphate));
-    const std::string first = exportTanks(s.tanks());
+    s.setSettings(u"Нано \"ночь\"", fullSettings());
+    s.addEntries(u"Нано \"ночь\"", fullLog());
+    const std::string first = exportTanks(s.wholeTanks());
     check(first.find("\"format\": \"zelcalc-tanks\"") != std::string::npos &&
               first.ends_with("}\n"),
           "export: the format named, a newline at the end");
+    // Members as the file's description shows them: every setting, and
+    // only what an entry holds.
+    const std::string settingsBlock = R"(
+      "settings": {
+        "variant": 2,
+        "change": "30.5",
+        "change-day": "mon",
+        "tap-no3": "5",
+        "tap-po4": "0.1",
+        "tap-fe": "",
+        "band-no3": "10-20",
+        "band-po4": "0.5-1.5",
+        "band-fe": "0.05-0.1",
+        "step-no3": "5",
+        "step-po4": "0.25",
+        "step-fe": "0.1",
+        "separator": "."
+      },
+      "log": [)";
+    const std::string entryBlocks = R"(
+        {
+          "date": "2026-12-02",
+          "product": "micro",
+          "skipped": true,
+          "separator": ","
+        },
+        {
+          "date": "2026-12-02",
+          "product": "macro-pk",
+          "extra": "2.5",
+          "separator": "."
+        },
+        {
+          "date": "2026-12-03",
+          "change": "50",
+          "note": "подмена \"50\"\u000aи чистка",
+          "separator": ","
+        }
+      ])";
+    check(first.find(settingsBlock) != std::string::npos, "export: the settings");
+    check(first.find(entryBlocks) != std::string::npos, "export: the logbook by date");
+    check(first.find("\"settings\": {\n        \"variant\": 1,") != std::string::npos &&
+              first.find("\"log\": []") != std::string::npos,
+          "export: a tank with no settings and no logbook");
 
     Store empty(dir.path / "b.db");
     empty.import(importTanks(first), false);
-    check(exportTanks(empty.tanks()) == first, "export, import, export: the same bytes");
+    check(exportTanks(empty.wholeTanks()) == first, "export, import, export: the same bytes");
     expectFault(Fault::NameTaken, [&] { empty.import(importTanks(first), false); },
                 "import over existing names");
     empty.import(importTanks(first), true);
-    check(empty.tanks().size() == 2, "import --replace overwrites");
+    check(exportTanks(empty.wholeTanks()) == first, "import --replace overwrites, logbook too");
 
-    // Refused whole, with what and where.
+    // A file of the first version: tanks only.
     const std::string good = R"({"format":"zelcalc-tanks","version":1,"tanks":[)"
                              R"({"name":"A","volume":"100","no3":"8","po4":"0,6","micro-fe":"0,1",)"
                              R"("femn-fe":"0,1","separator":",","mode":"nitrate",)"
                              R"("created":"2026-01-01T00:00:00Z","updated":"2026-01-01T00:00:00Z"}]})";
-    check(importTanks(good).size() == 1, "import: a hand-written file");
-    auto with = [&](const std::string& from, const std::string& to) {
-        std::string t = good;
+    const std::vector<Tank> old = importTanks(good);
+    check(old.size() == 1 && old[0].settings == TankSettings{} && old[0].log.empty(),
+          "import: a version 1 file, with the default settings and no logbook");
+    // The same tank as this version writes it, with a logbook.
+    const std::string settings2 =
+        R"(,"settings":{"variant":1,"change":"30","change-day":"sun","tap-no3":"",)"
+        R"("tap-po4":"","tap-fe":"","band-no3":"10-20","band-po4":"","band-fe":"",)"
+        R"("step-no3":"","step-po4":"","step-fe":"","separator":","})";
+    const std::string log2 =
+        R"(,"log":[{"date":"2026-12-01","no3":"12,5","separator":","},)"
+        R"({"date":"2026-12-02","product":"micro","skipped":true,"separator":","}])";
+    auto in = [&](const std::string& text, const std::string& from, const std::string& to) {
+        std::string t = text;
         t.replace(t.find(from), from.size(), to);
         return t;
+    };
+    auto version2 = [&](const std::string& members) {
+        return in(in(good, "\"version\":1", "\"version\":2"), "}]}", members + "}]}");
+    };
+    const std::string good2 = version2(settings2 + log2);
+    const std::vector<Tank> read2 = importTanks(good2);
+    check(read2.size() == 1 && read2[0].settings.band[0] == u"10-20" &&
+              read2[0].settings.changePercent == u"30" && read2[0].log.size() == 2 &&
+              read2[0].log[0].tests[kTestNo3] == u"12,5" &&
+              read2[0].log[1].product == Product::Micro && read2[0].log[1].skipped,
+          "import: a hand-written version 2 file");
+
+    // Refused whole, with what and where.
+    auto with = [&](const std::string& from, const std::string& to) { return in(good, from, to); };
+    auto with2 = [&](const std::string& from, const std::string& to) {
+        return in(good2, from, to);
     };
     const std::pair<std::string, std::string> bad[] = {
         {"{not json", "not JSON"},
         {R"({"format":"other","version":1,"tanks":[]})", "not a zelcalc tanks file"},
-        {with("\"version\":1", "\"version\":2"), "version: made by a newer zelcalc"},
+        {with("\"version\":1", "\"version\":3"),
+         "version: made by a newer zelcalc (format version 3; this one reads up to 2)"},
         {with("\"po4\":\"0,6\"", "\"po4\":\"1a\""), "tanks[0].po4: '1a' is not a valid"},
         {with("\"volume\":\"100\"", "\"volume\":\"2,5\""), "tanks[0].volume: '2,5' holds ','"},
         {with("\"mode\":\"nitrate\"", "\"mode\":\"NO3\""), "tanks[0].mode:"},
@@ -709,6 +782,37 @@ void exchange() {
                     R"("femn-fe":"0,1","separator":",","mode":"nitrate",)"
                     R"("created":"2026-01-01T00:00:00Z","updated":"2026-01-01T00:00:00Z"}]})"),
          "tanks[1].name: 'A' is named twice"},
+        {with("\"mode\"", "\"log\":[],\"mode\""),
+         "tanks[0].log: not a member of a format version 1 file"},
+        {with2(",\"log\":[", ",\"logbook\":["), "tanks[0].logbook: not a member"},
+        {with2("\"12,5\"", "\"1a\""), "tanks[0].log[0].no3: '1a' is not a valid"},
+        {with2("\"date\":\"2026-12-01\"", "\"date\":\"2026-02-30\""),
+         "tanks[0].log[0].date: '2026-02-30' is not a date that exists"},
+        {with2("\"no3\":\"12,5\"", "\"change\":\"120\""),
+         "tanks[0].log[0].change: '120' is not a percentage from 0 to 100."},
+        {with2("\"no3\":\"12,5\",", ""), "tanks[0].log[0]: The entry holds no test"},
+        {with2("\"micro\"", "\"iron\""),
+         "tanks[0].log[1].product: macro, macro-nk, macro-pk, femn, antistress or micro expected"},
+        {with2("\"skipped\":true", "\"skipped\":\"yes\""),
+         "tanks[0].log[1].skipped: true or false"},
+        {with2("\"skipped\":true", "\"skipped\":true,\"extra\":\"2\""),
+         "tanks[0].log[1].extra: A dose that departs from the plan is either skipped"},
+        {with2("\"no3\":\"12,5\"", "\"no3\":\"12,5\",\"by\":\"me\""),
+         "tanks[0].log[0].by: not a member"},
+        {with2("\"separator\":\",\"}]", "\"separator\":\"\"}]"), "tanks[0].log[1].separator:"},
+        {with2("\"log\":[", "\"log\":[1,"), "tanks[0].log[0]: an entry in braces expected"},
+        {with2("\"10-20\"", "\"20-10\""),
+         "tanks[0].settings.band-no3: The band's low end 20 is above its high end 10."},
+        {with2("\"sun\"", "\"sunday\""), "tanks[0].settings.change-day: The day of the water"},
+        {with2("\"variant\":1", "\"variant\":3"), "tanks[0].settings.variant: The plan variant"},
+        {with2("\"variant\":1", "\"variant\":\"1\""),
+         "tanks[0].settings.variant: The plan variant"},
+        {with2("\"change\":\"30\"", "\"change\":\"30%\""), "tanks[0].settings.change:"},
+        {with2(",\"step-fe\":\"\"", ""), "tanks[0].settings: \"step-fe\" is missing"},
+        {with2("\"step-fe\"", "\"colour\":\"red\",\"step-fe\""),
+         "tanks[0].settings.colour: not a member"},
+        {version2(settings2), "tanks[0]: \"log\" is missing"},
+        {version2(log2), "tanks[0]: \"settings\" is missing"},
     };
     for (const auto& [text, want] : bad) {
         std::string message;
