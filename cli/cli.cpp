@@ -110,6 +110,9 @@ std::string usage(char16_t sep, const Services& services) {
          "\nNamed tanks, each the five texts and the mode of the window's top, kept\n"
          "in the tanks' file (--data):\n"},
         {Group::Exchange, "\nThe tanks as a file of their own (zelcalc(1) describes it):\n"},
+        {Group::Logbook,
+         "\nA tank's logbook (water tests, water changes, doses that depart from the\n"
+         "plan, notes) and where its NO3, PO4 and Fe are heading:\n"},
     };
     for (const auto& [group, heading] : kHeadings) {
         u += heading;

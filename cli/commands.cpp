@@ -26,9 +26,10 @@ constexpr Command kCommands[] = {
      "was made and last saved",
      nullptr, runTankShow},
     {"tank save", Group::Tanks, "NAME",
-     "keep texts and a mode under NAME: a new tank, or\n"
-     "new ones for that tank. A text not given stays as\n"
-     "it was (a new tank's: the window's start text)",
+     "keep texts, a mode and settings under NAME: a\n"
+     "new tank, or new ones for that tank. What is not\n"
+     "given stays as it was (a new tank's: the window's\n"
+     "start text, no settings)",
      tankSaveOptions, runTankSave},
     {"tank rename", Group::Tanks, "OLD NEW", "give the tank OLD the name NEW", nullptr,
      runTankRename},
@@ -43,6 +44,24 @@ constexpr Command kCommands[] = {
      "input): all of them or, when one cannot be taken,\n"
      "none",
      importOptions, runImport},
+    {"log add", Group::Logbook, "NAME",
+     "add an entry to the tank's logbook and print its\n"
+     "number; the plan counts as followed unless an\n"
+     "entry says otherwise",
+     logAddOptions, runLogAdd},
+    {"log list", Group::Logbook, "NAME", "the tank's logbook by date", logListOptions,
+     runLogList},
+    {"log delete", Group::Logbook, "NAME ID", "remove the entry numbered ID", nullptr,
+     runLogDelete},
+    {"log import", Group::Logbook, "NAME FILE|-",
+     "add the entries of a 'log list --csv' table: all\n"
+     "of them or, when one cannot be taken, none",
+     nullptr, runLogImport},
+    {"projection", Group::Logbook, "NAME",
+     "each morning's NO3, PO4 and Fe for the coming\n"
+     "weeks, from the last tests, and where the weekly\n"
+     "cycle settles",
+     projectionOptions, runProjection},
 };
 
 // The toolkit's own arguments, which open the window.

@@ -5,6 +5,7 @@
 //   plan_commands.cpp      plan, correct, phosphate, remineral
 //   tank_commands.cpp      tank list, show, save, rename, delete
 //   exchange_commands.cpp  export, import
+//   log_commands.cpp       log add, list, delete, import; projection
 // and cli.cpp finds the command a line names and builds the help from the
 // table.
 //
@@ -12,6 +13,7 @@
 //   findCommand({"plan", "--json"}, 0)       -> {&the "plan" row, 1 word}
 
 #include <filesystem>
+#include <istream>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -113,6 +115,7 @@ enum class Group {
     Calculations,  // the window's plans and calculators
     Tanks,         // the named tanks in the store
     Exchange,      // the store's tanks as a file
+    Logbook,       // a tank's logbook and where its levels are heading
 };
 
 struct Command {
@@ -156,6 +159,14 @@ int runTankRename(Context& context);
 int runTankDelete(Context& context);
 int runExport(Context& context);
 int runImport(Context& context);
+std::string logAddOptions(std::string_view command, char16_t sep, const Services& services);
+std::string logListOptions(std::string_view command, char16_t sep, const Services& services);
+std::string projectionOptions(std::string_view command, char16_t sep, const Services& services);
+int runLogAdd(Context& context);
+int runLogList(Context& context);
+int runLogDelete(Context& context);
+int runLogImport(Context& context);
+int runProjection(Context& context);
 
 // The usage message (cli.cpp), with the design texts written with `sep`.
 std::string usage(char16_t sep, const Services& services);
@@ -181,6 +192,15 @@ std::string escaped(std::string_view arg);
 //   stop without --separator, a line on "--separator ,".
 bool textAccepted(const std::string& option, const std::string& bytes, Field field, char16_t sep,
                   bool separatorGiven, std::ostream& err);
+
+// Where a program passes no writer of its own (Services::writeFile): the
+// bytes go to a file beside the target, which takes its name only once they
+// are all written. Returns why it failed, or an empty text.
+std::string writeBeside(const std::string& path, const std::string& bytes);
+// The whole of a stream or a file; nothing, with `problem` set, when it
+// cannot be read.
+std::optional<std::string> readAll(std::istream& in, std::string& problem);
+std::optional<std::string> readFile(const std::string& name, std::string& problem);
 
 // A file name given on the command line (UTF-8) as the system takes it.
 std::filesystem::path filePath(const std::string& utf8);

@@ -14,10 +14,7 @@
 #include "storage/exchange.h"
 
 namespace zel::cli {
-namespace {
 
-// Where a program passes no writer of its own: the bytes go to a file
-// beside the target, which takes its name only once they are all written.
 std::string writeBeside(const std::string& path, const std::string& bytes) {
     const std::filesystem::path target = filePath(path);
     std::filesystem::path part = target;
@@ -39,8 +36,6 @@ std::string writeBeside(const std::string& path, const std::string& bytes) {
     return ec.message();
 }
 
-// The whole of a file or a stream; nothing, with `problem` set, when it
-// cannot be read.
 std::optional<std::string> readAll(std::istream& in, std::string& problem) {
     errno = 0;
     std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -64,8 +59,6 @@ std::optional<std::string> readFile(const std::string& name, std::string& proble
     }
     return readAll(file, problem);
 }
-
-}  // namespace
 
 std::string exportOptions(std::string_view, char16_t, const Services&) {
     return "    --tank NAME         that tank alone\n";
@@ -101,15 +94,14 @@ int runExport(Context& c) {
     try {
         storage::Store s(file->path);
         std::vector<storage::Tank> tanks;
+        // Each tank whole: its settings and logbook go with it.
+        tanks = s.wholeTanks();
         if (tank) {
             const std::u16string name = tankNameArgument(*tank);
-            const std::optional<storage::Tank> t = s.find(name);
-            if (!t)
+            std::erase_if(tanks, [&](const storage::Tank& t) { return t.name != name; });
+            if (tanks.empty())
                 throw storage::StoreError(storage::Fault::NoTank,
                                         "no tank named '" + toUtf8(name) + "'");
-            tanks.push_back(*t);
-        } else {
-            tanks = s.tanks();
         }
         text = storage::exportTanks(std::move(tanks));
     } catch (const storage::StoreError& e) {

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "calc/json.h"
+#include "calc/logbook.h"
 #include "calc/plansheet.h"
 #include "calc/report.h"
 #include "calc/tankinputs.h"
@@ -92,7 +93,17 @@ std::string tankText(const storage::Tank& t, char16_t sep) {
 std::string tankSaveOptions(std::string_view, char16_t sep, const Services&) {
     return reportInputLines("plan", sep) +
            "    --mode nitrate|phosphate|separate\n"
-           "                        the tank's dosing mode (nitrate)\n";
+           "                        the tank's dosing mode (nitrate)\n"
+           "    --variant 1|2       the plan the tank follows (1)\n"
+           "    --change PERCENT    the weekly water change (none)\n"
+           "    --change-day mon|tue|wed|thu|fri|sat|sun\n"
+           "                        its day (sun)\n"
+           "    --tap-no3 T         the tap water's NO3, mg/l (0)\n"
+           "    --tap-po4 T         the tap water's PO4, mg/l (0)\n"
+           "    --tap-fe T          the tap water's Fe, mg/l (0)\n"
+           "    --band-no3 LOW-HIGH the NO3 wanted, mg/l (none)\n"
+           "    --band-po4 LOW-HIGH the PO4 wanted, mg/l (none)\n"
+           "    --band-fe LOW-HIGH  the Fe wanted, mg/l (none)\n";
 }
 
 int runTankList(Context& c) {
@@ -103,7 +114,9 @@ int runTankList(Context& c) {
     if (!file) return kStoreError;
     std::vector<storage::Tank> tanks;
     try {
-        tanks = storage::Store(file->path).tanks();
+        // With --json each tank whole, as export writes it.
+        storage::Store s(file->path);
+        tanks = common.format == Format::Json ? s.wholeTanks() : s.tanks();
     } catch (const storage::StoreError& e) {
         return storeFailed(e, file->name, c.err);
     }
@@ -129,6 +142,7 @@ int runTankShow(Context& c) {
         const std::u16string name = tankNameArgument((*names)[0]);
         storage::Store s(file->path);
         tank = existing(s, name);
+        tank.log = s.log(name);
     } catch (const storage::StoreError& e) {
         return storeFailed(e, file->name, c.err);
     }
@@ -147,6 +161,9 @@ int runTankSave(Context& c) {
     };
     std::vector<Given> texts;  // in command-line order
     std::vector<std::string> names;
+    // The settings given, each applied over the stored ones.
+    std::vector<std::function<void(TankSettings&)>> settings;
+    std::vector<Given> settingNumbers;  // checked as a field takes them
     const Report& plan = *findReport("plan");
     readArguments(
         c.args, c.command, common,
@@ -154,6 +171,41 @@ int runTankSave(Context& c) {
             if (o.name() == "mode") {
                 mode = modeValue(o);
                 return true;
+            }
+            if (o.name() == "variant") {
+                const std::string v = o.value();
+                if (v != "1" && v != "2") throw UsageError{"option '--variant' takes 1 or 2"};
+                settings.push_back([v](TankSettings& s) { s.variant = v == "1" ? 1 : 2; });
+                return true;
+            }
+            if (o.name() == "change-day") {
+                const std::optional<int> day = weekdayFromKey(o.value());
+                if (!day)
+                    throw UsageError{
+                        "option '--change-day' takes mon, tue, wed, thu, fri, sat or sun"};
+                settings.push_back([d = *day](TankSettings& s) { s.changeDay = d; });
+                return true;
+            }
+            if (o.name() == "change") {
+                const std::string v = o.value();
+                settingNumbers.push_back({o.spelled(), 0, v});
+                settings.push_back([v](TankSettings& s) { s.changePercent = fromUtf8(v); });
+                return true;
+            }
+            for (std::size_t n = 0; n < kNutrients; ++n) {
+                const std::string key(kNutrientKeys[n]);
+                if (o.name() == "tap-" + key) {
+                    const std::string v = o.value();
+                    settingNumbers.push_back({o.spelled(), 0, v});
+                    settings.push_back([v, n](TankSettings& s) { s.tap[n] = fromUtf8(v); });
+                    return true;
+                }
+                if (o.name() == "band-" + key) {
+                    const std::string v = o.value();
+                    if (!isUtf8(v)) throw UsageError{"option '" + o.spelled() + "' takes LOW-HIGH"};
+                    settings.push_back([v, n](TankSettings& s) { s.band[n] = fromUtf8(v); });
+                    return true;
+                }
             }
             for (const ReportInput& in : plan.inputs)
                 for (std::size_t i = 0; i < kTankFields.size(); ++i)
@@ -172,6 +224,9 @@ int runTankSave(Context& c) {
         if (!textAccepted(t.option, t.bytes, kTankFields[t.index], sep,
                           common.separator.has_value(), c.err))
             return kNumberError;
+    for (const Given& t : settingNumbers)
+        if (!textAccepted(t.option, t.bytes, Edit2, sep, common.separator.has_value(), c.err))
+            return kNumberError;
     const std::optional<StoreFile> file = storeFile(common, c.err);
     if (!file) return kStoreError;
     try {
@@ -181,10 +236,19 @@ int runTankSave(Context& c) {
         TankInputs inputs = old ? inputsIn(old->inputs, sep) : designInputs(sep);
         for (const Given& t : texts) inputs.texts[t.index] = fromUtf8(t.bytes);
         if (mode) inputs.mode = *mode;
+        TankSettings wanted = old ? settingsIn(old->settings, sep) : TankSettings{};
+        wanted.separator = sep;
+        for (const auto& apply : settings) apply(wanted);
+        // Refused before anything is written.
+        if (const auto p = settingsProblem(wanted)) {
+            c.err << "--" << p->field << ": " << p->message << '\n';
+            return kNumberError;
+        }
         if (old)
             s.update(name, inputs);
         else
             s.create(name, inputs);
+        if (!settings.empty()) s.setSettings(name, wanted);
     } catch (const storage::StoreError& e) {
         return storeFailed(e, file->name, c.err);
     }

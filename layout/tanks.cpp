@@ -248,7 +248,7 @@ TankOutcome TankDesk::defaults(char16_t separator) {
 
 std::optional<std::string> TankDesk::exportText(std::u16string* problem) {
     try {
-        return storage::exportTanks(store_.tanks());
+        return storage::exportTanks(store_.wholeTanks());
     } catch (const storage::StoreError& e) {
         if (problem) *problem = faultMessage(e, path_);
         return std::nullopt;

@@ -1,7 +1,8 @@
-# bash completion for zelcalc: its commands (tank's own after it), each
-# command's options, the values of --mode, --variant and --paper, file names
-# after --pdf and --data and for export and import, and the saved tanks'
-# names after --tank and tank show, save, rename and delete.
+# bash completion for zelcalc: its commands (tank's and log's own after
+# them), each command's options, the values of --mode, --variant, --paper,
+# --change-day and --skip, file names after --pdf, --svg and --data and for
+# export and import, and the saved tanks' names after --tank, tank show,
+# save, rename and delete, the log commands and projection.
 
 _zelcalc_options() {
     local common="--data --json --separator --help --version"
@@ -11,7 +12,11 @@ _zelcalc_options() {
         correct) echo "--po4-required --po4-test --po4-volume --no3-required --no3-test --no3-volume $common" ;;
         phosphate) echo "--macro-ml --proportion $common" ;;
         remineral) echo "--water --hardness $common" ;;
-        "tank save") echo "$texts --mode $common" ;;
+        "tank save") echo "$texts --mode --variant --change --change-day --tap-no3 --tap-po4 --tap-fe --band-no3 --band-po4 --band-fe $common" ;;
+        "log add") echo "--date --no3 --po4 --fe --k --gh --kh --change --skip --extra --note $common" ;;
+        "log list") echo "--from --to --csv $common" ;;
+        "log delete" | "log import") echo "$common" ;;
+        projection) echo "--weeks --start --csv --svg $common" ;;
         "tank list" | "tank show" | "tank rename" | "tank delete") echo "$common" ;;
         export) echo "--tank $common" ;;
         import) echo "--replace $common" ;;
@@ -39,14 +44,18 @@ _zelcalc() {
         --mode) mapfile -t COMPREPLY < <(compgen -W "nitrate phosphate separate" -- "$cur"); return ;;
         --variant) mapfile -t COMPREPLY < <(compgen -W "1 2" -- "$cur"); return ;;
         --paper) mapfile -t COMPREPLY < <(compgen -W "a4 letter" -- "$cur"); return ;;
-        --pdf | --data)
+        --change-day) mapfile -t COMPREPLY < <(compgen -W "mon tue wed thu fri sat sun" -- "$cur"); return ;;
+        --skip) mapfile -t COMPREPLY < <(compgen -W "macro macro-nk macro-pk femn antistress micro" -- "$cur"); return ;;
+        --pdf | --svg | --data)
             compopt -o filenames 2>/dev/null
             mapfile -t COMPREPLY < <(compgen -f -- "$cur")
             return ;;
         --tank) _zelcalc_tanks "$cur"; return ;;
         --start | --separator | --volume | --no3 | --po4 | --micro-fe | --femn-fe | \
             --po4-required | --po4-test | --po4-volume | --no3-required | --no3-test | \
-            --no3-volume | --macro-ml | --proportion | --water | --hardness)
+            --no3-volume | --macro-ml | --proportion | --water | --hardness | --change | \
+            --tap-no3 | --tap-po4 | --tap-fe | --band-no3 | --band-po4 | --band-fe | --date | \
+            --k | --gh | --kh | --fe | --extra | --note | --from | --to | --weeks)
             return ;;  # a value of the user's own
     esac
     # The command's first word, after the --data FILE that may come before it.
@@ -54,7 +63,7 @@ _zelcalc() {
     while ((at < COMP_CWORD)) && [[ ${COMP_WORDS[at]} == --data ]]; do ((at += 2)); done
     local command=${COMP_WORDS[at]}
     if ((COMP_CWORD == at)) && [[ $cur != -* ]]; then
-        mapfile -t COMPREPLY < <(compgen -W "plan correct phosphate remineral tank export import" -- "$cur")
+        mapfile -t COMPREPLY < <(compgen -W "plan correct phosphate remineral tank export import log projection" -- "$cur")
         return
     fi
     if [[ $command == tank ]]; then
@@ -63,21 +72,36 @@ _zelcalc() {
             return
         fi
         command="tank ${COMP_WORDS[at + 1]}"
+    elif [[ $command == log ]]; then
+        if ((COMP_CWORD == at + 1)) && [[ $cur != -* ]]; then
+            mapfile -t COMPREPLY < <(compgen -W "add list delete import" -- "$cur")
+            return
+        fi
+        command="log ${COMP_WORDS[at + 1]}"
     fi
     if [[ $cur != -* ]]; then
         case $command in
-            "tank show" | "tank save" | "tank rename" | "tank delete")
+            "tank show" | "tank save" | "tank rename" | "tank delete" | "log add" | "log list" | \
+                "log delete" | "log import" | projection)
                 # A saved tank's name is the first argument after the options.
-                local i names=0
-                for ((i = at + 2; i < COMP_CWORD; i++)); do
+                local i names=0 from=$((at + 2))
+                [[ $command == projection ]] && from=$((at + 1))
+                for ((i = from; i < COMP_CWORD; i++)); do
                     case ${COMP_WORDS[i]} in
                         --data | --separator | --mode | --volume | --no3 | --po4 | --micro-fe | \
-                            --femn-fe) ((i++)) ;;
+                            --femn-fe | --variant | --change | --change-day | --tap-* | --band-* | \
+                            --date | --fe | --k | --gh | --kh | --skip | --extra | --note | --from | \
+                            --to | --weeks | --start | --svg) ((i++)) ;;
                         -*) ;;
                         *) ((names++)) ;;
                     esac
                 done
-                ((names == 0)) && _zelcalc_tanks "$cur"
+                if ((names == 0)); then
+                    _zelcalc_tanks "$cur"
+                elif [[ $command == "log import" ]] && ((names == 1)); then
+                    compopt -o filenames 2>/dev/null
+                    mapfile -t COMPREPLY < <(compgen -f -- "$cur")
+                fi
                 return ;;
             export | import)
                 compopt -o filenames 2>/dev/null

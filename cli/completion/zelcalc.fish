@@ -1,10 +1,12 @@
-# fish completion for zelcalc: its commands (tank's own after it), each
-# command's options, the values of --mode, --variant and --paper, file names
-# after --pdf and --data and for export and import, and the saved tanks'
-# names after --tank and tank show, save, rename and delete.
+# fish completion for zelcalc: its commands (tank's and log's own after
+# them), each command's options, the values of --mode, --variant, --paper,
+# --change-day and --skip, file names after --pdf, --svg and --data and for
+# export and import, and the saved tanks' names after --tank, tank show,
+# save, rename and delete, the log commands and projection.
 
-set -l commands plan correct phosphate remineral tank export import
+set -l commands plan correct phosphate remineral tank export import log projection
 set -l tankcommands list show save rename delete
+set -l logcommands add list delete import
 
 # The saved tanks, from the tanks' file that a --data on the line names.
 function __zelcalc_tanks
@@ -24,6 +26,8 @@ complete -c zelcalc -n "not __fish_seen_subcommand_from $commands" -a remineral 
 complete -c zelcalc -n "not __fish_seen_subcommand_from $commands" -a tank -d 'the saved tanks'
 complete -c zelcalc -n "not __fish_seen_subcommand_from $commands" -a export -d 'the tanks as a JSON file'
 complete -c zelcalc -n "not __fish_seen_subcommand_from $commands" -a import -d 'add the tanks of an export file'
+complete -c zelcalc -n "not __fish_seen_subcommand_from $commands" -a log -d "a tank's logbook"
+complete -c zelcalc -n "not __fish_seen_subcommand_from $commands" -a projection -d "where a tank's levels are heading"
 complete -c zelcalc -s h -l help -d 'show the help'
 complete -c zelcalc -s v -l version -d 'show the version'
 complete -c zelcalc -l data -r -F -d "the tanks' file"
@@ -65,3 +69,37 @@ complete -c zelcalc -n "__fish_seen_subcommand_from tank; and not __fish_seen_su
 complete -c zelcalc -n '__fish_seen_subcommand_from tank; and __fish_seen_subcommand_from show save rename delete' -a '(__zelcalc_tanks)'
 complete -c zelcalc -n '__fish_seen_subcommand_from export import' -F
 complete -c zelcalc -n '__fish_seen_subcommand_from import' -l replace -d 'a tank of a name in use replaces the stored one'
+
+complete -c zelcalc -n '__fish_seen_subcommand_from save' -l variant -x -a '1 2' -d 'the plan the tank follows'
+complete -c zelcalc -n '__fish_seen_subcommand_from save' -l change -x -d 'the weekly water change, %'
+complete -c zelcalc -n '__fish_seen_subcommand_from save' -l change-day -x -a 'mon tue wed thu fri sat sun' -d 'its day'
+complete -c zelcalc -n '__fish_seen_subcommand_from save' -l tap-no3 -x -d "the tap water's NO3, mg/l"
+complete -c zelcalc -n '__fish_seen_subcommand_from save' -l tap-po4 -x -d "the tap water's PO4, mg/l"
+complete -c zelcalc -n '__fish_seen_subcommand_from save' -l tap-fe -x -d "the tap water's Fe, mg/l"
+complete -c zelcalc -n '__fish_seen_subcommand_from save' -l band-no3 -x -d 'the NO3 wanted, LOW-HIGH'
+complete -c zelcalc -n '__fish_seen_subcommand_from save' -l band-po4 -x -d 'the PO4 wanted, LOW-HIGH'
+complete -c zelcalc -n '__fish_seen_subcommand_from save' -l band-fe -x -d 'the Fe wanted, LOW-HIGH'
+
+complete -c zelcalc -n "__fish_seen_subcommand_from log; and not __fish_seen_subcommand_from $logcommands" -a add -d "add an entry to a tank's logbook"
+complete -c zelcalc -n "__fish_seen_subcommand_from log; and not __fish_seen_subcommand_from $logcommands" -a list -d "a tank's logbook by date"
+complete -c zelcalc -n "__fish_seen_subcommand_from log; and not __fish_seen_subcommand_from $logcommands" -a delete -d 'remove an entry'
+complete -c zelcalc -n "__fish_seen_subcommand_from log; and not __fish_seen_subcommand_from $logcommands" -a import -d "add the entries of a 'log list --csv' table"
+complete -c zelcalc -n '__fish_seen_subcommand_from log; and __fish_seen_subcommand_from add list delete import; or __fish_seen_subcommand_from projection' -a '(__zelcalc_tanks)'
+complete -c zelcalc -n '__fish_seen_subcommand_from log; and __fish_seen_subcommand_from add' -l date -x -d 'the day, YYYY-MM-DD'
+complete -c zelcalc -n '__fish_seen_subcommand_from log; and __fish_seen_subcommand_from add' -l fe -x -d "a water test's Fe, mg/l"
+complete -c zelcalc -n '__fish_seen_subcommand_from log; and __fish_seen_subcommand_from add' -l k -x -d "a water test's K, mg/l"
+complete -c zelcalc -n '__fish_seen_subcommand_from log; and __fish_seen_subcommand_from add' -l gh -x -d "a water test's GH, °dH"
+complete -c zelcalc -n '__fish_seen_subcommand_from log; and __fish_seen_subcommand_from add' -l kh -x -d "a water test's KH, °dH"
+complete -c zelcalc -n '__fish_seen_subcommand_from log; and __fish_seen_subcommand_from add' -l change -x -d 'a water change, %'
+complete -c zelcalc -n '__fish_seen_subcommand_from log; and __fish_seen_subcommand_from add' -l skip -x -a 'macro macro-nk macro-pk femn antistress micro' -d "the day's planned dose skipped"
+complete -c zelcalc -n '__fish_seen_subcommand_from log; and __fish_seen_subcommand_from add' -l extra -x -d 'an extra dose, PRODUCT=ML'
+complete -c zelcalc -n '__fish_seen_subcommand_from log; and __fish_seen_subcommand_from add' -l note -x -d 'a note'
+complete -c zelcalc -n '__fish_seen_subcommand_from log; and __fish_seen_subcommand_from add' -l no3 -x -d "a water test's NO3, mg/l"
+complete -c zelcalc -n '__fish_seen_subcommand_from log; and __fish_seen_subcommand_from add' -l po4 -x -d "a water test's PO4, mg/l"
+complete -c zelcalc -n '__fish_seen_subcommand_from log; and __fish_seen_subcommand_from list' -l from -x -d 'from this day, YYYY-MM-DD'
+complete -c zelcalc -n '__fish_seen_subcommand_from log; and __fish_seen_subcommand_from list' -l to -x -d 'to this day, YYYY-MM-DD'
+complete -c zelcalc -n '__fish_seen_subcommand_from log; and __fish_seen_subcommand_from list; or __fish_seen_subcommand_from projection' -l csv -d 'a spreadsheet table'
+complete -c zelcalc -n '__fish_seen_subcommand_from log; and __fish_seen_subcommand_from import' -F
+complete -c zelcalc -n '__fish_seen_subcommand_from projection' -l weeks -x -d 'how many weeks ahead'
+complete -c zelcalc -n '__fish_seen_subcommand_from projection' -l start -x -d 'the first day, YYYY-MM-DD'
+complete -c zelcalc -n '__fish_seen_subcommand_from projection' -l svg -r -F -d 'the charts as an SVG picture'

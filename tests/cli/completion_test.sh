@@ -40,9 +40,12 @@ expect() {
     [ "$got" = "$2" ] || fail "'$1' offers '$got', expected '$2'"
 }
 
-expect "zelcalc " "correct export import phosphate plan remineral tank"
+expect "zelcalc " "correct export import log phosphate plan projection remineral tank"
 expect "zelcalc re" "remineral"
-expect "zelcalc --data t.db " "correct export import phosphate plan remineral tank"
+expect "zelcalc --data t.db " "correct export import log phosphate plan projection remineral tank"
+expect "zelcalc log " "add delete import list"
+expect "zelcalc log add Нано --skip " "antistress femn macro macro-nk macro-pk micro"
+expect "zelcalc tank save Нано --change-day s" "sat sun"
 expect "zelcalc tank " "delete list rename save show"
 expect "zelcalc --data t.db tank s" "save show"
 expect "zelcalc tank save --mode " "nitrate phosphate separate"
@@ -72,6 +75,9 @@ expect "zelcalc --data $data tank show Н" 'Нано Нано\ 2'
 expect "zelcalc tank delete --data $data " 'Нано Нано\ 2 Риф'
 expect "zelcalc plan --data $data --tank Р" "Риф"
 expect "zelcalc --data $data tank rename Риф " ""
+expect "zelcalc --data $data log add Р" "Риф"
+expect "zelcalc projection --data $data Р" "Риф"
+expect "zelcalc --data $data log add --date 2026-12-14 --no3 5 Р" "Риф"
 expect "zelcalc --data $scratch/none.db tank show " ""
 rm -rf "$scratch"
 
@@ -80,7 +86,7 @@ rm -rf "$scratch"
 help=$("$zelcalc" --help) || fail "zelcalc --help failed"
 common=$(sed -n '/^Common options:/,/^$/p' <<<"$help" | grep -o '^  --[a-z0-9-]*' | tr -d ' ')
 for command in plan correct phosphate remineral "tank list" "tank show" "tank save" "tank rename" \
-    "tank delete" export import; do
+    "tank delete" export import "log add" "log list" "log delete" "log import" projection; do
     own=$(sed -n "/^  $command /,/^\$/p" <<<"$help" | grep -o '^    --[a-z0-9-]*' | tr -d ' ')
     want=$(printf '%s\n' $own $common | sort | tr '\n' ' ' | sed 's/ $//')
     expect "zelcalc $command --" "$want"

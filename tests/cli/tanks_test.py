@@ -24,11 +24,12 @@ ZELCALC = sys.argv[1]
 S = sys.argv[2]                   # the separator in force
 O = "." if S == "," else ","      # the other one
 
-# Two tanks with fixed times: Нано typed under a decimal comma, Риф under a
-# full stop and in the separate mode.
+# Two tanks with fixed times: Нано typed under a decimal comma, with a weekly
+# water change and one logbook entry, Риф under a full stop and in the
+# separate mode.
 FIXTURE = """{
   "format": "zelcalc-tanks",
-  "version": 1,
+  "version": 2,
   "tanks": [
     {
       "name": "Нано",
@@ -40,7 +41,30 @@ FIXTURE = """{
       "separator": ",",
       "mode": "nitrate",
       "created": "2026-12-14T09:30:00Z",
-      "updated": "2026-12-14T09:30:00Z"
+      "updated": "2026-12-14T09:30:00Z",
+      "settings": {
+        "variant": 1,
+        "change": "30",
+        "change-day": "sun",
+        "tap-no3": "",
+        "tap-po4": "",
+        "tap-fe": "",
+        "band-no3": "",
+        "band-po4": "",
+        "band-fe": "",
+        "step-no3": "",
+        "step-po4": "",
+        "step-fe": "",
+        "separator": ","
+      },
+      "log": [
+        {
+          "date": "2026-12-10",
+          "no3": "12",
+          "change": "50",
+          "separator": ","
+        }
+      ]
     },
     {
       "name": "Риф",
@@ -52,7 +76,23 @@ FIXTURE = """{
       "separator": ".",
       "mode": "separate",
       "created": "2026-12-01T18:00:00Z",
-      "updated": "2026-12-13T07:05:09Z"
+      "updated": "2026-12-13T07:05:09Z",
+      "settings": {
+        "variant": 1,
+        "change": "",
+        "change-day": "sun",
+        "tap-no3": "",
+        "tap-po4": "",
+        "tap-fe": "",
+        "band-no3": "",
+        "band-po4": "",
+        "band-fe": "",
+        "step-no3": "",
+        "step-po4": "",
+        "step-fe": "",
+        "separator": "."
+      },
+      "log": []
     }
   ]
 }
@@ -236,7 +276,7 @@ class Store(unittest.TestCase):
                                   (["tank", "delete", "Нет"], 1, ""),
                                   (["plan", "--tank", "Нет"], 1, ""),
                                   (["export"], 0,
-                                   '{\n  "format": "zelcalc-tanks",\n  "version": 1,\n'
+                                   '{\n  "format": "zelcalc-tanks",\n  "version": 2,\n'
                                    '  "tanks": []\n}\n')]:
             with self.subTest(args):
                 got = self.run_zelcalc(args)
@@ -300,8 +340,8 @@ class Store(unittest.TestCase):
         for name, text, err in [
             ("a value the field refuses", FIXTURE.replace('"0.2"', '"0.2.1"'),
              "tanks[1].micro-fe: '0.2.1' is not a valid floating point value."),
-            ("a newer format", FIXTURE.replace('"version": 1', '"version": 2'),
-             "version: made by a newer zelcalc (format version 2; this one reads up to 1)"),
+            ("a newer format", FIXTURE.replace('"version": 2', '"version": 3'),
+             "version: made by a newer zelcalc (format version 3; this one reads up to 2)"),
             ("a member this version does not know", FIXTURE.replace('"mode"', '"colour": "red", "mode"'),
              "tanks[0].colour: not a member this version of zelcalc knows"),
             ("not JSON", FIXTURE[:-3], "not JSON: "),
