@@ -72,8 +72,7 @@ bool validDate(std::string_view text) {
         ++at;  // the dash
     }
     using namespace std::chrono;
-    return year_month_day{year{parts[0]}, month{unsigned(parts[1])}, day{unsigned(parts[2])}}.ok() &&
-           parts[0] >= 1;
+    return year_month_day{year{parts[0]}, month{unsigned(parts[1])}, day{unsigned(parts[2])}}.ok();
 }
 
 std::optional<Problem> settingsProblem(const TankSettings& s) {

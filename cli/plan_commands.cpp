@@ -7,6 +7,7 @@
 
 #include "calc/form.h"
 #include "calc/planwriters.h"
+#include "calc/projection.h"
 #include "calc/report.h"
 #include "calc/tankinputs.h"
 #include "cli/commands.h"
@@ -59,18 +60,6 @@ const ReportInput* findInput(const Report& r, std::string_view option) {
     for (const ReportInput& in : r.inputs)
         if (in.option == option) return &in;
     return nullptr;
-}
-
-// "2026-12-14" and nothing else; the date must exist.
-std::optional<std::chrono::sys_days> parseDate(const std::string& text) {
-    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
-    for (std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
-        if (text[i] < '0' || text[i] > '9') return std::nullopt;
-    const std::chrono::year_month_day ymd{std::chrono::year(std::stoi(text.substr(0, 4))),
-                                          std::chrono::month(std::stoul(text.substr(5, 2))),
-                                          std::chrono::day(std::stoul(text.substr(8, 2)))};
-    if (!ymd.ok()) return std::nullopt;
-    return std::chrono::sys_days(ymd);
 }
 
 // The report's options, then the plan's formats: the inputs by their
