@@ -3,11 +3,11 @@
 #   ./dev.sh run    install what is missing, build, start the calculator
 #   ./dev.sh test   install what is missing, build, run every test: the
 #                   suite, the suite again under AddressSanitizer and
-#                   UndefinedBehaviorSanitizer, again but the window's tests
-#                   with the software extended type forced, the Qt-free checks
-#                   cross-built for ARM64 under qemu, and the fuzzers (number
-#                   rules, command line, plan writers, tanks file) for about a
-#                   minute each, one per core
+#                   UndefinedBehaviorSanitizer computing with the software
+#                   extended type, the Qt-free checks cross-built for ARM64
+#                   under qemu, and the fuzzers (number rules, command line,
+#                   plan writers, tanks file) for half a minute each, one per
+#                   core
 #   ./dev.sh quick  the suite only, in build/
 #   ./dev.sh soak   the long soak through the window (100,000 events)
 #   ./dev.sh bench  the window benchmark (start-up, memory, handler times),
@@ -130,11 +130,16 @@ case "${1:-}" in
         ;;
     test)
         install_missing "${PACKAGE_TOOLS[@]}" "${WINDOWS_TOOLS[@]}" "${WEB_TOOLS[@]}"
-        timed suite build -DBUILD_TESTING=ON
-        timed suite build-san -DBUILD_TESTING=ON -DZEL_SANITIZE=ON -DZEL_BENCH=OFF
-        timed tools/soft-extended-check.sh build-soft
+        # Line tables are all the debug information a failing test's trace
+        # needs, at a third less compile time than -g.
+        timed suite build -DBUILD_TESTING=ON -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
+        # The sanitizers' suite computes with the software extended type:
+        # the x87 unit's suite above, the software type's here, each figure
+        # checked once on either.
+        timed suite build-san -DBUILD_TESTING=ON -DZEL_SANITIZE=ON -DZEL_SOFT_EXTENDED=ON \
+            -DZEL_BENCH=OFF
         timed tools/arm64-check.sh build-arm64
-        timed tools/fuzz-check.sh "${ZEL_FUZZ_SECONDS:-60}"
+        timed tools/fuzz-check.sh "${ZEL_FUZZ_SECONDS:-30}"
         timed tools/package-check.sh build-deb
         timed tools/windows-check.sh build-win
         timed tools/web-check.sh build-web

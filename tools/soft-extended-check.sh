@@ -10,6 +10,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=${1:-build-soft}
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DZEL_SOFT_EXTENDED=ON \
-    -DZEL_WINDOW_TESTS=OFF -DZEL_BENCH=OFF
+    -DZEL_WINDOW_TESTS=OFF -DZEL_BENCH=OFF -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
 cmake --build "$dir" --parallel "$(nproc)"
 ctest --test-dir "$dir" --output-on-failure --parallel "$(nproc)"
