@@ -11,7 +11,9 @@
 #   ./dev.sh quick  the suite only, in build/
 #   ./dev.sh soak   the long soak through the window (100,000 events)
 #   ./dev.sh bench  the window benchmark (start-up, memory, handler times),
-#                   then the web page's (first-load transfer, first plan)
+#                   a tank of 5,000 logbook entries opened (read, tabled,
+#                   projected, charted), then the web page's (first-load
+#                   transfer, first plan)
 #   ./dev.sh package  build the Debian package (debian/) from a clean copy in
 #                   build-deb/ and print the .deb's path; ./dev.sh test ends
 #                   by building and checking it (tools/package-check.sh)
@@ -160,6 +162,7 @@ case "${1:-}" in
         install_missing "${WEB_TOOLS[@]}"
         build build -DBUILD_TESTING=ON
         bench/run-window-bench.sh build 21
+        ./build/bench/logbook_bench
         bench/run-web-bench.sh build-web 7
         ;;
     windows)
