@@ -28,8 +28,27 @@ namespace zel::layout {
 // rows share its height evenly. PageControl: the tabbed page control; its
 // pages follow it as rows of kind Page, in tab order, the caption their text.
 // Button: a push button, its caption the text. List: a list of texts, one
-// selected at a time (the tanks).
-enum class Kind { Label, Edit, GroupBox, Picture, Radio, Rows, PageControl, Page, Button, List };
+// selected at a time (the tanks). Combo: a drop-down list of fixed items, one
+// per line of its text, the first selected. Check: a check box, its caption
+// the text. Table: rows of texts under column headings, read-only, a row
+// selected at a time. Chart: an area a face paints a ChartLayout on
+// (layout/chart.h), the chart's own white whatever the desktop's colours.
+enum class Kind {
+    Label,
+    Edit,
+    GroupBox,
+    Picture,
+    Radio,
+    Rows,
+    PageControl,
+    Page,
+    Button,
+    List,
+    Combo,
+    Check,
+    Table,
+    Chart
+};
 
 enum class Look {
     Plain,       // labels, pictures, group boxes, radio buttons
@@ -112,6 +131,10 @@ struct ControlRow {
     bool heading = false;  // a page: the single-dose heading shows while it is open
 };
 
+// A combo's items: its row's text, one item per line:
+//   comboItems({..., Kind::Combo, u"NO3\nPO4\nFe"}) -> {"NO3", "PO4", "Fe"}
+std::vector<std::u16string> comboItems(const ControlRow& row);
+
 // --- The frame ---
 inline constexpr char16_t kCaption[] = u"Калькулятор удобрений ZEL  ulvora beta  0.2 ";
 
@@ -164,6 +187,8 @@ std::span<const ControlRow> calculatorRows();
 std::span<const ControlRow> infoRows();
 // The tanks tab, after the four of the calculator (layout/tanks.h).
 std::span<const ControlRow> tankRows();
+// The open tank's logbook tab, after the tanks tab, is built apart from these
+// rows (logRows() in layout/logbook.h).
 
 // --- Keyboard focus orders ---
 // The window's own controls: the header inputs, then the page control, then

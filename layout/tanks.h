@@ -118,6 +118,11 @@ class TankDesk {
     TankOutcome importNames(const std::string& text, std::vector<std::u16string>* existing);
     TankOutcome import(const std::string& text, bool replace);
 
+    // The store, for the logbook's desk (layout/logbook.h), and whether it
+    // can be read at all (a file, not unreadable).
+    storage::Store& store() { return store_; }
+    bool usable() const { return !broken_ && !path_.empty(); }
+
   private:
     TankOutcome failed(const storage::StoreError& e) const;
     TankOutcome unreadable() const;

@@ -27,6 +27,18 @@ std::span<const ControlRow> windowRows() {
     return kWindow;
 }
 
+std::vector<std::u16string> comboItems(const ControlRow& row) {
+    std::vector<std::u16string> items;
+    std::u16string_view text = row.text;
+    for (;;) {
+        const std::size_t end = text.find(u'\n');
+        items.emplace_back(text.substr(0, end));
+        if (end == std::u16string_view::npos) break;
+        text.remove_prefix(end + 1);
+    }
+    return items;
+}
+
 void setStartTexts(Form& form) {
     for (const ControlRow& row : windowRows()) {
         if (!row.field) continue;
