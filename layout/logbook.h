@@ -85,7 +85,7 @@ inline constexpr char kEntryCancel[] = "EntryCancel";
 std::span<const ControlRow> entryRows();
 
 // Which captions name the tab's and the editor's fields, as kNamedBy does
-// the window's: "SetTapPo4" -> "Из-под крана, мг/л:, PO4".
+// the window's: "SetTapPo4" -> "Из-под крана:, PO4".
 inline constexpr NamedBy kLogNamedBy[] = {
     {kSetVariant, {"SetVariantLabel"}},
     {kSetChange, {"SetChangeLabel"}},
