@@ -6,6 +6,7 @@
 
 #include "calc/plangrid.h"
 #include "layout/labels.h"
+#include "layout/logbook.h"
 #include "layout/tanks.h"
 #include "qt/window.h"
 
@@ -58,20 +59,32 @@ void nameGrid(const Registry& r, int variant) {
 
 }  // namespace
 
+void nameByLabels(const Registry& r, std::span<const layout::NamedBy> named) {
+    const auto label = [&](const char* n) { return labelText(r, n); };
+    for (const layout::NamedBy& n : named)
+        setName(r.widget(QString::fromLatin1(n.control)),
+                joined({label(n.labels[0]), n.labels[1] ? label(n.labels[1]) : QString()}));
+}
+
 void nameFieldsForAccessibility(TForm2& w) {
     const Registry& r = w.controls();
     const auto label = [&](const char* n) { return labelText(r, n); };
 
     // Inputs, results and mode buttons, by the captions the layout names.
-    for (const layout::NamedBy& n : layout::kNamedBy)
-        setName(r.widget(QString::fromLatin1(n.control)),
-                joined({label(n.labels[0]), n.labels[1] ? label(n.labels[1]) : QString()}));
+    nameByLabels(r, layout::kNamedBy);
+    // The logbook tab's settings.
+    nameByLabels(r, layout::kLogNamedBy);
 
     nameGrid(r, 0);
     nameGrid(r, 1);
 
     // The tanks' list, by the caption over it.
     setName(r.widget(QString::fromLatin1(layout::kTankList)), label("TankListLabel"));
+    // The logbook and its chart, by the tab's caption.
+    const QString logbook = QString::fromUtf16(layout::kLogCaption);
+    setName(r.widget(QString::fromLatin1(layout::kLogTable)), logbook);
+    setName(r.widget(QString::fromLatin1(layout::kLogChart)),
+            logbook + QStringLiteral(", ") + label("LogChartLabel"));
 }
 
 }  // namespace zel::ui

@@ -5,12 +5,20 @@
 //   Edit26  -> "Вариант 1, ZEL Macro, по NO3, ml, Вт"
 //   Edit144 -> "Вариант 2, Micro по Mn, повышение концентрации после разовой дозы, мг/л"
 
+#include <span>
+
+#include "layout/labels.h"
+
 namespace zel::ui {
 
+class Registry;
 class TForm2;
 
 // Names every field from the labels, grid captions and day headers as they
 // read now; the window calls it again when a dosing mode renames a row.
 void nameFieldsForAccessibility(TForm2& window);
+// Names each control of the list in `r` by its labels' texts, joined with ", "
+// (a control or label not in `r` is passed over).
+void nameByLabels(const Registry& r, std::span<const layout::NamedBy> named);
 
 }  // namespace zel::ui

@@ -1,5 +1,8 @@
 #include "qt/controls.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -221,6 +224,83 @@ void PickList::mouseDoubleClickEvent(QMouseEvent* e) {
     if (QListWidgetItem* item = itemAt(e->position().toPoint())) emit chosen(item);
 }
 
+PickTable::PickTable(QWidget* parent) : QTableWidget(parent) {
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setWordWrap(false);
+    verticalHeader()->setVisible(false);
+    verticalHeader()->setDefaultSectionSize(18);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setStretchLastSection(true);
+}
+
+void PickTable::keyPressEvent(QKeyEvent* e) {
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && currentRow() >= 0 &&
+        selectionModel()->isRowSelected(currentRow(), QModelIndex())) {
+        emit chosen(currentRow());
+        return;
+    }
+    QTableWidget::keyPressEvent(e);
+}
+
+void PickTable::mouseDoubleClickEvent(QMouseEvent* e) {
+    QTableWidget::mouseDoubleClickEvent(e);
+    if (e->button() != Qt::LeftButton) return;
+    const int row = rowAt(int(e->position().y()));
+    if (row >= 0) emit chosen(row);
+}
+
+ChartView::ChartView(QWidget* parent) : QWidget(parent) {}
+
+void ChartView::setChart(Chart chart) {
+    chart_ = std::move(chart);
+    update();
+}
+
+void ChartView::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    paintChart(p, layoutChart(chart_, width(), height()));
+}
+
+void paintChart(QPainter& p, const ChartLayout& chart) {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    const auto point = [](const ChartPoint& c) { return QPointF(c.x, c.y); };
+    for (const ChartShape& shape : chart.shapes) {
+        if (const auto* r = std::get_if<ChartRect>(&shape)) {
+            p.fillRect(QRectF(r->x, r->y, r->w, r->h), colour(r->fill));
+        } else if (const auto* l = std::get_if<ChartLine>(&shape)) {
+            QPen pen(colour(l->colour), l->width, l->dashed ? Qt::DashLine : Qt::SolidLine,
+                     Qt::RoundCap, Qt::RoundJoin);
+            p.setPen(pen);
+            p.setBrush(Qt::NoBrush);
+            QPolygonF line;
+            for (const ChartPoint& c : l->points) line << point(c);
+            p.drawPolyline(line);
+        } else if (const auto* c = std::get_if<ChartCircle>(&shape)) {
+            p.setPen(c->edgeWidth > 0 ? QPen(colour(c->edge), c->edgeWidth) : QPen(Qt::NoPen));
+            p.setBrush(colour(c->fill));
+            p.drawEllipse(point(c->centre), c->radius, c->radius);
+        } else if (const auto* t = std::get_if<ChartText>(&shape)) {
+            QFont font = tahoma(11, t->bold);
+            font.setPixelSize(std::max(1, int(t->size + 0.5)));
+            // The chart's small type keeps its letters' own spacing, never
+            // snapped to whole pixels apart.
+            font.setHintingPreference(QFont::PreferNoHinting);
+            p.setFont(font);
+            p.setPen(colour(t->ink));
+            const QString text = QString::fromStdU16String(t->text);
+            const qreal width = QFontMetricsF(font).horizontalAdvance(text);
+            qreal x = t->at.x;
+            if (t->anchor == TextAnchor::Middle) x -= width / 2;
+            if (t->anchor == TextAnchor::End) x -= width;
+            p.drawText(QPointF(x, t->at.y), text);
+        }
+    }
+    p.restore();
+}
+
 void Registry::add(const QString& name, QWidget* w, Field field) {
     widgets_.insert(name, w);
     if (field) edits_[field] = qobject_cast<QLineEdit*>(w);
@@ -304,6 +384,22 @@ void buildWidgets(std::span<const ControlRow> rows, Registry& registry) {
                 break;
             case Kind::List:
                 w = new PickList(parent);
+                break;
+            case Kind::Combo: {
+                auto* combo = new QComboBox(parent);
+                for (const std::u16string& item : layout::comboItems(s))
+                    combo->addItem(QString::fromStdU16String(item));
+                w = combo;
+                break;
+            }
+            case Kind::Check:
+                w = new QCheckBox(text, parent);
+                break;
+            case Kind::Table:
+                w = new PickTable(parent);
+                break;
+            case Kind::Chart:
+                w = new ChartView(parent);
                 break;
         }
         // A control keeps its parent's font unless its row gives another; the

@@ -9,12 +9,15 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QString>
+#include <QTableWidget>
 #include <array>
 #include <span>
 
 #include "calc/fields.h"
+#include "layout/chart.h"
 #include "layout/controls.h"
 
+class QPainter;
 class QWidget;
 
 namespace zel::ui {
@@ -153,6 +156,39 @@ class PickList : public QListWidget {
     void keyPressEvent(QKeyEvent*) override;
     void mouseDoubleClickEvent(QMouseEvent*) override;
 };
+
+// A table of texts, read-only, one row selected at a time; a double click or
+// Enter on the selected row chooses it (edits it), as PickList does.
+class PickTable : public QTableWidget {
+    Q_OBJECT
+  public:
+    explicit PickTable(QWidget* parent = nullptr);
+
+  signals:
+    void chosen(int row);
+
+  protected:
+    void keyPressEvent(QKeyEvent*) override;
+    void mouseDoubleClickEvent(QMouseEvent*) override;
+};
+
+// Paints a chart's shapes, laid out on its own size whenever it is painted;
+// nothing of the chart is computed here.
+class ChartView : public QWidget {
+  public:
+    explicit ChartView(QWidget* parent = nullptr);
+    void setChart(Chart chart);
+    const Chart& chart() const { return chart_; }
+
+  protected:
+    void paintEvent(QPaintEvent*) override;
+
+  private:
+    Chart chart_;
+};
+
+// The shapes of a chart layout, in their order, in the painter's units.
+void paintChart(QPainter& p, const ChartLayout& chart);
 
 // A group box without caption: white, in a thin frame with rounded corners.
 class FlatBox : public QGroupBox {

@@ -25,11 +25,11 @@
 
 #include "calc/calculators.h"
 #include "calc/keyfilter.h"
+#include "qt/keys.h"
 #include "qt/pagecontrol.h"
 #include "qt/window.h"
 
 namespace zel::ui {
-namespace {
 
 // Ctrl held without Alt (Ctrl+Alt is AltGr, which types the character of its
 // text).
@@ -72,6 +72,8 @@ QKeyEvent keyPressFor(char16_t key) {
         code = QChar(key).toUpper().unicode();  // Qt key codes of ASCII are the characters
     return QKeyEvent(QEvent::KeyPress, code, Qt::NoModifier, QString(QChar(key)));
 }
+
+namespace {
 
 // What identifies one press across its deliveries (window, then widget).
 struct PressId {

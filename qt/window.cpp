@@ -21,6 +21,9 @@
 #include "qt/exports.h"
 // --- Tanks tab ---
 #include "qt/tanks.h"
+// --- Logbook tab ---
+#include "layout/logbook.h"
+#include "qt/logbook.h"
 
 namespace zel::ui {
 namespace {
@@ -54,6 +57,8 @@ TForm2::TForm2(std::filesystem::path storePath, QWidget* parent)
     installHandlers(form_);
     registry_.add(QStringLiteral("TForm2"), this);
     buildWidgets(layout::windowRows(), registry_);
+    // The open tank's logbook: a page after the tanks tab, built from its own rows.
+    buildWidgets(layout::logRows(), registry_);
     findControls();
     orderHeaderFocus();
     orderPageFocus();
@@ -72,6 +77,9 @@ TForm2::TForm2(std::filesystem::path storePath, QWidget* parent)
     // The tank opened last comes into the fields before the first pass.
     tanks_ = new TankTab(*this, std::move(storePath));
     tanks_->start();
+    // --- Logbook tab ---
+    logbook_ = new LogTab(*this, tanks_->desk());
+    logbook_->refresh();
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -99,6 +107,7 @@ void TForm2::findControls() {
     TabSheet7 = registry_.widget(QStringLiteral("TabSheet7"));
     TabSheet8 = registry_.widget(QStringLiteral("TabSheet8"));
     TabSheet9 = registry_.widget(QStringLiteral("TabSheet9"));
+    TabSheet10 = registry_.widget(QString::fromLatin1(layout::kLogPage));
     connect(RzPageControl1, &QTabWidget::currentChanged, this, &TForm2::pageShown);
 }
 
@@ -184,6 +193,7 @@ void TForm2::Timer1Timer() {
     guarded(Origin::Tick, [this] { zel::Timer1Timer(form_); });
     // Another window may have changed the tanks.
     tanks_->tick();
+    if (logbook_) logbook_->tick();
 }
 
 // The single-dose heading shows on the pages whose rows say so.
@@ -209,6 +219,13 @@ void TForm2::TabSheet9Show() {
     applyPageRule(4);
 }
 
+void TForm2::TabSheet10Show() {
+    for (const char* name : layout::kHeadingControls)
+        registry_.widget(QString::fromLatin1(name))->setVisible(layout::logRows()[0].heading);
+    // What another window or the tanks tab changed since.
+    logbook_->refresh();
+}
+
 void TForm2::pageShown(int index) {
     switch (index) {
         case 0:
@@ -225,6 +242,9 @@ void TForm2::pageShown(int index) {
             break;
         case 4:
             TabSheet9Show();
+            break;
+        case 5:
+            TabSheet10Show();
             break;
     }
 }

@@ -30,6 +30,7 @@ class QRadioButton;
 
 namespace zel::ui {
 
+class LogTab;
 class PageControl;
 class TankTab;
 
@@ -67,6 +68,8 @@ class TForm2 : public QWidget {
 
     // --- Tanks tab (qt/tanks.cpp) ---
     TankTab& tanks() { return *tanks_; }
+    // --- Logbook tab (qt/logbook.cpp) ---
+    LogTab& logbook() { return *logbook_; }
 
     // Controls named as in the design.
     QTimer* Timer1 = nullptr;
@@ -76,6 +79,7 @@ class TForm2 : public QWidget {
     QWidget* TabSheet7 = nullptr;
     QWidget* TabSheet8 = nullptr;
     QWidget* TabSheet9 = nullptr;
+    QWidget* TabSheet10 = nullptr;
     QGroupBox* GroupBox3 = nullptr;
     QLabel* Image1 = nullptr;
     QLabel* logo = nullptr;
@@ -90,6 +94,7 @@ class TForm2 : public QWidget {
     void TabSheet7Show();
     void TabSheet8Show();
     void TabSheet9Show();
+    void TabSheet10Show();
 
     // --- Info tab links (qt/links.cpp) ---
     // Each asks the desktop to open its page; tests replace the opener with a
@@ -169,6 +174,8 @@ class TForm2 : public QWidget {
     UrlOpener urlOpener_ = openInBrowser;
     // --- Tanks tab ---
     TankTab* tanks_ = nullptr;
+    // --- Logbook tab ---
+    LogTab* logbook_ = nullptr;
 };
 
 }  // namespace zel::ui

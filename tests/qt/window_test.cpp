@@ -28,15 +28,15 @@ class WindowTest : public QObject {
         QCOMPARE(w.minimumSize(), w.maximumSize());
         QCOMPARE(w.Timer1->interval(), 1000);
         QVERIFY(w.Timer1->isActive());
-        QCOMPARE(w.RzPageControl1->count(), 5);
+        QCOMPARE(w.RzPageControl1->count(), 6);
         QCOMPARE(w.RzPageControl1->currentWidget(), w.TabSheet5);
-        const char16_t* captions[] = {u"Вариант 1", u"Вариант 2", u"Другие расчёты", u"Инфо",
-                                      u"Аквариумы"};
-        for (int i = 0; i < 5; ++i)
+        const char16_t* captions[] = {u"Вариант 1", u"Вариант 2", u"Другие расчёты",
+                                      u"Инфо",      u"Аквариумы", u"Журнал"};
+        for (int i = 0; i < 6; ++i)
             QCOMPARE(w.RzPageControl1->tabText(i), QString::fromUtf16(captions[i]));
         QCOMPARE(w.RzPageControl1->tabBar()->height(), 20);
         QCOMPARE(w.RzPageControl1->tabBar()->pos(), QPoint(0, 0));
-        // The tanks tab comes after the design's four, which keep their
+        // The tanks and logbook tabs come after the design's four, which keep their
         // places and widths: those of a tab row without it.
         PageControl four;
         four.setFont(w.RzPageControl1->font());
@@ -47,11 +47,11 @@ class WindowTest : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(&four));
         for (int i = 0; i < 4; ++i)
             QCOMPARE(w.RzPageControl1->tabBar()->tabRect(i), four.tabBar()->tabRect(i));
-        // All five fit on the row, no scroll buttons.
-        QVERIFY(w.RzPageControl1->tabBar()->tabRect(4).right() < w.RzPageControl1->width());
+        // All six fit on the row, no scroll buttons.
+        QVERIFY(w.RzPageControl1->tabBar()->tabRect(5).right() < w.RzPageControl1->width());
         // Each page fills the page control below the 20-pixel tab row and
         // inside its one-pixel frame, at every visit of its tab.
-        for (int i : {0, 3, 4, 1, 2, 0}) {
+        for (int i : {0, 3, 4, 5, 1, 2, 0}) {
             w.RzPageControl1->setCurrentIndex(i);
             QWidget* page = w.RzPageControl1->currentWidget();
             QCOMPARE(QRect(page->mapTo(&w, QPoint(0, 0)), page->size()),
@@ -79,6 +79,8 @@ class WindowTest : public QObject {
         QTest::newRow("RzRadioButton3") << "RzRadioButton3" << QRect(467, 79, 19, 15);
         QTest::newRow("TankList on TabSheet9") << "TankList" << QRect(8, 28, 300, 254);
         QTest::newRow("TankImport on TabSheet9") << "TankImport" << QRect(540, 58, 200, 25);
+        QTest::newRow("LogTable on TabSheet10") << "LogTable" << QRect(276, 22, 488, 120);
+        QTest::newRow("SetSave in LogSettings") << "SetSave" << QRect(104, 142, 150, 24);
     }
     void geometry() {
         QFETCH(QString, name);

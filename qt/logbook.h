@@ -1,0 +1,119 @@
+#pragma once
+// The logbook tab of the open tank: its settings, its logbook and the chart
+// of where its levels are heading. What each button does, what is refused
+// and why, and the chart's data are the desk's (layout/logbook.h); this side
+// carries the fields' texts in and out, asks for an entry and for a
+// confirmation, and paints the chart.
+//
+// The tab follows the tank the tanks tab has open: it reads the store again
+// when the tab is shown and when another tank is opened; with none open it
+// says so and its controls are disabled.
+
+#include <QDialog>
+#include <QObject>
+#include <functional>
+#include <memory>
+
+#include "calc/logbook.h"
+#include "calc/projection.h"
+#include "qt/controls.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace zel::layout {
+class LogDesk;
+class TankDesk;
+struct TankOutcome;
+}  // namespace zel::layout
+
+namespace zel::ui {
+
+class TForm2;
+
+// The entry editor, built from layout::entryRows(). Its Save button hands
+// the entry to `accept`; the dialog closes only when that takes it.
+class EntryDialog : public QDialog {
+  public:
+    EntryDialog(QWidget* parent, const QString& caption, const LogEntry& entry, char16_t separator,
+                std::function<bool(const LogEntry&)> accept);
+
+    // The entry as the fields say it (the id of the one edited).
+    LogEntry entry() const;
+    QLineEdit* field(const char* name) const;
+    const Registry& controls() const { return registry_; }
+
+  private:
+    Registry registry_;
+    std::int64_t id_;
+    char16_t separator_;
+};
+
+class LogTab : public QObject {
+    Q_OBJECT
+  public:
+    LogTab(TForm2& window, layout::TankDesk& tanks);
+    ~LogTab() override;
+
+    // Runs the entry editor; true when it was accepted. Tests fill it in.
+    using EntryRun = std::function<bool(EntryDialog& dialog)>;
+    using ConfirmBox = std::function<bool(QWidget* parent, const QString& text)>;
+    // The local date the projection starts from.
+    using Today = std::function<Date()>;
+    void setEntryRun(EntryRun run) { entryRun_ = std::move(run); }
+    void setConfirmBox(ConfirmBox box) { confirmBox_ = std::move(box); }
+    void setToday(Today today) { today_ = std::move(today); }
+
+    layout::LogDesk& desk() { return *desk_; }
+
+    // Reads the open tank's settings and logbook again and shows them.
+    void refresh();
+    // Each tick: again when another tank was opened.
+    void tick();
+
+    // The buttons, each as its click.
+    void addEntry();
+    void editEntry();  // also a double click or Enter in the table
+    void removeEntry();
+    void undoRemove();
+    void saveSettings();
+
+    QLabel* status = nullptr;
+    PickTable* table = nullptr;
+    ChartView* chart = nullptr;
+    QComboBox* chartPick = nullptr;
+    QPushButton* addButton = nullptr;
+    QPushButton* editButton = nullptr;
+    QPushButton* deleteButton = nullptr;
+    QPushButton* undoButton = nullptr;
+    QPushButton* saveButton = nullptr;
+    QComboBox* variant = nullptr;
+    QLineEdit* change = nullptr;
+    QComboBox* changeDay = nullptr;
+    std::array<QLineEdit*, kNutrients> tap{};
+    std::array<QLineEdit*, kNutrients> band{};
+
+  private:
+    char16_t separator() const;
+    // The selected entry, if any.
+    const LogEntry* selected() const;
+    // Runs the editor on `entry` until it is stored or cancelled.
+    void edit(const QString& caption, const LogEntry& entry, bool fresh);
+    bool done(const layout::TankOutcome& outcome);
+    void fillTable(std::int64_t select);
+    void fillSettings();
+    void showChart();
+    void showState();
+
+    TForm2& window_;
+    std::unique_ptr<layout::LogDesk> desk_;
+    EntryRun entryRun_;
+    ConfirmBox confirmBox_;
+    Today today_;
+    std::vector<QWidget*> controls_;  // disabled with no tank open
+};
+
+}  // namespace zel::ui

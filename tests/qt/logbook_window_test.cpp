@@ -1,0 +1,312 @@
+// The logbook tab in the window: without an open tank it says so and waits;
+// an entry typed into the real editor (through its keystroke rules) comes
+// into the table and the store; a refused value is one box naming its field
+// and stores nothing; delete and undo through the buttons; the settings
+// saved from their fields; and the chart shows the same projection as
+// `zelcalc projection`, with a point on each day a test was logged.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <filesystem>
+
+#include "layout/logbook.h"
+#include "qt/logbook.h"
+#include "qt/pagecontrol.h"
+#include "qt/window.h"
+#include "storage/store.h"
+
+using namespace zel;
+using namespace zel::ui;
+
+namespace {
+
+QString q(std::u16string_view text) {
+    return QString::fromUtf16(text.data(), qsizetype(text.size()));
+}
+
+const Date kToday = *parseDate("2026-12-14");
+
+// A store holding the tank "Нано" of 60 l, opened last, so that the window
+// opens it.
+std::filesystem::path nanoStore(const QTemporaryDir& folder) {
+    const std::filesystem::path path(folder.filePath("zelcalc.db").toStdString());
+    storage::Store s(path);
+    TankInputs nano = designInputs(u',');
+    nano.texts[0] = u"60";
+    s.create(u"Нано", nano);
+    s.setLastOpened(u"Нано");
+    return path;
+}
+
+// A window on a store, its timer stopped, on the logbook tab; boxes and
+// confirmations recorded, the editor filled by `fill`.
+struct Window {
+    TForm2 w;
+    QStringList boxes;
+    QStringList confirms;
+    std::function<bool(EntryDialog&)> fill;
+
+    explicit Window(const std::filesystem::path& store) : w(store) {
+        w.Timer1->stop();
+        w.setErrorBox([this](QWidget*, const QString&, const QString& text) { boxes << text; });
+        log().setToday([] { return kToday; });
+        log().setConfirmBox([this](QWidget*, const QString& text) {
+            confirms << text;
+            return true;
+        });
+        log().setEntryRun([this](EntryDialog& d) { return fill(d); });
+        w.RzPageControl1->setCurrentWidget(w.TabSheet10);
+    }
+    LogTab& log() { return w.logbook(); }
+    QString sep() { return QString(QChar(w.form().separator())); }
+    QStringList row(int r) {
+        QStringList out;
+        for (int c = 0; c < log().table->columnCount(); ++c)
+            out << (log().table->item(r, c) ? log().table->item(r, c)->text() : QString());
+        return out;
+    }
+};
+
+// Types into an editor's field as a user does: its text selected, then the keys.
+void type(EntryDialog& d, const char* field, const QString& keys) {
+    QLineEdit* e = d.field(field);
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Backspace);
+    QTest::keyClicks(e, keys);
+}
+
+bool save(EntryDialog& d) {
+    d.controls().get<QPushButton>(layout::kEntryOk)->click();
+    return d.result() == QDialog::Accepted;
+}
+
+}  // namespace
+
+class LogbookWindowTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void withoutOpenTank() {
+        QTemporaryDir folder;
+        Window x(std::filesystem::path(folder.filePath("zelcalc.db").toStdString()));
+        QCOMPARE(x.w.RzPageControl1->tabText(5), u"Журнал"_qs);
+        QCOMPARE(x.log().status->text(), q(layout::kNoTankOpen));
+        for (QWidget* c : std::initializer_list<QWidget*>{
+                 x.log().addButton, x.log().saveButton, x.log().table, x.log().chart,
+                 x.log().chartPick, x.log().change, x.log().variant})
+            QVERIFY2(!c->isEnabled(), qPrintable(c->objectName()));
+        QVERIFY(!QFile::exists(folder.filePath("zelcalc.db")));
+    }
+
+    // Typed as keys: a full stop types the separator in force, a letter is
+    // refused; the entry comes into the table and the store.
+    void addThroughTheEditor() {
+        QTemporaryDir folder;
+        const auto store = nanoStore(folder);
+        Window x(store);
+        QVERIFY(x.log().addButton->isEnabled());
+        QString date;
+        x.fill = [&](EntryDialog& d) {
+            date = d.field(layout::kEntryDate)->text();
+            type(d, layout::kEntryDate, "2026-12-1x0");
+            type(d, layout::kEntryTests[kTestNo3], "12.5a");
+            type(d, layout::kEntryTests[kTestGh], "7");
+            type(d, layout::kEntryChange, "30");
+            d.controls().get<QComboBox>(layout::kEntryProduct)->setCurrentIndex(6);  // ZEL Micro
+            type(d, layout::kEntryExtra, "2,5");
+            // Pasted: the note takes any text.
+            d.field(layout::kEntryNote)->insert(u"после чистки, 2-й фильтр"_qs);
+            return save(d);
+        };
+        x.log().addButton->click();
+        QCOMPARE(date, u"2026-12-14"_qs);  // a new entry starts today
+        QCOMPARE(x.boxes, QStringList());
+        QCOMPARE(x.log().table->rowCount(), 1);
+        const QString s = x.sep();
+        QCOMPARE(x.row(0),
+                 QStringList({"2026-12-10", "12" + s + "5", "", "", "", "7", "", "30",
+                              "ZEL Micro: +2" + s + "5 мл", u"после чистки, 2-й фильтр"_qs}));
+        const auto log = storage::Store(store).log(u"Нано");
+        QCOMPARE(log.size(), std::size_t(1));
+        QCOMPARE(log[0].date, std::string("2026-12-10"));
+        QCOMPARE(valueOr(log[0].tests[kTestNo3], log[0].separator, 0), 12.5);
+    }
+
+    // One box that names the field; the editor stays open to mend it, and
+    // nothing is stored.
+    void refusedValue_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<bool>("pasted");  // past the keystroke rules
+        QTest::addColumn<QString>("named");
+        QTest::newRow("a day that does not exist")
+            << QString(layout::kEntryDate) << "2026-02-30" << false << u"Поле «Дата»: "_qs;
+        QTest::newRow("change over 100 %")
+            << QString(layout::kEntryChange) << "120" << false << u"Поле «Подмена воды, %»: "_qs;
+        QTest::newRow("extra ml without a product")
+            << QString(layout::kEntryExtra) << "3" << false << u"Поле «Доза вне плана»: "_qs;
+        QTest::newRow("KH pasted with a letter")
+            << QString(layout::kEntryTests[kTestKh]) << "4a" << true << u"Поле «KH, °dH»: "_qs;
+    }
+    void refusedValue() {
+        QFETCH(QString, field);
+        QFETCH(QString, keys);
+        QFETCH(bool, pasted);
+        QFETCH(QString, named);
+        QTemporaryDir folder;
+        const auto store = nanoStore(folder);
+        Window x(store);
+        bool stayedOpen = false;
+        x.fill = [&](EntryDialog& d) {
+            type(d, layout::kEntryTests[kTestNo3], "10");
+            if (pasted)
+                d.field(field.toLatin1().constData())->insert(keys);
+            else
+                type(d, field.toLatin1().constData(), keys);
+            stayedOpen = !save(d);
+            return false;  // then cancelled
+        };
+        x.log().addButton->click();
+        QVERIFY(stayedOpen);
+        QCOMPARE(x.boxes.size(), 1);
+        QVERIFY2(x.boxes[0].startsWith(named) && x.boxes[0].endsWith(u"Запись не сохранена."_qs),
+                 qPrintable(x.boxes[0]));
+        QCOMPARE(x.log().table->rowCount(), 0);
+        QVERIFY(storage::Store(store).log(u"Нано").empty());
+    }
+
+    // Selected, edited, deleted after a confirmation and put back.
+    void editDeleteUndo() {
+        QTemporaryDir folder;
+        const auto store = nanoStore(folder);
+        {
+            storage::Store s(store);
+            LogEntry e;
+            e.date = "2026-12-01";
+            e.tests[kTestNo3] = u"8";
+            s.addEntry(u"Нано", e);
+            e.date = "2026-12-08";
+            e.tests[kTestNo3] = u"11";
+            s.addEntry(u"Нано", e);
+        }
+        Window x(store);
+        QCOMPARE(x.log().table->rowCount(), 2);
+        QVERIFY(!x.log().editButton->isEnabled());
+        x.log().table->selectRow(1);
+        QVERIFY(x.log().editButton->isEnabled());
+        QString shown;
+        x.fill = [&](EntryDialog& d) {
+            shown = d.field(layout::kEntryTests[kTestNo3])->text();
+            type(d, layout::kEntryTests[kTestNo3], "9");
+            return save(d);
+        };
+        x.log().editButton->click();
+        QCOMPARE(shown, u"11"_qs);
+        QCOMPARE(x.row(1).mid(0, 2), QStringList({"2026-12-08", "9"}));
+
+        x.log().table->selectRow(0);
+        x.log().deleteButton->click();
+        QCOMPARE(x.confirms.size(), 1);
+        QVERIFY(x.confirms[0].contains("2026-12-01"));
+        QCOMPARE(x.log().table->rowCount(), 1);
+        QVERIFY(x.log().undoButton->isEnabled());
+        x.log().undoButton->click();
+        QCOMPARE(x.log().table->rowCount(), 2);
+        QCOMPARE(x.row(0).mid(0, 2), QStringList({"2026-12-01", "8"}));
+        QVERIFY(!x.log().undoButton->isEnabled());
+        QCOMPARE(x.boxes, QStringList());
+    }
+
+    // Saved from the fields; a refused band is one box naming it and keeps
+    // the store as it was.
+    void settingsFromTheFields() {
+        QTemporaryDir folder;
+        const auto store = nanoStore(folder);
+        Window x(store);
+        LogTab& t = x.log();
+        t.variant->setCurrentIndex(1);
+        QTest::keyClicks(t.change, "30");
+        t.changeDay->setCurrentIndex(5);
+        QTest::keyClicks(t.tap[0], "5");
+        QTest::keyClicks(t.band[1], "2-1");
+        t.saveButton->click();
+        QCOMPARE(x.boxes.size(), 1);
+        QVERIFY2(x.boxes[0].startsWith(u"Поле «Диапазон PO4, мг/л»: "_qs), qPrintable(x.boxes[0]));
+        QCOMPARE(storage::Store(store).settings(u"Нано"), TankSettings{});
+        QCOMPARE(t.band[1]->text(), u"2-1"_qs);  // left to mend
+
+        t.band[1]->clear();
+        QTest::keyClicks(t.band[1], "0.5-1.5");
+        QCOMPARE(t.band[1]->text(), "0" + x.sep() + "5-1" + x.sep() + "5");
+        t.saveButton->click();
+        QCOMPARE(x.boxes.size(), 1);
+        const TankSettings saved = settingsIn(storage::Store(store).settings(u"Нано"), u',');
+        QCOMPARE(saved.variant, 2);
+        QCOMPARE(q(saved.changePercent), u"30"_qs);
+        QCOMPARE(saved.changeDay, 5);
+        QCOMPARE(q(saved.tap[0]), u"5"_qs);
+        QCOMPARE(q(saved.band[1]), u"0,5-1,5"_qs);
+        t.chartPick->setCurrentIndex(1);
+        QCOMPARE(t.chart->chart().band, std::optional(std::pair(0.5, 1.5)));
+    }
+
+    // The chart of each nutrient: its line the mornings `zelcalc projection`
+    // prints for the same tank and day, a point on each day a test was logged.
+    void chartIsTheCommandLinesProjection() {
+        QTemporaryDir folder;
+        const auto store = nanoStore(folder);
+        {
+            storage::Store s(store);
+            TankSettings settings;
+            settings.changePercent = u"30";
+            settings.tap = {u"5", u"0,1", u""};
+            s.setSettings(u"Нано", settings);
+            // Tests on today and a week on, a change between.
+            LogEntry a;
+            a.date = "2026-12-14";
+            a.tests = {u"12,5", u"0,8", u"0,05", u"", u"", u""};
+            s.addEntry(u"Нано", a);
+            LogEntry b;
+            b.date = "2026-12-18";
+            b.change = u"50";
+            s.addEntry(u"Нано", b);
+            LogEntry c;
+            c.date = "2026-12-21";
+            c.tests[kTestNo3] = u"9";
+            s.addEntry(u"Нано", c);
+        }
+        Window x(store);
+        QProcess cli;
+        cli.start(ZELCALC_PATH, {"--data", folder.filePath("zelcalc.db"), "projection", u"Нано"_qs,
+                                 "--start", "2026-12-14", "--json"});
+        QVERIFY(cli.waitForFinished(30000));
+        QCOMPARE(cli.exitCode(), 0);
+        const QJsonArray days =
+            QJsonDocument::fromJson(cli.readAllStandardOutput()).object().value("days").toArray();
+        QCOMPARE(days.size(), layout::kProjectionWeeks * 7);
+        const char* keys[] = {"no3", "po4", "fe"};
+        const std::vector<std::vector<ChartPoint>> tests = {
+            {{0, 12.5}, {7, 9}}, {{0, 0.8}}, {{0, 0.05}}};
+        for (int n = 0; n < 3; ++n) {
+            x.log().chartPick->setCurrentIndex(n);
+            const Chart& c = x.log().chart->chart();
+            QCOMPARE(c.line.size(), std::size_t(days.size()));
+            for (qsizetype i = 0; i < days.size(); ++i)
+                QCOMPARE(c.line[std::size_t(i)].y,
+                         days.at(i).toObject().value(QLatin1String(keys[n])).toDouble());
+            QCOMPARE(c.tests, tests[std::size_t(n)]);
+        }
+        QCOMPARE(x.log().chart->chart().changes.front(), 4.0);
+    }
+};
+
+QTEST_MAIN(LogbookWindowTest)
+#include "logbook_window_test.moc"
