@@ -202,6 +202,7 @@ char16_t LogTab::separator() const {
 
 void LogTab::refresh() {
     const std::int64_t keep = selected() ? selected()->id : 0;
+    followed_ = window_.tanks().desk().openName();
     done(desk_->reload(separator(), today_()));
     fillTable(keep);
     fillSettings();
@@ -210,7 +211,7 @@ void LogTab::refresh() {
 }
 
 void LogTab::tick() {
-    if (desk_->tank() != window_.tanks().desk().openName()) refresh();
+    if (followed_ != window_.tanks().desk().openName()) refresh();
 }
 
 bool LogTab::done(const layout::TankOutcome& outcome) {

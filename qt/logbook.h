@@ -13,6 +13,7 @@
 #include <QObject>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "calc/logbook.h"
 #include "calc/projection.h"
@@ -114,6 +115,8 @@ class LogTab : public QObject {
     ConfirmBox confirmBox_;
     Today today_;
     std::vector<QWidget*> controls_;  // disabled with no tank open
+    // The tank the tab last read (or failed to read, said once).
+    std::optional<std::u16string> followed_;
 };
 
 }  // namespace zel::ui

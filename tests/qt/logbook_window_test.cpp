@@ -21,6 +21,7 @@
 #include "layout/logbook.h"
 #include "qt/logbook.h"
 #include "qt/pagecontrol.h"
+#include "qt/tanks.h"
 #include "qt/window.h"
 #include "storage/store.h"
 
@@ -222,6 +223,29 @@ class LogbookWindowTest : public QObject {
         QCOMPARE(x.log().table->rowCount(), 2);
         QCOMPARE(x.row(0).mid(0, 2), QStringList({"2026-12-01", "8"}));
         QVERIFY(!x.log().undoButton->isEnabled());
+        QCOMPARE(x.boxes, QStringList());
+    }
+
+    // Another tank opened on the tanks tab: its logbook by the next tick.
+    void followsTheOpenTank() {
+        QTemporaryDir folder;
+        const auto store = nanoStore(folder);
+        {
+            storage::Store s(store);
+            s.create(u"Куб", designInputs(u','));
+            LogEntry e;
+            e.date = "2026-12-01";
+            e.note = u"запуск";
+            s.addEntry(u"Нано", e);
+        }
+        Window x(store);
+        QCOMPARE(x.log().table->rowCount(), 1);
+        TankTab& tanks = x.w.tanks();
+        tanks.list->setCurrentItem(tanks.list->findItems(u"Куб"_qs, Qt::MatchExactly).front());
+        tanks.openButton->click();
+        x.w.Timer1Timer();
+        QCOMPARE(x.log().table->rowCount(), 0);
+        QVERIFY(x.log().status->text().contains(u"«Куб»"_qs));
         QCOMPARE(x.boxes, QStringList());
     }
 
