@@ -212,6 +212,10 @@ class LogbookWindowTest : public QObject {
         x.log().editButton->click();
         QCOMPARE(shown, u"11"_qs);
         QCOMPARE(x.row(1).mid(0, 2), QStringList({"2026-12-08", "9"}));
+        // Enter on the selected row edits it as well.
+        shown.clear();
+        QTest::keyClick(x.log().table, Qt::Key_Return);
+        QCOMPARE(shown, u"9"_qs);
 
         x.log().table->selectRow(0);
         x.log().deleteButton->click();

@@ -7,8 +7,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -169,7 +171,21 @@ class ThemeTest : public QObject {
         if (dark && !switchedWhileOpen) QApplication::setPalette(darkPalette());
         QTemporaryDir data;
         const std::filesystem::path store = data.filePath("zelcalc.db").toStdString();
-        zel::storage::Store(store).create(u"Нано", designInputs(u','));
+        {
+            // Open, with a logbook entry and its settings on the logbook tab.
+            zel::storage::Store s(store);
+            s.create(u"Нано", designInputs(u','));
+            s.setLastOpened(u"Нано");
+            zel::TankSettings settings;
+            settings.changePercent = u"30";
+            settings.band[0] = u"10-20";
+            s.setSettings(u"Нано", settings);
+            zel::LogEntry e;
+            e.date = "2026-12-01";
+            e.tests[zel::kTestNo3] = u"12";
+            e.note = u"после чистки";
+            s.addEntry(u"Нано", e);
+        }
         TForm2 w(store);
         if (dark && switchedWhileOpen) QApplication::setPalette(darkPalette());
         w.Timer1->stop();
@@ -205,6 +221,25 @@ class ThemeTest : public QObject {
                     const QRect r = l->visualItemRect(l->item(i));
                     check(shot, l->objectName() + " " + l->item(i)->text(),
                           QRect(l->viewport()->mapTo(&w, r.topLeft()), r.size()));
+                }
+            }
+            for (QTableWidget* t : w.findChildren<QTableWidget*>()) {
+                if (!t->isVisible()) continue;
+                for (int r = 0; r < t->rowCount(); ++r)
+                    for (int c = 0; c < t->columnCount(); ++c) {
+                        const QTableWidgetItem* item = t->item(r, c);
+                        if (!item || item->text().isEmpty()) continue;
+                        const QRect cell = t->visualItemRect(item).adjusted(1, 1, -1, -1);
+                        check(shot, t->objectName() + " " + item->text(),
+                              QRect(t->viewport()->mapTo(&w, cell.topLeft()), cell.size()));
+                    }
+                const QHeaderView* h = t->horizontalHeader();
+                for (int c = 0; c < t->columnCount(); ++c) {
+                    const QRect r(h->sectionViewportPosition(c) + 2, 2, h->sectionSize(c) - 4,
+                                  h->height() - 4);
+                    if (r.right() >= h->viewport()->width()) continue;
+                    check(shot, t->objectName() + " heading " + QString::number(c),
+                          QRect(h->viewport()->mapTo(&w, r.topLeft()), r.size()), true);
                 }
             }
             for (QLabel* l : w.findChildren<QLabel*>()) {
