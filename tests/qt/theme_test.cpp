@@ -4,14 +4,14 @@
 // selected mode button is the one that looks selected, every grid cell has
 // the colour of its kind, and a disabled field looks disabled.
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QHeaderView>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTableWidget>
 #include <QStyleOptionButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <map>
