@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <map>
 
 #include "calc/form.h"
@@ -194,6 +195,15 @@ std::optional<Steady> steadyOf(const ProjectionSetup& s, std::size_t n, double s
         x = next;
     }
     if (!done) return std::nullopt;
+    // Then on to the level the weeks no longer move, but for the last bits
+    // of a double: the figures are shown with fifteen digits.
+    for (int week = 0; week < kMaxWeeks; ++week) {
+        const double next = plannedWeek(s, n, x);
+        const bool still = std::abs(next - x) <= 4 * std::numeric_limits<double>::epsilon() *
+                                                     std::max(std::abs(x), 1e-300);
+        x = next;
+        if (still) break;
+    }
     Steady steady;
     steady.morning = steady.low = steady.high = x;
     plannedWeek(s, n, x, &steady.low, &steady.high);
