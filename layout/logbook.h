@@ -131,8 +131,7 @@ std::array<std::u16string, kLogColumns> logCells(const LogEntry& entry, char16_t
 // --- Boxes ---
 std::u16string confirmDeleteEntry(const LogEntry& entry);  // "Удалить запись от 2026-12-01?"
 inline constexpr char16_t kNoTankOpen[] =
-    u"Аквариум не открыт: откройте или сохраните его на вкладке «Аквариумы», "
-    u"чтобы вести его журнал.";
+    u"Аквариум не открыт: откройте или сохраните его на вкладке «Аквариумы».";
 
 // A field as its caption names it, for the boxes: "no3" -> "NO3, мг/л",
 // "band-po4" -> "Диапазон PO4, мг/л"; an unknown key as it is.

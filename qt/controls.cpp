@@ -260,7 +260,11 @@ void ChartView::setChart(Chart chart) {
 
 void ChartView::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    paintChart(p, layoutChart(chart_, width(), height()));
+    // No tank, no chart: its white alone, without axes or legend.
+    if (chart_.line.empty())
+        p.fillRect(rect(), colour(kChartColours.background.rgb));
+    else
+        paintChart(p, layoutChart(chart_, width(), height()));
 }
 
 void paintChart(QPainter& p, const ChartLayout& chart) {

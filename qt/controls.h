@@ -173,7 +173,8 @@ class PickTable : public QTableWidget {
 };
 
 // Paints a chart's shapes, laid out on its own size whenever it is painted;
-// nothing of the chart is computed here.
+// nothing of the chart is computed here. A chart without a line (no tank)
+// is the chart's white alone.
 class ChartView : public QWidget {
   public:
     explicit ChartView(QWidget* parent = nullptr);
