@@ -2,7 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDate>
 #include <QHeaderView>
 #include <QLabel>
@@ -215,8 +215,11 @@ void LogTab::tick() {
 }
 
 bool LogTab::done(const layout::TankOutcome& outcome) {
-    if (!outcome.ok) window_.showErrorBox(q(layout::kLogCaption), q(outcome.problem));
-    return outcome.ok;
+    if (outcome.ok) return true;
+    // Over the entry editor while it is open.
+    QWidget* over = QApplication::activeModalWidget();
+    window_.showErrorBox(over ? over : &window_, q(layout::kLogCaption), q(outcome.problem));
+    return false;
 }
 
 const LogEntry* LogTab::selected() const {

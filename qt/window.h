@@ -65,6 +65,11 @@ class TForm2 : public QWidget {
     void showErrorBox(const QString& caption, const QString& text) {
         errorBox_(this, caption, text);
     }
+    // The same over a dialog of the window (the logbook's entry editor), so
+    // that the box stands over the dialog that caused it.
+    void showErrorBox(QWidget* over, const QString& caption, const QString& text) {
+        errorBox_(over, caption, text);
+    }
 
     // --- Tanks tab (qt/tanks.cpp) ---
     TankTab& tanks() { return *tanks_; }
