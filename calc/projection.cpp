@@ -317,6 +317,18 @@ ProjectionSetup projectionSetup(const TankInputs& inputs, const TankSettings& se
     return s;
 }
 
+Date chartStart(const std::vector<LogEntry>& log, Date start) {
+    Date first = start;
+    for (const LogEntry& e : log) {
+        const std::optional<Date> d = parseDate(e.date);
+        if (!d || *d >= first || *d < start - std::chrono::days{28}) continue;
+        if (e.tests[kTestNo3].empty() && e.tests[kTestPo4].empty() && e.tests[kTestFe].empty())
+            continue;
+        first = *d;
+    }
+    return first;
+}
+
 Projection project(const ProjectionSetup& setup, Date first, int count) {
     const LogIndex index = indexLog(setup.log);
     Projection p;

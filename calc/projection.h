@@ -98,6 +98,11 @@ struct Projection {
     std::array<std::optional<Steady>, kNutrients> steady{};
 };
 
+// The first day a chart of the projection from `start` shows: the earliest
+// day of the four weeks before `start` that has a test logged, so that the
+// last tests stand as points beside the line; `start` when none has.
+Date chartStart(const std::vector<LogEntry>& log, Date start);
+
 // `count` days from `first`. Each nutrient starts from its last test on or
 // before `first` (carried forward to `first` day by day), or from its tap
 // level on `first` when it has none.

@@ -166,7 +166,8 @@ class LogDesk {
 
     // Reads the open tank's settings and logbook again and projects its
     // levels for kProjectionWeeks from `today` (the face's local date), as
-    // `zelcalc projection` does. A store fault is said in the outcome; the
+    // `zelcalc projection` does, the chart's days before it included (from
+    // chartStart: the last weeks' tests). A store fault is said in the outcome; the
     // tab then shows nothing.
     TankOutcome reload(char16_t separator, Date today);
     const std::optional<std::u16string>& tank() const { return tank_; }

@@ -60,10 +60,13 @@ void holdStartMessage(QtMsgType type, const QMessageLogContext&, const QString& 
 
 int main(int argc, char* argv[]) {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    if (zel::cli::ownsArguments(args))
+    if (zel::cli::ownsArguments(args)) {
+        zel::cli::Services services;
+        services.writePdf = zel::app::writePlanPdfOffscreen;
+        services.writeFile = zel::app::writeFileWhole;
         return zel::cli::run(args, zel::ui::systemDecimalSeparator(), std::cout, std::cerr,
-                             {.writePdf = zel::app::writePlanPdfOffscreen,
-                              .writeFile = zel::app::writeFileWhole});
+                             services);
+    }
     for (int i = 1; i + 1 < argc; ++i)
         if (std::string_view(argv[i]) == "-platform" || std::string_view(argv[i]) == "--platform")
             platformArgument = argv[i + 1];

@@ -342,6 +342,20 @@ class LogDeskTest : public QObject {
         QCOMPARE(d.log.chart(0).line.size(), std::size_t(kProjectionWeeks * 7));
         QCOMPARE(d.log.chart(0).title, std::u16string(u"NO3, мг/л"));
     }
+
+    // The chart starts with the tests of the four weeks before today, as
+    // points beside the line, and goes on the eight weeks from today; an
+    // older test only carries its level forward.
+    void chartStartsWithTheLastTests() {
+        Desk d;
+        QVERIFY(d.log.add(tested("2026-11-01", u"30")).ok);
+        QVERIFY(d.log.add(tested("2026-12-04", u"12,5")).ok);
+        d.log.reload(u',', day("2026-12-14"));
+        const Chart c = d.log.chart(0);
+        QCOMPARE(c.tests, std::vector<ChartPoint>({{0, 12.5}}));
+        QCOMPARE(c.line.size(), std::size_t(10 + kProjectionWeeks * 7));
+        QCOMPARE(c.today, std::optional(10.0));
+    }
 };
 
 QTEST_GUILESS_MAIN(LogDeskTest)
