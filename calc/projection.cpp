@@ -126,7 +126,8 @@ bool runDay(const ProjectionSetup& s, Levels& levels, Date date, const DayLog* l
     } else if (planned && s.changeFraction > 0 && weekdayOf(date) == s.changeDay) {
         changeAll(s.changeFraction);
     }
-    if (!planned) return changed;
+    // The plan counts as followed every day, logged or ahead, unless the
+    // logbook says otherwise.
     const DayMl ml = dayMl(s.plan[weekdayOf(date)], log);
     for (std::size_t n = 0; n < kNutrients; ++n) {
         dose(s, levels[n], n, ml);

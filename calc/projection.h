@@ -7,10 +7,11 @@
 //   2. that day's water change of fraction f: level = (1 - f) * level + f * tap;
 //   3. that day's doses: level += ml * content / litres for each product dosed;
 //   4. uptake: level = max(0, level - u).
-// The level the next morning is the result. Days before the projection's
-// start (today) take only the water changes the logbook records; from the
-// start on, a day without a logged change takes the weekly one on its
-// weekday. Computed in double.
+// The level the next morning is the result. The plan counts as followed on
+// every day, before the start as after, unless the logbook says otherwise.
+// Days before the projection's start (today) take only the water changes the
+// logbook records; from the start on, a day without a logged change takes
+// the weekly one on its weekday. Computed in double.
 //
 //   ProjectionSetup s = projectionSetup(inputs, settings, entries, today);
 //   Projection p = project(s, today, 8 * 7);

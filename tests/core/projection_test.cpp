@@ -226,10 +226,10 @@ class ProjectionTest : public QObject {
         QVERIFY(near(p.days[week * 7].morning[0], no3));
     }
 
-    // One day at a time, from 2026-12-06 unless the row says otherwise; the
-    // plan starts on Sunday 2026-12-13 with 10 mg/l of NO3 every Tuesday and
-    // half the water changed every Sunday; the tap has no NO3 or PO4 and
-    // 0,2 Fe.
+    // One day at a time, from 2026-12-06 unless the row says otherwise: 10
+    // mg/l of NO3 every Tuesday, before the start too, and from the start,
+    // Sunday 2026-12-13, half the water changed every Sunday (before it only
+    // the logged changes); the tap has no NO3 or PO4 and 0,2 Fe.
     void levels_data() {
         QTest::addColumn<Product>("planned");
         QTest::addColumn<Entries>("log");
@@ -239,22 +239,22 @@ class ProjectionTest : public QObject {
         QTest::addColumn<double>("level");
         const auto macro = Product::Macro, nk = Product::MacroNK;
         const QString from = "2026-12-06";
-        QTest::newRow("Wednesday after Tuesday's dose: 10")
-            << macro << Entries{} << from << "2026-12-16" << 0 << 10.0;
-        QTest::newRow("PO4 of the same ZEL Macro: 10 * 20,3 / 265,8")
-            << macro << Entries{} << from << "2026-12-16" << 1 << 0.763732129420617;
-        QTest::newRow("before the start no planned dose")
-            << macro << Entries{} << from << "2026-12-09" << 0 << 0.0;
+        QTest::newRow("Wednesday: last week's 10 halved on Sunday, then Tuesday's 10: 15")
+            << macro << Entries{} << from << "2026-12-16" << 0 << 15.0;
+        QTest::newRow("PO4 of the same ZEL Macro: 1,5 * 10 * 20,3 / 265,8")
+            << macro << Entries{} << from << "2026-12-16" << 1 << 1.5 * 0.763732129420617;
+        QTest::newRow("before the start the plan is followed too: Tuesday's 10")
+            << macro << Entries{} << from << "2026-12-09" << 0 << 10.0;
         QTest::newRow("Fe never tested: the tap's 0,2")
             << macro << Entries{} << from << "2026-12-06" << 2 << 0.2;
         QTest::newRow("Fe 0,5 on Saturday, half changed to 0,2 on Sunday: 0,35")
             << macro << Entries{tested("2026-12-19", 2, u"0,5")} << from << "2026-12-21" << 2
             << 0.35;
-        QTest::newRow("Tuesday's dose skipped")
-            << macro << Entries{skipped("2026-12-15", macro)} << from << "2026-12-16" << 0 << 0.0;
-        QTest::newRow("an extra 5 ml on Wednesday: 15")
+        QTest::newRow("Tuesday's dose skipped: 5")
+            << macro << Entries{skipped("2026-12-15", macro)} << from << "2026-12-16" << 0 << 5.0;
+        QTest::newRow("an extra 5 ml on Wednesday: 20")
             << macro << Entries{extra("2026-12-16", macro, u"5")} << from << "2026-12-17" << 0
-            << 15.0;
+            << 20.0;
         QTest::newRow("a test in mid-week is that morning's level")
             << macro << Entries{tested("2026-12-16", 0, u"30")} << from << "2026-12-16" << 0
             << 30.0;
@@ -269,12 +269,12 @@ class ProjectionTest : public QObject {
             << from << "2026-12-18" << 0 << 10.0;
         QTest::newRow("two changes of 50 % on one day leave a quarter")
             << macro << Entries{changed("2026-12-17", u"50"), changed("2026-12-17", u"50")} << from
-            << "2026-12-18" << 0 << 2.5;
-        QTest::newRow("a logged 20 % change stands for Sunday's 50 %: 8")
-            << macro << Entries{changed("2026-12-20", u"20")} << from << "2026-12-21" << 0 << 8.0;
-        QTest::newRow("before the start only logged changes: 40 halved")
+            << "2026-12-18" << 0 << 3.75;
+        QTest::newRow("a logged 20 % change stands for Sunday's 50 %: 12")
+            << macro << Entries{changed("2026-12-20", u"20")} << from << "2026-12-21" << 0 << 12.0;
+        QTest::newRow("before the start only logged changes: 40 and 10, halved")
             << macro << Entries{tested("2026-12-07", 0, u"40"), changed("2026-12-10", u"50")}
-            << from << "2026-12-13" << 0 << 20.0;
+            << from << "2026-12-13" << 0 << 25.0;
         QTest::newRow("the last test logged that day counts, not the last listed")
             << macro
             << Entries{tested("2026-12-16", 0, u"12", 7), tested("2026-12-16", 0, u"30", 3)} << from
@@ -295,14 +295,14 @@ class ProjectionTest : public QObject {
             << macro << Entries{tested("2026-12-18", 0, u"30")} << "2026-12-17"
             << "2026-12-17" << 0 << 0.0;
         QTest::newRow("separate: N+К doses NO3")
-            << nk << Entries{} << from << "2026-12-16" << 0 << 10.0;
+            << nk << Entries{} << from << "2026-12-16" << 0 << 15.0;
         QTest::newRow("separate: N+К doses no PO4")
             << nk << Entries{} << from << "2026-12-16" << 1 << 0.0;
         QTest::newRow("separate: skipping ZEL Macro skips N+К")
-            << nk << Entries{skipped("2026-12-15", macro)} << from << "2026-12-16" << 0 << 0.0;
+            << nk << Entries{skipped("2026-12-15", macro)} << from << "2026-12-16" << 0 << 5.0;
         QTest::newRow("separate: skipping P+К leaves N+К")
             << nk << Entries{skipped("2026-12-15", Product::MacroPK)} << from << "2026-12-16" << 0
-            << 10.0;
+            << 15.0;
     }
     void levels() {
         QFETCH(Product, planned);
