@@ -1,8 +1,8 @@
 #include "layout/chart.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
+#include <string>
 
 #include "numrules/errors.h"
 #include "numrules/numbers.h"
@@ -270,13 +270,19 @@ namespace {
 // A length for SVG, to the hundredth, written with a full stop whatever
 // the locale: 12.5, 3, 0.25.
 std::string svgNumber(double v) {
-    if (!std::isfinite(v)) v = 0;
-    char buffer[64];
-    const auto r = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, 2);
-    std::string s(buffer, r.ptr);
-    while (s.back() == '0') s.pop_back();
-    if (s.back() == '.') s.pop_back();
-    return s == "-0" ? "0" : s;
+    // Whole hundredths, written by hand: neither the C library's printf
+    // (which follows the locale) nor a floating-point to_chars (which not
+    // every standard library has) is needed.
+    if (!std::isfinite(v) || std::abs(v) > 1e15) v = 0;
+    const long long hundredths = std::llround(v * 100);
+    const unsigned long long a = hundredths < 0 ? 0ULL - hundredths : hundredths;
+    std::string s = (hundredths < 0 ? "-" : "") + std::to_string(a / 100);
+    if (const unsigned long long rest = a % 100; rest != 0) {
+        s += '.';
+        s += char('0' + rest / 10);
+        if (rest % 10 != 0) s += char('0' + rest % 10);
+    }
+    return s;
 }
 
 std::string svgColour(Rgb c) {
