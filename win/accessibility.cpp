@@ -55,8 +55,8 @@ class TabRow final : public IAccessible {
     HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override {
         return E_NOTIMPL;
     }
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*,
-                                     EXCEPINFO*, UINT*) override {
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*,
+                                     UINT*) override {
         return E_NOTIMPL;
     }
 
@@ -87,7 +87,8 @@ class TabRow final : public IAccessible {
         *name = nullptr;
         const HRESULT h = check(which);
         if (h != S_OK) return h;
-        if (which.lVal == CHILDID_SELF) return system_ ? system_->get_accName(which, name) : S_FALSE;
+        if (which.lVal == CHILDID_SELF)
+            return system_ ? system_->get_accName(which, name) : S_FALSE;
         *name = SysAllocString(tabCaption(tabs_, which.lVal - 1).c_str());
         return *name ? S_OK : E_OUTOFMEMORY;
     }
@@ -210,9 +211,12 @@ class TabRow final : public IAccessible {
         const long n = tabCount();
         long to = 0;
         if (start.lVal == CHILDID_SELF) {
-            if (direction == NAVDIR_FIRSTCHILD) to = n > 0 ? 1 : 0;
-            else if (direction == NAVDIR_LASTCHILD) to = n;
-            else return system_ ? system_->accNavigate(direction, start, end) : S_FALSE;
+            if (direction == NAVDIR_FIRSTCHILD)
+                to = n > 0 ? 1 : 0;
+            else if (direction == NAVDIR_LASTCHILD)
+                to = n;
+            else
+                return system_ ? system_->accNavigate(direction, start, end) : S_FALSE;
         } else if (direction == NAVDIR_NEXT || direction == NAVDIR_RIGHT) {
             to = start.lVal < n ? start.lVal + 1 : 0;
         } else if (direction == NAVDIR_PREVIOUS || direction == NAVDIR_LEFT) {
@@ -271,7 +275,163 @@ class TabRow final : public IAccessible {
     LONG refs_ = 1;
 };
 
+// A control named by the captions of its labels: the system's object for
+// it, but for its own name.
+class Named final : public IAccessible {
+  public:
+    Named(HWND h, std::wstring name) : name_(std::move(name)) {
+        CreateStdAccessibleObject(h, OBJID_CLIENT, __uuidof(IAccessible),
+                                  reinterpret_cast<void**>(&system_));
+    }
+    Named(const Named&) = delete;
+    Named& operator=(const Named&) = delete;
+    bool ready() const { return system_ != nullptr; }
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** out) override {
+        if (!out) return E_POINTER;
+        if (id == __uuidof(IUnknown) || id == __uuidof(IDispatch) || id == __uuidof(IAccessible)) {
+            *out = static_cast<IAccessible*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ULONG(InterlockedIncrement(&refs_)); }
+    ULONG STDMETHODCALLTYPE Release() override {
+        const LONG left = InterlockedDecrement(&refs_);
+        if (left == 0) delete this;
+        return ULONG(left);
+    }
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
+        return system_->GetTypeInfoCount(count);
+    }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT i, LCID l, ITypeInfo** t) override {
+        return system_->GetTypeInfo(i, l, t);
+    }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID r, LPOLESTR* n, UINT c, LCID l,
+                                            DISPID* d) override {
+        return system_->GetIDsOfNames(r, n, c, l, d);
+    }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID d, REFIID r, LCID l, WORD f, DISPPARAMS* p, VARIANT* v,
+                                     EXCEPINFO* e, UINT* a) override {
+        return system_->Invoke(d, r, l, f, p, v, e, a);
+    }
+    HRESULT STDMETHODCALLTYPE get_accName(VARIANT which, BSTR* name) override {
+        if (!name) return E_POINTER;
+        if (which.vt != VT_I4 || which.lVal != CHILDID_SELF)
+            return system_->get_accName(which, name);
+        *name = SysAllocString(name_.c_str());
+        return *name ? S_OK : E_OUTOFMEMORY;
+    }
+    HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** p) override {
+        return system_->get_accParent(p);
+    }
+    HRESULT STDMETHODCALLTYPE get_accChildCount(long* n) override {
+        return system_->get_accChildCount(n);
+    }
+    HRESULT STDMETHODCALLTYPE get_accChild(VARIANT w, IDispatch** c) override {
+        return system_->get_accChild(w, c);
+    }
+    HRESULT STDMETHODCALLTYPE get_accValue(VARIANT w, BSTR* v) override {
+        return system_->get_accValue(w, v);
+    }
+    HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT w, BSTR* d) override {
+        return system_->get_accDescription(w, d);
+    }
+    HRESULT STDMETHODCALLTYPE get_accRole(VARIANT w, VARIANT* r) override {
+        return system_->get_accRole(w, r);
+    }
+    HRESULT STDMETHODCALLTYPE get_accState(VARIANT w, VARIANT* s) override {
+        return system_->get_accState(w, s);
+    }
+    HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT w, BSTR* h) override {
+        return system_->get_accHelp(w, h);
+    }
+    HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* f, VARIANT w, long* t) override {
+        return system_->get_accHelpTopic(f, w, t);
+    }
+    HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT w, BSTR* k) override {
+        return system_->get_accKeyboardShortcut(w, k);
+    }
+    HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* f) override { return system_->get_accFocus(f); }
+    HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* s) override {
+        return system_->get_accSelection(s);
+    }
+    HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT w, BSTR* a) override {
+        return system_->get_accDefaultAction(w, a);
+    }
+    HRESULT STDMETHODCALLTYPE accSelect(long f, VARIANT w) override {
+        return system_->accSelect(f, w);
+    }
+    HRESULT STDMETHODCALLTYPE accLocation(long* l, long* t, long* w, long* h, VARIANT c) override {
+        return system_->accLocation(l, t, w, h, c);
+    }
+    HRESULT STDMETHODCALLTYPE accNavigate(long d, VARIANT s, VARIANT* e) override {
+        return system_->accNavigate(d, s, e);
+    }
+    HRESULT STDMETHODCALLTYPE accHitTest(long x, long y, VARIANT* h) override {
+        return system_->accHitTest(x, y, h);
+    }
+    HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT w) override {
+        return system_->accDoDefaultAction(w);
+    }
+    HRESULT STDMETHODCALLTYPE put_accName(VARIANT, BSTR) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE put_accValue(VARIANT w, BSTR v) override {
+        return system_->put_accValue(w, v);
+    }
+
+  private:
+    ~Named() {
+        if (system_) system_->Release();
+    }
+    std::wstring name_;
+    IAccessible* system_ = nullptr;
+    LONG refs_ = 1;
+};
+
+// Answers accessibility tools' request for a named control's object; the
+// name rides as the subclass's data.
+LRESULT CALLBACK namedProc(HWND h, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR data) {
+    auto* name = reinterpret_cast<std::wstring*>(data);
+    switch (msg) {
+        case WM_GETOBJECT:
+            if (LONG(lp) == LONG(OBJID_CLIENT)) {
+                auto* object = new Named(h, *name);
+                LRESULT result = 0;
+                if (object->ready()) result = LresultFromObject(__uuidof(IAccessible), wp, object);
+                object->Release();
+                if (result > 0) return result;
+            }
+            break;
+        case WM_NCDESTROY:
+            RemoveWindowSubclass(h, namedProc, 0);
+            delete name;
+            break;
+    }
+    return DefSubclassProc(h, msg, wp, lp);
+}
+
 }  // namespace
+
+void nameByLabels(const std::function<HWND(std::string_view)>& control,
+                  std::span<const layout::NamedBy> named) {
+    for (const layout::NamedBy& n : named) {
+        HWND h = control(n.control);
+        if (!h) continue;
+        std::wstring name;
+        for (const char* label : n.labels) {
+            if (!label) continue;
+            const int length = GetWindowTextLengthW(control(label));
+            std::wstring caption(size_t(length) + 1, L'\0');
+            caption.resize(size_t(GetWindowTextW(control(label), caption.data(), length + 1)));
+            const std::u16string shown(caption.begin(), caption.end());
+            if (!name.empty()) name += L", ";
+            name += wide(shownCaption(shown));
+        }
+        SetWindowSubclass(h, namedProc, 0, DWORD_PTR(new std::wstring(std::move(name))));
+    }
+}
 
 LRESULT tabRowObject(HWND tabs, WPARAM flags) {
     auto* row = new TabRow(tabs);

@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 #include "calc/keyfilter.h"
+#include "win/logbook.h"
 
 namespace zel::win {
 
@@ -188,6 +189,26 @@ void TForm2::buildRows(std::span<const layout::ControlRow> rows) {
                 cls = L"LISTBOX";
                 style |= LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_BORDER | WS_TABSTOP;
                 break;
+            case Kind::Combo:
+                // Its items are put in by the page's owner (comboItems).
+                cls = WC_COMBOBOXW;
+                style |= CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
+                break;
+            case Kind::Check:
+                cls = L"BUTTON";
+                style |= BS_AUTOCHECKBOX | WS_TABSTOP;
+                text = row.text;
+                break;
+            case Kind::Table:
+                // Read-only rows, one selected at a time and still shown
+                // selected without the focus.
+                cls = WC_LISTVIEWW;
+                style |= LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER |
+                         WS_BORDER | WS_TABSTOP;
+                break;
+            case Kind::Chart:
+                cls = kChartClass;
+                break;
             case Kind::PageControl:
             case Kind::Page:
                 break;
@@ -199,7 +220,7 @@ void TForm2::buildRows(std::span<const layout::ControlRow> rows) {
         SetWindowPos(h, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         if (row.kind == Kind::Edit) {
             c->field = row.field;
-            edits_[c->field] = h;
+            if (c->field) edits_[c->field] = h;
             SetWindowSubclass(h, editProc, 0, DWORD_PTR(c.get()));
         }
         if (row.kind == Kind::Label) SetWindowSubclass(h, labelProc, 0, DWORD_PTR(c.get()));
@@ -286,7 +307,11 @@ void TForm2::layOut() {
                 need = std::max(need, textWidth(c->font, line) + scale(1));
             width = layout::fitsCaptionExactly(row) ? need : std::max(width, need);
         }
-        SetWindowPos(c->hwnd, nullptr, scale(row.x), scale(row.y), width, scale(row.h), place);
+        // A drop-down list's height is its list's too: room for every item.
+        const int tall = row.kind == Kind::Combo
+                             ? scale(row.h) * int(layout::comboItems(row).size() + 1)
+                             : scale(row.h);
+        SetWindowPos(c->hwnd, nullptr, scale(row.x), scale(row.y), width, tall, place);
         SendMessageW(c->hwnd, WM_SETFONT, WPARAM(c->font), FALSE);
         if (row.kind != Kind::Edit) continue;
         // The text stands centred in the height between the frames, one
@@ -309,7 +334,7 @@ LRESULT TForm2::colours(HDC dc, HWND from) {
     const auto it = byHwnd_.find(from);
     COLORREF background = kWhite, text = kBlack;
     int brush = -1;
-    if (it != byHwnd_.end() && it->second->field) {
+    if (it != byHwnd_.end() && it->second->row && it->second->row->kind == layout::Kind::Edit) {
         // An edit field: its look's pair, the system's edit colours or the
         // design's; disabled, its text greyed for its background.
         const bool enabled = IsWindowEnabled(from);
@@ -511,7 +536,8 @@ LRESULT CALLBACK TForm2::editProc(HWND h, UINT msg, WPARAM wp, LPARAM lp, UINT_P
             return 0;
         }
         case WM_CHAR:
-            if (keyRules(c->field).filter != KeyFilter::None) {
+            // The logbook's fields (no field of the form) have their own rules.
+            if (c->field && keyRules(c->field).filter != KeyFilter::None) {
                 TForm2* self = formOf(h);
                 if (!self) break;
                 char16_t key = char16_t(wp);

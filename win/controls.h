@@ -6,11 +6,15 @@
 
 #include <windows.h>
 
+#include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "layout/chart.h"
 #include "layout/controls.h"
+#include "layout/labels.h"
 #include "layout/looks.h"
 #include "win/pictures.h"
 #include "win/window.h"
@@ -78,6 +82,11 @@ constexpr UINT kOpenTabMessage = WM_APP + 1;
 // opened (and focused, when the row has the focus).
 LRESULT tabRowObject(HWND tabs, WPARAM flags);
 void tabRowChanged(HWND tabs);
+// Names each control of `named` for accessibility tools by its labels'
+// captions joined with ", ", the controls found by `control`:
+//   {"SetTapPo4", {"SetTapLabel", "SetPo4Heading"}} -> "Из-под крана:, PO4"
+void nameByLabels(const std::function<HWND(std::string_view)>& control,
+                  std::span<const layout::NamedBy> named);
 
 // What the window keeps of each control it built.
 struct TForm2::Control {
@@ -92,6 +101,7 @@ struct TForm2::Control {
     int frame = 0, insetTop = 0, insetBottom = 0;  // an edit field's non-client band
     int pitch = 0;                                 // rows of a several-line label
     Action click = nullptr;                        // what a push button runs
+    const Chart* chart = nullptr;                  // what a chart control paints
 };
 
 }  // namespace zel::win

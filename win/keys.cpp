@@ -10,6 +10,8 @@
 #include <algorithm>
 
 #include "calc/keyfilter.h"
+#include "layout/logbook.h"
+#include "win/logbook.h"
 
 namespace zel::win {
 
@@ -33,6 +35,13 @@ std::vector<HWND> TForm2::focusOrder() const {
     if (page == 4)  // the tanks' list, then the buttons, as the rows place them
         for (const layout::ControlRow& row : layout::tankRows())
             if (row.kind == layout::Kind::List || row.kind == layout::Kind::Button)
+                order.push_back(control(row.name));
+    if (page >= 0 && size_t(page) < pageRows_.size() &&
+        pageRows_[size_t(page)]->name == std::string_view(layout::kLogPage))
+        for (const layout::ControlRow& row : layout::logRows())
+            if (row.kind == layout::Kind::Edit || row.kind == layout::Kind::Combo ||
+                row.kind == layout::Kind::Check || row.kind == layout::Kind::Button ||
+                row.kind == layout::Kind::Table)
                 order.push_back(control(row.name));
     for (HWND r : radios_)
         if (SendMessageW(r, BM_GETCHECK, 0, 0) == BST_CHECKED) order.push_back(r);
@@ -107,6 +116,8 @@ bool TForm2::preTranslate(const MSG& msg) {
                 openTank();
                 return true;
             }
+            // Enter on the logbook edits the selected entry, as a double click.
+            if (msg.wParam == VK_RETURN && logbook_->enter(msg.hwnd)) return true;
             if (msg.wParam == VK_TAB && GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_MENU) >= 0) {
                 const std::vector<HWND> order = focusOrder();
                 if (order.empty()) return true;

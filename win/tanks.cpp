@@ -11,6 +11,7 @@
 
 #include "calc/pass.h"
 #include "layout/tanks.h"
+#include "win/logbook.h"
 #include "win/namedialog.h"
 
 namespace zel::win {
@@ -132,6 +133,8 @@ void TForm2::settle(const layout::TankOutcome& outcome) {
         openInputs(*outcome.open);
     }
     showTanks(true);
+    // The logbook follows the tank now open.
+    if (logbook_) logbook_->tick();
 }
 
 std::optional<std::u16string> TForm2::selectedTank() const {

@@ -13,9 +13,11 @@
 #include "calc/handlers.h"
 #include "calc/pass.h"
 #include "layout/links.h"
+#include "layout/logbook.h"
 #include "layout/tanks.h"
 #include "numrules/errors.h"
 #include "win/controls.h"
+#include "win/logbook.h"
 
 namespace zel::win {
 
@@ -25,12 +27,14 @@ TForm2::TForm2(HINSTANCE instance, std::filesystem::path store)
       errorBox_(showErrorBox),
       urlOpener_(openInBrowser),
       separatorSource_(regionalDecimalSeparator) {
-    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_TAB_CLASSES | ICC_STANDARD_CLASSES};
+    INITCOMMONCONTROLSEX icc{sizeof icc,
+                             ICC_TAB_CLASSES | ICC_STANDARD_CLASSES | ICC_LISTVIEW_CLASSES};
     InitCommonControlsEx(&icc);
     registerClass(instance, kWindowClass, windowProc, LoadCursorW(nullptr, IDC_ARROW), true);
     registerClass(instance, kPanelClass, panelProc, LoadCursorW(nullptr, IDC_ARROW));
     registerClass(instance, kPictureClass, pictureProc, LoadCursorW(nullptr, IDC_ARROW));
     registerClass(instance, kRowsClass, rowsProc, LoadCursorW(nullptr, IDC_ARROW));
+    registerClass(instance, kChartClass, LogTab::chartProc, LoadCursorW(nullptr, IDC_ARROW));
 
     installHandlers(form_);
     installExportDialogs();
@@ -60,6 +64,8 @@ TForm2::TForm2(HINSTANCE instance, std::filesystem::path store)
     build();
     building_ = false;
     startTanks(std::move(store));
+    logbook_ = std::make_unique<LogTab>(*this, *desk_);
+    logbook_->refresh();
     if (!SetTimer(hwnd_, kTimer1, 1000, nullptr)) {
         DestroyWindow(hwnd_);
         throw std::runtime_error("Not enough timers available");
@@ -78,6 +84,8 @@ HWND TForm2::control(std::string_view name) const {
 
 void TForm2::build() {
     buildRows(layout::windowRows());
+    // The open tank's logbook: a page after the tanks tab, built from its own rows.
+    buildRows(layout::logRows());
     for (int i = 0; i < 3; ++i) radios_[i] = control("RzRadioButton" + std::to_string(i + 1));
     SendMessageW(radios_[0], BM_SETCHECK, BST_CHECKED, 0);
 
@@ -141,6 +149,8 @@ void TForm2::Timer1Timer() {
         showTanks(false);
     else
         showTankState();
+    // Another tank opened on the tanks tab.
+    logbook_->tick();
 }
 
 // The single-dose heading shows on the pages whose rows say so.
@@ -165,6 +175,11 @@ void TForm2::TabSheet8Show() {
 void TForm2::TabSheet9Show() {
     applyPageRule(4);
 }
+void TForm2::TabSheet10Show() {
+    applyPageRule(5);
+    // What another window or the tanks tab changed since.
+    logbook_->refresh();
+}
 
 void TForm2::selectPage(int index) {
     for (size_t i = 0; i < pages_.size(); ++i)
@@ -187,6 +202,9 @@ void TForm2::pageShown(int index) {
             break;
         case 4:
             TabSheet9Show();
+            break;
+        case 5:
+            TabSheet10Show();
             break;
     }
 }
@@ -261,6 +279,7 @@ void TForm2::onCommand(HWND from, int code) {
         if (from == radios_[0]) RzRadioButton1Click();
         if (from == radios_[1]) RzRadioButton2Click();
         if (from == radios_[2]) RzRadioButton3Click();
+    } else if (logbook_ && logbook_->command(from, code)) {
     } else if (code == BN_CLICKED && c.click) {
         (this->*c.click)();
     } else if (from == tankList_ && code == LBN_DBLCLK) {
@@ -284,6 +303,8 @@ LRESULT TForm2::handle(UINT msg, WPARAM wp, LPARAM lp) {
                 selectPage(page);
                 pageShown(page);
                 tabRowChanged(RzPageControl1);
+            } else if (logbook_) {
+                logbook_->notify(*n);
             }
             return 0;
         }

@@ -47,6 +47,7 @@ struct TankOutcome;
 namespace zel::win {
 
 struct Bitmap;
+class LogTab;
 
 class TForm2 {
   public:
@@ -134,6 +135,7 @@ class TForm2 {
     void TabSheet7Show();
     void TabSheet8Show();
     void TabSheet9Show();
+    void TabSheet10Show();
     void RzRadioButton1Click();
     void RzRadioButton2Click();
     void RzRadioButton3Click();
@@ -162,8 +164,14 @@ class TForm2 {
 
     HWND RzPageControl1 = nullptr;
 
+    // The logbook tab (logbook.cpp).
+    LogTab& logbook() { return *logbook_; }
+
   private:
     struct Control;
+    // The logbook tab reads the tanks desk, the dialogs and the controls'
+    // records as the tanks tab does.
+    friend class LogTab;
 
     static LRESULT CALLBACK windowProc(HWND, UINT, WPARAM, LPARAM);
     static LRESULT CALLBACK panelProc(HWND, UINT, WPARAM, LPARAM);
@@ -274,6 +282,7 @@ class TForm2 {
     std::vector<RECT> tabPlaces_;
     HWND radios_[3] = {};
     std::unique_ptr<layout::TankDesk> desk_;
+    std::unique_ptr<LogTab> logbook_;
     HWND tankList_ = nullptr;
     std::vector<std::u16string> listed_;  // the names the list shows
     std::u16string startProblem_;         // said once the window shows

@@ -32,10 +32,12 @@
 
 #include "calc/planwriters.h"
 #include "layout/links.h"
+#include "layout/logbook.h"
 #include "layout/page.h"
 #include "layout/tanks.h"
 #include "storage/store.h"
 #include "tests/scenarios/scenarios.h"
+#include "win/logbook.h"
 #include "win/namedialog.h"
 #include "win/window.h"
 
@@ -995,7 +997,8 @@ void tabRow() {
 
     // The tab names stay in the system's control, where the row's
     // accessible object reads them.
-    const wchar_t* names[] = {L"Вариант 1", L"Вариант 2", L"Другие расчёты", L"Инфо", L"Аквариумы"};
+    const wchar_t* names[] = {L"Вариант 1", L"Вариант 2", L"Другие расчёты",
+                              L"Инфо",      L"Аквариумы", L"Журнал"};
     check(places.size() == std::size(names), "tab row: a place for every tab");
     for (int i = 0; i < int(std::size(names)); ++i) {
         const std::wstring caption = tabCaption(tabs, i);
@@ -1016,16 +1019,22 @@ void tabRow() {
         {"Ctrl+PgDn", {VK_CONTROL}, VK_NEXT, 2},
         {"Ctrl+PgDn", {VK_CONTROL}, VK_NEXT, 3},
         {"Ctrl+Tab", {VK_CONTROL}, VK_TAB, 4},
+        {"Ctrl+PgDn", {VK_CONTROL}, VK_NEXT, 5},
         {"Ctrl+Tab round", {VK_CONTROL}, VK_TAB, 0},
-        {"Ctrl+Shift+Tab round", {VK_CONTROL, VK_SHIFT}, VK_TAB, 4},
+        {"Ctrl+Shift+Tab round", {VK_CONTROL, VK_SHIFT}, VK_TAB, 5},
+        {"Ctrl+PgUp", {VK_CONTROL}, VK_PRIOR, 4},
         {"Ctrl+PgUp", {VK_CONTROL}, VK_PRIOR, 3},
+    };
+    // The logbook's page comes after the window's own.
+    const auto pageName = [](int i) {
+        return size_t(i) < layout::pageRows().size() ? layout::pageRows()[size_t(i)].name
+                                                     : layout::kLogPage;
     };
     for (const Step& s : steps) {
         x.chord(s.held, s.vk);
         check(page() == s.page, std::string(s.keys) + " opens page " + std::to_string(s.page),
               std::to_wstring(page()), true);
-        check(x.shown(layout::pageRows()[size_t(s.page)].name),
-              std::string(s.keys) + ": its page shown");
+        check(x.shown(pageName(s.page)), std::string(s.keys) + ": its page shown");
     }
     check(GetFocus() == x.edit(1), "Ctrl+Tab keeps the focus on a header field");
     SetFocus(tabs);
@@ -1091,10 +1100,11 @@ void tabRowReadAloud() {
 
     long count = 0;
     row->get_accChildCount(&count);
-    check(count == 5, "tab row: five tabs", std::to_wstring(count), true);
+    check(count == 6, "tab row: six tabs", std::to_wstring(count), true);
     check(role(CHILDID_SELF) == ROLE_SYSTEM_PAGETABLIST, "tab row: a page-tab list");
-    const wchar_t* names[] = {L"Вариант 1", L"Вариант 2", L"Другие расчёты", L"Инфо", L"Аквариумы"};
-    for (LONG i = 1; i <= 5; ++i) {
+    const wchar_t* names[] = {L"Вариант 1", L"Вариант 2", L"Другие расчёты",
+                              L"Инфо",      L"Аквариумы", L"Журнал"};
+    for (LONG i = 1; i <= LONG(std::size(names)); ++i) {
         const std::wstring name = text(&IAccessible::get_accName, i);
         const std::string which = "tab " + std::to_string(i);
         check(name == names[i - 1], which + ": its name", name, true);
@@ -1519,6 +1529,282 @@ void nameDialog() {
     answer = nullptr;
 }
 
+// --- The logbook tab ---
+
+// The entry editor, worked from a thread timer while it is up: `script`
+// gets the dialog and does what a user would.
+std::function<void(HWND)> editorScript;
+bool editorSeen = false;
+
+void CALLBACK workEditor(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND dialog = nullptr;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND h, LPARAM found) {
+            wchar_t cls[16] = {};
+            GetClassNameW(h, cls, 16);
+            if (std::wstring(cls) != L"#32770" || !IsWindowVisible(h)) return TRUE;
+            *reinterpret_cast<HWND*>(found) = h;
+            return FALSE;
+        },
+        LPARAM(&dialog));
+    if (!dialog) return;
+    KillTimer(nullptr, timer);
+    editorSeen = true;
+    editorScript(dialog);
+}
+
+// Runs `act` (a click, a key) with the editor worked by `script`; whether
+// the editor came up.
+bool withEditor(const std::function<void(HWND)>& script, const std::function<void()>& act) {
+    MSG quit;
+    while (PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
+    editorScript = script;
+    editorSeen = false;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 20, workEditor);
+    act();
+    if (!editorSeen) KillTimer(nullptr, timer);
+    return editorSeen;
+}
+
+std::wstring textIn(HWND h) {
+    wchar_t t[256] = {};
+    GetWindowTextW(h, t, 256);
+    return t;
+}
+
+// The logbook table's rows, each its cells as the list view shows them.
+std::vector<std::vector<std::wstring>> logTable(const Window& x) {
+    HWND table = x.control(layout::kLogTable);
+    std::vector<std::vector<std::wstring>> rows;
+    for (int i = 0; i < int(SendMessageW(table, LVM_GETITEMCOUNT, 0, 0)); ++i) {
+        std::vector<std::wstring> cells;
+        for (int c = 0; c < int(layout::kLogColumns); ++c) {
+            wchar_t buffer[256] = {};
+            LVITEMW item{};
+            item.iSubItem = c;
+            item.pszText = buffer;
+            item.cchTextMax = 256;
+            SendMessageW(table, LVM_GETITEMTEXTW, i, LPARAM(&item));
+            cells.push_back(buffer);
+        }
+        rows.push_back(cells);
+    }
+    return rows;
+}
+
+// A row of the logbook selected as a click selects it.
+void selectLogRow(Window& x, int row) {
+    LVITEMW state{};
+    state.stateMask = state.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(x.control(layout::kLogTable), LVM_SETITEMSTATE, row, LPARAM(&state));
+}
+
+// The logbook tab with no tank, then with one: entries added through the
+// editor's keys, refusals in one box naming the field with the editor left
+// open and nothing stored, an entry edited from Enter on its row, deleted
+// after a Yes and put back.
+void logbook() {
+    using namespace layout;
+    Window x;
+    x.window().logbook().setToday([] { return *parseDate("2026-12-10"); });
+    x.openTab(5);
+    check(x.shown(kLogPage), "logbook: the sixth tab shows its page");
+    check(x.text(x.control(kLogStatus)) == wide(kNoTankOpen) && !x.enabled(kLogAdd) &&
+              !x.enabled(kLogTable) && !x.enabled(kSetSave) && x.enabled(kLogStatus),
+          "logbook: no tank open, said, the controls disabled", x.text(x.control(kLogStatus)),
+          true);
+
+    x.name = L"Лог";
+    x.click(kTankSaveAs);
+    check(x.enabled(kLogAdd) && x.enabled(kLogTable) && !x.enabled(kLogEdit) &&
+              !x.enabled(kLogDelete) && !x.enabled(kLogUndo),
+          "logbook: a tank opened on the tanks tab: Add works, Edit and Delete need a row");
+    check(x.text(x.control(kLogStatus)).find(L"Лог") != std::wstring::npos,
+          "logbook: the status names the tank", x.text(x.control(kLogStatus)), true);
+
+    // Each case fills the new entry's fields key by key (the date's and the
+    // numbers' rules), then OK.
+    const std::wstring sep(1, wchar_t(x.separator));
+    const struct {
+        const char* what;
+        std::vector<std::pair<const char*, std::wstring>> keys;
+        std::wstring refused;  // the box's start; empty: stored
+        std::vector<std::wstring> cells;
+    } cases[] = {
+        {"NO3 and PO4 typed with either separator, a letter dropped",
+         {{kEntryDate, L"2026-12-01"},
+          {kEntryTests[0], L"12.5x"},
+          {kEntryTests[1], L"0,8"},
+          {kEntryChange, L"50"}},
+         L"",
+         {L"2026-12-01", x.local(L"12,5"), x.local(L"0,8"), L"", L"", L"", L"", L"50", L"", L""}},
+        {"a date's letters dropped, a note as typed",
+         {{kEntryDate, L"2026-12-0a5"}, {kEntryTests[2], L"0.1"}, {kEntryNote, L"мутно, Ω"}},
+         L"",
+         {L"2026-12-05", L"", L"", x.local(L"0,1"), L"", L"", L"", L"", L"", L"мутно, Ω"}},
+        {"a change over 100 refused",
+         {{kEntryDate, L"2026-12-06"}, {kEntryChange, L"120"}},
+         L"Поле «Подмена воды, %»",
+         {}},
+        {"a date that does not exist refused",
+         {{kEntryDate, L"2026-02-30"}, {kEntryTests[0], L"5"}},
+         L"Поле «Дата»",
+         {}},
+    };
+    std::vector<std::vector<std::wstring>> want;
+    for (const auto& c : cases) {
+        const std::string what = std::string("logbook: ") + c.what;
+        x.boxes.clear();
+        bool stillOpen = false;
+        std::wstring caption;
+        const bool up = withEditor(
+            [&](HWND dialog) {
+                caption = textIn(dialog);
+                for (const auto& [name, keys] : c.keys) {
+                    HWND field = win::entryControl(dialog, name);
+                    SendMessageW(field, WM_SETTEXT, 0, LPARAM(L""));
+                    for (wchar_t k : keys) SendMessageW(field, WM_CHAR, k, 0);
+                }
+                SendMessageW(win::entryControl(dialog, kEntryOk), BM_CLICK, 0, 0);
+                stillOpen = IsWindow(dialog) && IsWindowVisible(dialog);
+                if (stillOpen)
+                    SendMessageW(win::entryControl(dialog, kEntryCancel), BM_CLICK, 0, 0);
+            },
+            [&] { x.click(kLogAdd); });
+        check(up && caption == wide(kNewEntryCaption), what + ": the editor comes up", caption,
+              true);
+        if (c.refused.empty()) {
+            want.push_back(c.cells);
+            std::sort(want.begin(), want.end());
+            check(x.boxes.empty() && !stillOpen, what + ": taken, the editor closed",
+                  x.boxes.empty() ? L"" : x.boxes[0], true);
+        } else {
+            check(x.boxes.size() == 1 && x.boxes[0].starts_with(c.refused) && stillOpen,
+                  what + ": one box naming the field, the editor left open",
+                  x.boxes.empty() ? L"" : x.boxes[0], true);
+        }
+        x.openTab(4);
+        x.openTab(5);  // read from the store again
+        check(logTable(x) == want, what + ": the logbook as stored");
+    }
+
+    // Enter on a row edits it: the editor shows the entry; Esc keeps it.
+    selectLogRow(x, 0);
+    check(x.enabled(kLogEdit) && x.enabled(kLogDelete), "logbook: a row selected can be edited");
+    SetFocus(x.control(kLogTable));
+    std::wstring caption, no3;
+    const bool up = withEditor(
+        [&](HWND dialog) {
+            caption = textIn(dialog);
+            no3 = textIn(win::entryControl(dialog, kEntryTests[0]));
+            HWND change = win::entryControl(dialog, kEntryChange);
+            SendMessageW(change, WM_SETTEXT, 0, LPARAM(L"30"));
+            PostMessageW(change, WM_KEYDOWN, VK_ESCAPE, 0);
+            PostMessageW(change, WM_KEYUP, VK_ESCAPE, 0xC0000000);
+        },
+        [&] { x.key(VK_RETURN); });
+    check(up && caption == wide(kEditEntryCaption) && no3 == x.local(L"12,5"),
+          "logbook: Enter on a row opens it in the editor", caption + L" | " + no3, true);
+    check(logTable(x) == want, "logbook: Esc changes nothing");
+
+    // Enter in the editor is OK: the entry changed in place.
+    withEditor(
+        [&](HWND dialog) {
+            HWND change = win::entryControl(dialog, kEntryChange);
+            SendMessageW(change, WM_SETTEXT, 0, LPARAM(L"30"));
+            SetFocus(change);
+            PostMessageW(change, WM_KEYDOWN, VK_RETURN, 0);
+            PostMessageW(change, WM_KEYUP, VK_RETURN, 0xC0000000);
+        },
+        [&] {
+            SendMessageW(GetParent(x.control(kLogTable)), WM_COMMAND, MAKEWPARAM(0, BN_CLICKED),
+                         LPARAM(x.control(kLogEdit)));
+        });
+    want[0][7] = L"30";
+    check(logTable(x) == want, "logbook: Enter in the editor stores the change");
+
+    // Delete asks; No keeps the entry, Yes deletes it until Undo.
+    x.asked.clear();
+    x.yes = false;
+    selectLogRow(x, 0);
+    x.click(kLogDelete);
+    check(x.asked.size() == 1 &&
+              x.asked[0].text ==
+                  L"Удалить запись журнала от 2026-12-01?\nПока окно "
+                  L"открыто, её можно вернуть кнопкой «Вернуть удалённую»." &&
+              logTable(x) == want,
+          "logbook: deleting asks; No keeps the entry");
+    x.yes = true;
+    x.click(kLogDelete);
+    check(logTable(x) == std::vector(want.begin() + 1, want.end()) && x.enabled(kLogUndo),
+          "logbook: Yes deletes it; Undo can put it back");
+    x.click(kLogUndo);
+    check(logTable(x) == want && !x.enabled(kLogUndo), "logbook: Undo puts it back");
+
+    // Accessibility tools read each field by its labels, on the tab and in
+    // the editor.
+    const auto accName = [](HWND h) {
+        IAccessible* object = nullptr;
+        std::wstring name = L"(no object)";
+        if (FAILED(AccessibleObjectFromWindow(h, DWORD(OBJID_CLIENT), __uuidof(IAccessible),
+                                              reinterpret_cast<void**>(&object))))
+            return name;
+        VARIANT self{};
+        self.vt = VT_I4;
+        self.lVal = CHILDID_SELF;
+        BSTR b = nullptr;
+        name =
+            SUCCEEDED(object->get_accName(self, &b)) && b ? std::wstring(b, SysStringLen(b)) : L"";
+        SysFreeString(b);
+        object->Release();
+        return name;
+    };
+    const std::pair<const char*, const wchar_t*> tabNames[] = {
+        {kSetTap[1], L"Из-под крана:, PO4"},
+        {kSetBand[2], L"Диапазон:, Fe"},
+        {kSetChangeDay, L"Подмена воды, %:"},
+        {kLogChartPick, L"График:"},
+    };
+    for (auto [control, name] : tabNames)
+        check(accName(x.control(control)) == name, std::string("logbook: named ") + control,
+              accName(x.control(control)), true);
+    std::wstring editorName;
+    withEditor(
+        [&](HWND dialog) {
+            editorName = accName(win::entryControl(dialog, kEntryTests[4]));
+            SendMessageW(win::entryControl(dialog, kEntryCancel), BM_CLICK, 0, 0);
+        },
+        [&] { x.click(kLogAdd); });
+    check(editorName == L"Тест воды:, GH, °dH", "logbook: an editor's field named", editorName,
+          true);
+
+    // The settings: a refused band one box, stored nothing.
+    x.boxes.clear();
+    SendMessageW(x.control(kSetBand[0]), WM_SETTEXT, 0, LPARAM(L""));
+    for (wchar_t k : std::wstring(L"20-5")) SendMessageW(x.control(kSetBand[0]), WM_CHAR, k, 0);
+    x.click(kSetSave);
+    check(x.boxes.size() == 1 && x.boxes[0].starts_with(L"Поле «Диапазон NO3, мг/л»"),
+          "logbook: a band upside down refused in one box", x.boxes.empty() ? L"" : x.boxes[0],
+          true);
+    x.openTab(4);
+    x.openTab(5);
+    check(x.text(x.control(kSetBand[0])).empty(), "logbook: the refused band not stored",
+          x.text(x.control(kSetBand[0])), true);
+    // The keys of a band: one dash, digits and a separator on each side.
+    SendMessageW(x.control(kSetBand[0]), WM_SETTEXT, 0, LPARAM(L""));
+    for (wchar_t k : std::wstring(L"5.5-2x0-")) SendMessageW(x.control(kSetBand[0]), WM_CHAR, k, 0);
+    check(x.text(x.control(kSetBand[0])) == x.local(L"5,5-20"), "logbook: a band's keys",
+          x.text(x.control(kSetBand[0])), true);
+    x.boxes.clear();
+    x.click(kSetSave);
+    x.openTab(4);
+    x.openTab(5);
+    check(x.boxes.empty() && x.text(x.control(kSetBand[0])) == x.local(L"5,5-20"),
+          "logbook: a band saved", x.text(x.control(kSetBand[0])), true);
+}
+
 }  // namespace
 
 int wmain() {
@@ -1539,6 +1825,7 @@ int wmain() {
     twoWindowsOneFile();
     tankButtons();
     nameDialog();
+    logbook();
     std::error_code ec;
     fs::remove_all(testFolder(), ec);
     std::printf("%d passed, %d failed\n", passed, failed);

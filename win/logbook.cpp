@@ -1,0 +1,565 @@
+// The logbook tab of the Win32 window (see logbook.h): the tab's controls
+// are the window's, built from layout::logRows() with the window's rows;
+// the entry editor is a modal dialog whose controls come from
+// layout::entryRows(); the chart control paints layout::layoutChart's shapes.
+
+#include "win/logbook.h"
+
+#include "win/controls.h"
+// The list view's and the input method's calls; need windows.h first.
+#include <commctrl.h>
+#include <imm.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "calc/keyfilter.h"
+#include "layout/logbook.h"
+#include "numrules/errors.h"
+
+namespace zel::win {
+namespace {
+
+std::u16string textOf(HWND h) {
+    const int n = GetWindowTextLengthW(h);
+    std::wstring w(size_t(n) + 1, L'\0');
+    w.resize(size_t(GetWindowTextW(h, w.data(), n + 1)));
+    return std::u16string(w.begin(), w.end());
+}
+
+void setText(HWND h, std::u16string_view text) {
+    SetWindowTextW(h, wide(text).c_str());
+}
+
+Date localToday() {
+    SYSTEMTIME t{};
+    GetLocalTime(&t);
+    using namespace std::chrono;
+    return sys_days(year_month_day(year(t.wYear), month(t.wMonth), day(t.wDay)));
+}
+
+// The window a control of the tab or of the editor serves: the main window,
+// which owns the editor.
+TForm2* ownerForm(HWND h) {
+    return reinterpret_cast<TForm2*>(
+        GetWindowLongPtrW(GetAncestor(h, GA_ROOTOWNER), GWLP_USERDATA));
+}
+
+// The keystrokes of a filtered field of the tab or of the editor, through
+// layout::logKey as the window's own decimal fields go through their rules;
+// the row's name rides as the subclass's data.
+LRESULT CALLBACK logKeyProc(HWND h, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR data) {
+    switch (msg) {
+        case WM_CHAR: {
+            TForm2* form = ownerForm(h);
+            if (!form) break;
+            const auto* name = reinterpret_cast<const char*>(data);
+            const KeyOutcome out =
+                layout::logKey(name, textOf(h), char16_t(wp), form->form().separator());
+            if (out.clearFirst) SetWindowTextW(h, L"");
+            // Enter is let through by the rules but inserts nothing.
+            if (out.key == 0 || out.key == kEnter) return 0;
+            wp = out.key;
+            break;
+        }
+        case WM_NCDESTROY:
+            RemoveWindowSubclass(h, logKeyProc, 0);
+            break;
+    }
+    return DefSubclassProc(h, msg, wp, lp);
+}
+
+// A field the rules filter takes its characters as keystrokes only: no
+// input method composes into it.
+void watchKeys(HWND field, const layout::ControlRow& row) {
+    if (row.kind != layout::Kind::Edit || !layout::logKeyFiltered(row.name)) return;
+    ImmAssociateContextEx(field, nullptr, 0);
+    SetWindowSubclass(field, logKeyProc, 0, DWORD_PTR(row.name));
+}
+
+void fillCombo(HWND combo, const layout::ControlRow& row) {
+    for (const std::u16string& item : layout::comboItems(row))
+        SendMessageW(combo, CB_ADDSTRING, 0, LPARAM(wide(item).c_str()));
+    SendMessageW(combo, CB_SETCURSEL, 0, 0);
+}
+
+int comboAt(HWND combo) {
+    return std::max(0, int(SendMessageW(combo, CB_GETCURSEL, 0, 0)));
+}
+
+// --- The entry editor ---
+
+constexpr int kFirstEntryId = 1000;
+
+int entryId(std::string_view name) {
+    if (name == layout::kEntryOk) return IDOK;
+    if (name == layout::kEntryCancel) return IDCANCEL;
+    const auto rows = layout::entryRows();
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (name == rows[i].name) return kFirstEntryId + int(i);
+    return 0;
+}
+
+struct Editing {
+    // The window's scale and fonts, for the editor to look like it.
+    std::function<int(int)> scale;
+    std::function<HFONT(int px, bool bold)> font;
+    std::u16string caption;
+    LogEntry entry;  // as the fields start, in the separator
+    char16_t separator;
+    std::function<bool(const LogEntry&, HWND)> accept;
+};
+
+LogEntry entryOf(HWND dialog, const Editing& e) {
+    const auto field = [dialog](const char* name) { return textOf(entryControl(dialog, name)); };
+    LogEntry out;
+    out.id = e.entry.id;
+    out.separator = e.separator;
+    out.date = toUtf8(field(layout::kEntryDate));
+    for (size_t t = 0; t < kTests; ++t) out.tests[t] = field(layout::kEntryTests[t]);
+    out.change = field(layout::kEntryChange);
+    out.product = layout::productOfItem(comboAt(entryControl(dialog, layout::kEntryProduct)));
+    out.skipped =
+        SendMessageW(entryControl(dialog, layout::kEntrySkipped), BM_GETCHECK, 0, 0) == BST_CHECKED;
+    out.extraMl = field(layout::kEntryExtra);
+    out.note = field(layout::kEntryNote);
+    return out;
+}
+
+// The editor's controls at the design's places, scaled for the window's
+// resolution, in the window's font; its client area the design's size.
+void buildEditor(HWND dialog, Editing& e) {
+    const auto& scale = e.scale;
+    const int dpi = scale(96);
+    SetWindowTextW(dialog, wide(e.caption).c_str());
+    RECT frame{0, 0, scale(layout::kEntryDialogWidth), scale(layout::kEntryDialogHeight)};
+    AdjustWindowRectExForDpi(&frame, DWORD(GetWindowLongPtrW(dialog, GWL_STYLE)), FALSE,
+                             DWORD(GetWindowLongPtrW(dialog, GWL_EXSTYLE)), UINT(dpi));
+    RECT owner{};
+    GetWindowRect(GetWindow(dialog, GW_OWNER), &owner);
+    const int w = frame.right - frame.left, h = frame.bottom - frame.top;
+    SetWindowPos(dialog, nullptr, (owner.left + owner.right - w) / 2,
+                 (owner.top + owner.bottom - h) / 2, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
+    using layout::Kind;
+    for (const layout::ControlRow& row : layout::entryRows()) {
+        DWORD style = WS_CHILD | WS_VISIBLE;
+        const wchar_t* cls = L"STATIC";
+        int height = scale(row.h);
+        switch (row.kind) {
+            case Kind::Edit:
+                cls = L"EDIT";
+                style |= WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
+                break;
+            case Kind::Combo:
+                cls = WC_COMBOBOXW;
+                style |= CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
+                height = scale(row.h) * int(layout::comboItems(row).size() + 1);
+                break;
+            case Kind::Check:
+                cls = L"BUTTON";
+                style |= BS_AUTOCHECKBOX | WS_TABSTOP;
+                break;
+            case Kind::Button:
+                cls = L"BUTTON";
+                style |=
+                    WS_TABSTOP | (row.name == std::string_view(layout::kEntryOk) ? BS_DEFPUSHBUTTON
+                                                                                 : BS_PUSHBUTTON);
+                break;
+            default:
+                style |= SS_LEFT | SS_NOPREFIX | SS_CENTERIMAGE;
+                break;
+        }
+        const std::u16string_view text =
+            row.kind == Kind::Edit || row.kind == Kind::Combo ? u"" : row.text;
+        HWND c = CreateWindowExW(0, cls, wide(text).c_str(), style, scale(row.x), scale(row.y),
+                                 scale(row.w), height, dialog, HMENU(INT_PTR(entryId(row.name))),
+                                 nullptr, nullptr);
+        SendMessageW(c, WM_SETFONT, WPARAM(e.font(row.fontPx, row.bold)), FALSE);
+        if (row.kind == Kind::Combo) fillCombo(c, row);
+        watchKeys(c, row);
+    }
+    nameByLabels([dialog](std::string_view name) { return entryControl(dialog, name); },
+                 layout::kLogNamedBy);
+    const LogEntry& shown = e.entry;
+    setText(entryControl(dialog, layout::kEntryDate), fromUtf8(shown.date));
+    for (size_t t = 0; t < kTests; ++t)
+        setText(entryControl(dialog, layout::kEntryTests[t]), shown.tests[t]);
+    setText(entryControl(dialog, layout::kEntryChange), shown.change);
+    SendMessageW(entryControl(dialog, layout::kEntryProduct), CB_SETCURSEL,
+                 WPARAM(layout::productItem(shown.product)), 0);
+    SendMessageW(entryControl(dialog, layout::kEntrySkipped), BM_SETCHECK,
+                 shown.skipped ? BST_CHECKED : BST_UNCHECKED, 0);
+    setText(entryControl(dialog, layout::kEntryExtra), shown.extraMl);
+    setText(entryControl(dialog, layout::kEntryNote), shown.note);
+}
+
+INT_PTR CALLBACK entryProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
+    auto* e = reinterpret_cast<Editing*>(GetWindowLongPtrW(dialog, DWLP_USER));
+    switch (msg) {
+        case WM_INITDIALOG: {
+            SetWindowLongPtrW(dialog, DWLP_USER, lp);
+            e = reinterpret_cast<Editing*>(lp);
+            buildEditor(dialog, *e);
+            HWND date = entryControl(dialog, layout::kEntryDate);
+            SetFocus(date);
+            SendMessageW(date, EM_SETSEL, 0, -1);
+            return FALSE;  // the focus is set
+        }
+        case WM_CTLCOLOREDIT: {
+            // The fields in their look's pair, text and background alike.
+            const auto rows = layout::entryRows();
+            const int at = GetDlgCtrlID(HWND(lp)) - kFirstEntryId;
+            if (at < 0 || at >= int(rows.size())) break;
+            const layout::ColourPair pair = layout::coloursOf(rows[size_t(at)]);
+            SetTextColor(HDC(wp), colourOf(pair.text, COLOR_WINDOWTEXT));
+            SetBkColor(HDC(wp), colourOf(pair.background, COLOR_WINDOW));
+            SetDCBrushColor(HDC(wp), colourOf(pair.background, COLOR_WINDOW));
+            return INT_PTR(GetStockObject(DC_BRUSH));
+        }
+        case WM_COMMAND:
+            if (LOWORD(wp) == IDOK && e) {
+                // Closed only when the entry is taken; a refusal's box
+                // leaves the fields as typed, for the user to mend.
+                if (e->accept(entryOf(dialog, *e), dialog)) EndDialog(dialog, IDOK);
+                return TRUE;
+            }
+            if (LOWORD(wp) == IDCANCEL) {
+                EndDialog(dialog, IDCANCEL);
+                return TRUE;
+            }
+            break;
+    }
+    return FALSE;
+}
+
+// An empty modal dialog's template: its controls are made on WM_INITDIALOG.
+struct EmptyTemplate {
+    DLGTEMPLATE header;
+    WORD menu = 0, cls = 0, title = 0;
+};
+
+bool runEditor(HWND owner, Editing& e) {
+    alignas(4) EmptyTemplate t{};
+    t.header.style = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU;
+    const INT_PTR answer =
+        DialogBoxIndirectParamW(GetModuleHandleW(nullptr), &t.header, owner, entryProc, LPARAM(&e));
+    return answer == IDOK;
+}
+
+// --- The chart ---
+
+HPEN penFor(const ChartLine& l) {
+    LOGBRUSH brush{BS_SOLID, rgb(l.colour), 0};
+    const DWORD width = DWORD(std::max(1.0, std::round(l.width)));
+    return ExtCreatePen(
+        PS_GEOMETRIC | (l.dashed ? PS_DASH : PS_SOLID) | PS_ENDCAP_ROUND | PS_JOIN_ROUND, width,
+        &brush, 0, nullptr);
+}
+
+POINT at(const ChartPoint& p) {
+    return {LONG(std::lround(p.x)), LONG(std::lround(p.y))};
+}
+
+}  // namespace
+
+LRESULT CALLBACK LogTab::chartProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            HDC dc = BeginPaint(h, &ps);
+            RECT r;
+            GetClientRect(h, &r);
+            const auto* c =
+                reinterpret_cast<const TForm2::Control*>(GetWindowLongPtrW(h, GWLP_USERDATA));
+            paintChart(dc, r, c && c->chart ? *c->chart : Chart{});
+            EndPaint(h, &ps);
+            return 0;
+        }
+    }
+    return DefWindowProcW(h, msg, wp, lp);
+}
+
+HWND entryControl(HWND dialog, std::string_view name) {
+    const int id = entryId(name);
+    return id ? GetDlgItem(dialog, id) : nullptr;
+}
+
+void paintChart(HDC dc, const RECT& area, const Chart& chart) {
+    const int w = area.right - area.left, h = area.bottom - area.top;
+    fill(dc, area.left, area.top, w, h, rgb(kChartColours.background.rgb));
+    // No tank, no chart: its white alone, without axes or legend.
+    if (chart.line.empty()) return;
+    const ChartLayout laid = layoutChart(chart, w, h);
+    const int saved = SaveDC(dc);
+    SetViewportOrgEx(dc, area.left, area.top, nullptr);
+    SetBkMode(dc, TRANSPARENT);
+    for (const ChartShape& shape : laid.shapes) {
+        if (const auto* rect = std::get_if<ChartRect>(&shape)) {
+            const RECT box{LONG(std::lround(rect->x)), LONG(std::lround(rect->y)),
+                           LONG(std::lround(rect->x + rect->w)),
+                           LONG(std::lround(rect->y + rect->h))};
+            fill(dc, box.left, box.top, box.right - box.left, box.bottom - box.top,
+                 rgb(rect->fill));
+        } else if (const auto* line = std::get_if<ChartLine>(&shape)) {
+            std::vector<POINT> points;
+            for (const ChartPoint& p : line->points) points.push_back(at(p));
+            HGDIOBJ old = SelectObject(dc, penFor(*line));
+            Polyline(dc, points.data(), int(points.size()));
+            DeleteObject(SelectObject(dc, old));
+        } else if (const auto* circle = std::get_if<ChartCircle>(&shape)) {
+            HPEN pen = circle->edgeWidth > 0
+                           ? CreatePen(PS_SOLID, std::max(1, int(std::lround(circle->edgeWidth))),
+                                       rgb(circle->edge))
+                           : HPEN(GetStockObject(NULL_PEN));
+            HBRUSH brush = CreateSolidBrush(rgb(circle->fill));
+            HGDIOBJ oldPen = SelectObject(dc, pen), oldBrush = SelectObject(dc, brush);
+            const double c = circle->radius;
+            Ellipse(dc, int(std::lround(circle->centre.x - c)),
+                    int(std::lround(circle->centre.y - c)),
+                    int(std::lround(circle->centre.x + c)) + 1,
+                    int(std::lround(circle->centre.y + c)) + 1);
+            SelectObject(dc, oldPen);
+            SelectObject(dc, oldBrush);
+            DeleteObject(brush);
+            if (circle->edgeWidth > 0) DeleteObject(pen);
+        } else if (const auto* text = std::get_if<ChartText>(&shape)) {
+            HFONT font = CreateFontW(-std::max(1, int(std::lround(text->size))), 0, 0, 0,
+                                     text->bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
+                                     DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                                     DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"Tahoma");
+            HGDIOBJ old = SelectObject(dc, font);
+            SetTextColor(dc, rgb(text->ink));
+            const UINT align = text->anchor == TextAnchor::Middle ? TA_CENTER
+                               : text->anchor == TextAnchor::End  ? TA_RIGHT
+                                                                  : TA_LEFT;
+            SetTextAlign(dc, TA_BASELINE | align);
+            const std::wstring t = wide(text->text);
+            const POINT p = at(text->at);
+            TextOutW(dc, p.x, p.y, t.c_str(), int(t.size()));
+            DeleteObject(SelectObject(dc, old));
+        }
+    }
+    RestoreDC(dc, saved);
+}
+
+LogTab::LogTab(TForm2& window, layout::TankDesk& tanks)
+    : window_(window), desk_(std::make_unique<layout::LogDesk>(tanks)), today_(localToday) {
+    table_ = window.control(layout::kLogTable);
+    chart_ = window.control(layout::kLogChart);
+    status_ = window.control(layout::kLogStatus);
+    window.byHwnd_.at(chart_)->chart = &shown_;
+
+    // The logbook's columns, as wide as the design's at the window's
+    // resolution; its rows selected whole.
+    SendMessageW(table_, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
+    const auto& columns = layout::logColumns();
+    for (size_t c = 0; c < columns.size(); ++c) {
+        std::wstring heading = wide(columns[c].heading);
+        LVCOLUMNW column{};
+        column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
+        column.fmt = columns[c].number ? LVCFMT_RIGHT : LVCFMT_LEFT;
+        column.cx = window.scale(columns[c].width);
+        column.pszText = heading.data();
+        SendMessageW(table_, LVM_INSERTCOLUMNW, c, LPARAM(&column));
+    }
+    for (const layout::ControlRow& row : layout::logRows()) {
+        HWND h = window.control(row.name);
+        if (row.kind == layout::Kind::Combo) fillCombo(h, row);
+        watchKeys(h, row);
+        // Every control but the status line waits for a tank.
+        if (row.kind != layout::Kind::Page && h != status_) controls_.push_back(h);
+    }
+    nameByLabels([&window](std::string_view name) { return window.control(name); },
+                 layout::kLogNamedBy);
+}
+
+LogTab::~LogTab() = default;
+
+char16_t LogTab::separator() const {
+    return window_.form().separator();
+}
+
+void LogTab::refresh() {
+    const std::int64_t keep = selected() ? selected()->id : 0;
+    followed_ = window_.desk_->openName();
+    done(desk_->reload(separator(), today_()), window_.hwnd());
+    fillTable(keep);
+    fillSettings();
+    showChart();
+    showState();
+}
+
+void LogTab::tick() {
+    if (followed_ != window_.desk_->openName()) refresh();
+}
+
+bool LogTab::command(HWND from, int code) {
+    static const std::pair<const char*, void (LogTab::*)()> kButtons[] = {
+        {layout::kLogAdd, &LogTab::addEntry},       {layout::kLogEdit, &LogTab::editEntry},
+        {layout::kLogDelete, &LogTab::removeEntry}, {layout::kLogUndo, &LogTab::undoRemove},
+        {layout::kSetSave, &LogTab::saveSettings},
+    };
+    if (code == BN_CLICKED) {
+        for (const auto& [name, action] : kButtons)
+            if (window_.control(name) == from) {
+                (this->*action)();
+                return true;
+            }
+    }
+    if (code == CBN_SELCHANGE && from == window_.control(layout::kLogChartPick)) {
+        showChart();
+        return true;
+    }
+    return false;
+}
+
+bool LogTab::notify(const NMHDR& n) {
+    if (n.hwndFrom != table_) return false;
+    if (n.code == NM_DBLCLK || n.code == NM_RETURN) editEntry();
+    if (n.code == LVN_ITEMCHANGED) showState();
+    return true;
+}
+
+bool LogTab::enter(HWND on) {
+    if (on != table_) return false;
+    editEntry();
+    return true;
+}
+
+bool LogTab::done(const layout::TankOutcome& outcome, HWND owner) {
+    if (outcome.ok) return true;
+    window_.errorBox_(owner, wide(layout::kLogCaption), wide(outcome.problem));
+    return false;
+}
+
+const LogEntry* LogTab::selected() const {
+    const int row = int(SendMessageW(table_, LVM_GETNEXTITEM, WPARAM(-1), LVNI_SELECTED));
+    const auto& entries = desk_->entries();
+    if (row < 0 || size_t(row) >= entries.size()) return nullptr;
+    return &entries[size_t(row)];
+}
+
+void LogTab::edit(const std::u16string& caption, const LogEntry& entry, bool fresh) {
+    Editing e{[this](int v) { return window_.scale(v); },
+              [this](int px, bool bold) { return window_.font(px, bold); },
+              caption,
+              entryIn(entry, separator()),
+              separator(),
+              [this, fresh](const LogEntry& typed, HWND dialog) {
+                  return done(fresh ? desk_->add(typed) : desk_->update(typed), dialog);
+              }};
+    const std::int64_t keep = entry.id;
+    if (!runEditor(window_.hwnd(), e)) return;
+    fillTable(keep);
+    showChart();
+    showState();
+}
+
+void LogTab::addEntry() {
+    if (!desk_->tank()) return;
+    LogEntry fresh;
+    fresh.date = formatDate(today_());
+    fresh.separator = separator();
+    edit(layout::kNewEntryCaption, fresh, true);
+}
+
+void LogTab::editEntry() {
+    if (const LogEntry* e = selected()) {
+        const LogEntry entry = *e;
+        edit(layout::kEditEntryCaption, entry, false);
+    }
+}
+
+void LogTab::removeEntry() {
+    const LogEntry* e = selected();
+    if (!e || !window_.confirmBox_(window_.hwnd(), wide(layout::kLogCaption),
+                                   wide(layout::confirmDeleteEntry(*e))))
+        return;
+    done(desk_->remove(e->id), window_.hwnd());
+    fillTable(0);
+    showChart();
+    showState();
+}
+
+void LogTab::undoRemove() {
+    done(desk_->undoRemove(), window_.hwnd());
+    fillTable(0);
+    showChart();
+    showState();
+}
+
+void LogTab::saveSettings() {
+    const auto field = [this](const char* name) { return textOf(window_.control(name)); };
+    TankSettings s;
+    s.separator = separator();
+    s.variant = comboAt(window_.control(layout::kSetVariant)) + 1;
+    s.changePercent = field(layout::kSetChange);
+    s.changeDay = comboAt(window_.control(layout::kSetChangeDay));
+    for (size_t n = 0; n < kNutrients; ++n) {
+        s.tap[n] = field(layout::kSetTap[n]);
+        s.band[n] = field(layout::kSetBand[n]);
+    }
+    // A refusal leaves the fields as typed, for the user to mend.
+    if (!done(desk_->saveSettings(s), window_.hwnd())) return;
+    fillSettings();
+    showChart();
+    showState();
+}
+
+void LogTab::fillTable(std::int64_t select) {
+    SendMessageW(table_, WM_SETREDRAW, FALSE, 0);
+    SendMessageW(table_, LVM_DELETEALLITEMS, 0, 0);
+    const auto& entries = desk_->entries();
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const auto cells = layout::logCells(entries[i], separator());
+        for (size_t c = 0; c < cells.size(); ++c) {
+            std::wstring text = wide(cells[c]);
+            LVITEMW item{};
+            item.mask = LVIF_TEXT;
+            item.iItem = int(i);
+            item.iSubItem = int(c);
+            item.pszText = text.data();
+            SendMessageW(table_, c == 0 ? LVM_INSERTITEMW : LVM_SETITEMTEXTW, i, LPARAM(&item));
+        }
+        if (select && entries[i].id == select) {
+            LVITEMW state{};
+            state.stateMask = state.state = LVIS_SELECTED | LVIS_FOCUSED;
+            SendMessageW(table_, LVM_SETITEMSTATE, i, LPARAM(&state));
+            SendMessageW(table_, LVM_ENSUREVISIBLE, i, FALSE);
+        }
+    }
+    SendMessageW(table_, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(table_, nullptr, TRUE);
+}
+
+void LogTab::fillSettings() {
+    const TankSettings& s = desk_->settings();
+    SendMessageW(window_.control(layout::kSetVariant), CB_SETCURSEL, WPARAM(s.variant - 1), 0);
+    setText(window_.control(layout::kSetChange), s.changePercent);
+    SendMessageW(window_.control(layout::kSetChangeDay), CB_SETCURSEL, WPARAM(s.changeDay), 0);
+    for (size_t n = 0; n < kNutrients; ++n) {
+        setText(window_.control(layout::kSetTap[n]), s.tap[n]);
+        setText(window_.control(layout::kSetBand[n]), s.band[n]);
+    }
+}
+
+void LogTab::showChart() {
+    shown_ =
+        desk_->tank() ? desk_->chart(comboAt(window_.control(layout::kLogChartPick))) : Chart{};
+    InvalidateRect(chart_, nullptr, FALSE);
+}
+
+void LogTab::showState() {
+    const std::u16string line = desk_->status();
+    if (textOf(status_) != line) setText(status_, line);
+    const bool open = desk_->tank().has_value();
+    for (HWND h : controls_) EnableWindow(h, open);
+    const bool picked = open && selected();
+    EnableWindow(window_.control(layout::kLogEdit), picked);
+    EnableWindow(window_.control(layout::kLogDelete), picked);
+    EnableWindow(window_.control(layout::kLogUndo), open && desk_->canUndo());
+}
+
+}  // namespace zel::win
