@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Pictures of the Win32 window under Wine, one per tab at 96 and at 144 dpi,
-# as PNG files in BUILD/shots/ (tab1-96.png ... tab5-144.png, the fifth the
-# tanks tab with three tanks saved), to set beside the Linux window's
-# (./dev.sh screens). Uses the Wine prefix that
+# as PNG files in BUILD/shots/ (tab1-96.png ... tab6-144.png, the fifth the
+# tanks tab with three tanks saved, the sixth the logbook with a few entries),
+# to set beside the Linux window's (./dev.sh screens). Uses the Wine prefix that
 # tools/windows-check.sh left in the build folder (with Tahoma) and an Xvfb
 # display of its own; needs ImageMagick.
 #   tools/windows-shots.sh [build-dir]      (default build-win)
@@ -26,7 +26,7 @@ mkdir -p "$dir/shots"
 for dpi in 96 144; do
     tmp=$(mktemp -d)
     wine "$dir/window_shots.exe" "$(winepath -w "$tmp")" "$dpi" </dev/null
-    for i in 1 2 3 4 5; do
+    for i in 1 2 3 4 5 6; do
         convert "$tmp/tab$i.bmp" "$dir/shots/tab$i-$dpi.png"
     done
     rm -rf "$tmp"

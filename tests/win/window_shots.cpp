@@ -1,8 +1,9 @@
 // window_shots.exe FOLDER [DPI]: pictures of the window, one per tab, as
-// 24-bit BMP files (tab1.bmp ... tab5.bmp) in FOLDER, at 96 dpi or, moved to
+// 24-bit BMP files (tab1.bmp ... tab6.bmp) in FOLDER, at 96 dpi or, moved to
 // a display of DPI, at that resolution; the plans filled by two ticks, the
 // tanks tab with three tanks saved through its buttons into a store in the
-// temporary folder. For setting them beside the Linux window's by eye
+// temporary folder, the logbook tab with a few entries of the last one
+// (2026-12-14 its today). For setting them beside the Linux window's by eye
 // (tools/windows-shots.sh).
 
 #include <windows.h>
@@ -15,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "layout/logbook.h"
+#include "win/logbook.h"
 #include "win/window.h"
 
 namespace {
@@ -75,10 +78,48 @@ int shoot(const std::wstring& folder, int dpi, const std::filesystem::path& stor
     }
     HWND tabs = w.pageControl();
     int failed = 0;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 6; ++i) {
         SendMessageW(tabs, TCM_SETCURSEL, i, 0);
         NMHDR n{tabs, UINT_PTR(GetDlgCtrlID(tabs)), UINT(TCN_SELCHANGE)};
         SendMessageW(w.hwnd(), WM_NOTIFY, n.idFrom, LPARAM(&n));
+        if (i == 5) {
+            // A fortnight of tests, a water change and a skipped dose, the
+            // NO3 band set; the last entry selected.
+            zel::win::LogTab& log = w.logbook();
+            log.setToday([] { return *zel::parseDate("2026-12-14"); });
+            zel::layout::LogDesk& desk = log.desk();
+            log.refresh();
+            zel::TankSettings s = desk.settings();
+            s.band = {u"10-20", u"0.5-1.5", u"0.05-0.2"};
+            s.separator = u'.';
+            desk.saveSettings(s);
+            const struct {
+                const char* date;
+                const char16_t *no3, *po4, *fe, *change, *note;
+                bool skipped;
+            } entries[] = {
+                {"2026-11-30", u"8", u"0.6", u"0.05", u"", u"", false},
+                {"2026-12-03", u"12.5", u"0.9", u"0.1", u"", u"", false},
+                {"2026-12-07", u"17", u"1.2", u"", u"50", u"подмена после чистки", false},
+                {"2026-12-10", u"9", u"0.7", u"0.08", u"", u"", true},
+            };
+            for (const auto& e : entries) {
+                zel::LogEntry entry;
+                entry.separator = u'.';
+                entry.date = e.date;
+                entry.tests[0] = e.no3;
+                entry.tests[1] = e.po4;
+                entry.tests[2] = e.fe;
+                entry.change = e.change;
+                entry.note = e.note;
+                if (e.skipped) {
+                    entry.product = zel::kProducts[3];
+                    entry.skipped = true;
+                }
+                desk.add(entry);
+            }
+            log.refresh();
+        }
         if (i == 4) {
             // Three tanks saved as a user saves them, the last one open.
             const std::pair<const wchar_t*, const wchar_t*> tanks[] = {
