@@ -327,6 +327,7 @@ void TForm2::layOut() {
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED | SWP_NOACTIVATE);
     }
     for (auto& [key, f] : old) DeleteObject(f);
+    if (logbook_) logbook_->layOut();
     InvalidateRect(hwnd_, nullptr, TRUE);
 }
 

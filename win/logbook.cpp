@@ -273,7 +273,8 @@ LRESULT CALLBACK LogTab::chartProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
             GetClientRect(h, &r);
             const auto* c =
                 reinterpret_cast<const TForm2::Control*>(GetWindowLongPtrW(h, GWLP_USERDATA));
-            paintChart(dc, r, c && c->chart ? *c->chart : Chart{});
+            const TForm2* self = formOf(h);
+            paintChart(dc, r, c && c->chart ? *c->chart : Chart{}, self ? self->dpi_ / 96.0 : 1.0);
             EndPaint(h, &ps);
             return 0;
         }
@@ -286,22 +287,25 @@ HWND entryControl(HWND dialog, std::string_view name) {
     return id ? GetDlgItem(dialog, id) : nullptr;
 }
 
-void paintChart(HDC dc, const RECT& area, const Chart& chart) {
+void paintChart(HDC dc, const RECT& area, const Chart& chart, double zoom) {
     const int w = area.right - area.left, h = area.bottom - area.top;
     fill(dc, area.left, area.top, w, h, rgb(kChartColours.background.rgb));
     // No tank, no chart: its white alone, without axes or legend.
     if (chart.line.empty()) return;
-    const ChartLayout laid = layoutChart(chart, w, h);
+    const ChartLayout laid = layoutChart(chart, w / zoom, h / zoom);
     const int saved = SaveDC(dc);
-    SetViewportOrgEx(dc, area.left, area.top, nullptr);
+    SetGraphicsMode(dc, GM_ADVANCED);
+    const XFORM scaled{float(zoom), 0, 0, float(zoom), float(area.left), float(area.top)};
+    SetWorldTransform(dc, &scaled);
     SetBkMode(dc, TRANSPARENT);
     for (const ChartShape& shape : laid.shapes) {
         if (const auto* rect = std::get_if<ChartRect>(&shape)) {
             const RECT box{LONG(std::lround(rect->x)), LONG(std::lround(rect->y)),
                            LONG(std::lround(rect->x + rect->w)),
                            LONG(std::lround(rect->y + rect->h))};
-            fill(dc, box.left, box.top, box.right - box.left, box.bottom - box.top,
-                 rgb(rect->fill));
+            HBRUSH brush = CreateSolidBrush(rgb(rect->fill));
+            FillRect(dc, &box, brush);
+            DeleteObject(brush);
         } else if (const auto* line = std::get_if<ChartLine>(&shape)) {
             std::vector<POINT> points;
             for (const ChartPoint& p : line->points) points.push_back(at(p));
@@ -351,8 +355,8 @@ LogTab::LogTab(TForm2& window, layout::TankDesk& tanks)
     status_ = window.control(layout::kLogStatus);
     window.byHwnd_.at(chart_)->chart = &shown_;
 
-    // The logbook's columns, as wide as the design's at the window's
-    // resolution; its rows selected whole.
+    // The logbook's columns (as wide as the design's at the window's
+    // resolution, layOut); its rows selected whole.
     SendMessageW(table_, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
     const auto& columns = layout::logColumns();
     for (size_t c = 0; c < columns.size(); ++c) {
@@ -376,6 +380,13 @@ LogTab::LogTab(TForm2& window, layout::TankDesk& tanks)
 }
 
 LogTab::~LogTab() = default;
+
+void LogTab::layOut() {
+    const auto& columns = layout::logColumns();
+    for (size_t c = 0; c < columns.size(); ++c)
+        SendMessageW(table_, LVM_SETCOLUMNWIDTH, c, window_.scale(columns[c].width));
+    InvalidateRect(chart_, nullptr, FALSE);
+}
 
 char16_t LogTab::separator() const {
     return window_.form().separator();

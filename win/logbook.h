@@ -44,9 +44,11 @@ constexpr wchar_t kChartClass[] = L"ZelChart";
 //   entryControl(dialog, layout::kEntryTests[0]) -> the NO3 field
 HWND entryControl(HWND dialog, std::string_view name);
 
-// Paints a chart laid out at the control's size onto `dc`; no chart (no
-// line) leaves the chart's white alone.
-void paintChart(HDC dc, const RECT& area, const Chart& chart);
+// Paints a chart onto `area` of `dc`, laid out at the area's size in the
+// design's pixels and drawn `zoom` times that (the window's resolution over
+// 96 dpi), so that its type grows with the window's; no chart (no line)
+// leaves the chart's white alone.
+void paintChart(HDC dc, const RECT& area, const Chart& chart, double zoom = 1);
 
 class LogTab {
   public:
@@ -62,6 +64,9 @@ class LogTab {
 
     // Reads the open tank's settings and logbook again and shows them.
     void refresh();
+    // The logbook's columns at the window's resolution, after the window
+    // has placed its controls anew.
+    void layOut();
     // Each tick: again when another tank was opened.
     void tick();
     // A control's notice (WM_COMMAND, from `from`); true when it was the tab's.
