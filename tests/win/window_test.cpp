@@ -1594,6 +1594,30 @@ std::vector<std::vector<std::wstring>> logTable(const Window& x) {
     return rows;
 }
 
+// The pixels of a control as it shows on the screen that are not white.
+int inkOf(HWND h) {
+    RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    RECT r;
+    GetClientRect(h, &r);
+    BITMAPINFO bi{};
+    bi.bmiHeader = {sizeof bi.bmiHeader, r.right, -r.bottom, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    HDC screen = GetDC(h);
+    HDC dc = CreateCompatibleDC(screen);
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    BitBlt(dc, 0, 0, r.right, r.bottom, screen, 0, 0, SRCCOPY);
+    GdiFlush();
+    const auto* px = static_cast<const DWORD*>(bits);
+    int ink = 0;
+    for (long i = 0; i < long(r.right) * r.bottom; ++i) ink += (px[i] & 0xFFFFFF) != 0xFFFFFF;
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(h, screen);
+    return ink;
+}
+
 // A row of the logbook selected as a click selects it.
 void selectLogRow(Window& x, int row) {
     LVITEMW state{};
@@ -1615,6 +1639,7 @@ void logbook() {
               !x.enabled(kLogTable) && !x.enabled(kSetSave) && x.enabled(kLogStatus),
           "logbook: no tank open, said, the controls disabled", x.text(x.control(kLogStatus)),
           true);
+    check(inkOf(x.control(kLogChart)) == 0, "logbook: no tank, the chart's white alone");
 
     x.name = L"Лог";
     x.click(kTankSaveAs);
@@ -1689,6 +1714,10 @@ void logbook() {
         x.openTab(5);  // read from the store again
         check(logTable(x) == want, what + ": the logbook as stored");
     }
+
+    // The chart of the tank's levels, on its own white.
+    check(inkOf(x.control(kLogChart)) > 1000, "logbook: a tank's chart is drawn",
+          std::to_wstring(inkOf(x.control(kLogChart))), true);
 
     // Enter on a row edits it: the editor shows the entry; Esc keeps it.
     selectLogRow(x, 0);
