@@ -351,4 +351,43 @@ std::u16string tankNameArgument(const std::string& bytes) {
     return storage::tankName(fromUtf8(bytes));
 }
 
+std::function<bool(const std::string&)> namesInto(std::vector<std::string>& got,
+                                                  std::size_t count) {
+    return [&got, count](const std::string& arg) {
+        if (got.size() == count) return false;
+        got.push_back(arg);
+        return true;
+    };
+}
+
+void requireNames(const Context& c, const std::vector<std::string>& got,
+                  std::vector<std::string_view> names) {
+    if (got.size() >= names.size()) return;
+    std::string missing;
+    for (std::size_t i = got.size(); i < names.size(); ++i)
+        missing += (i == got.size() ? "" : " and ") + std::string(names[i]);
+    throw UsageError{"'" + std::string(c.command) + "' needs " + missing};
+}
+
+storage::Tank existing(storage::Store& s, std::u16string_view name) {
+    std::optional<storage::Tank> tank = s.find(name);
+    if (!tank)
+        throw storage::StoreError(storage::Fault::NoTank, "no tank named '" + toUtf8(name) + "'");
+    return *tank;
+}
+
+int onTank(const CommonOptions& common, Context& c, const std::string& tank,
+           const std::function<void(storage::Store&, const storage::Tank&)>& work) {
+    const std::optional<StoreFile> file = storeFile(common, c.err);
+    if (!file) return kStoreError;
+    try {
+        const std::u16string name = tankNameArgument(tank);
+        storage::Store s(file->path);
+        work(s, existing(s, name));
+    } catch (const storage::StoreError& e) {
+        return storeFailed(e, file->name, c.err);
+    }
+    return kOk;
+}
+
 }  // namespace zel::cli

@@ -222,4 +222,23 @@ int storeFailed(const storage::StoreError& e, const std::string& file, std::ostr
 // StoreError(BadName).
 std::u16string tankNameArgument(const std::string& bytes);
 
+// Takes the command's names in order, `count` at most: two for
+// "tank rename OLD NEW".
+std::function<bool(const std::string&)> namesInto(std::vector<std::string>& got,
+                                                  std::size_t count);
+// After --help and --version: the names the command still lacks.
+//   "'tank rename' needs OLD and NEW"
+void requireNames(const Context& c, const std::vector<std::string>& got,
+                  std::vector<std::string_view> names);
+// The stored tank of that name: StoreError(NoTank) when there is none.
+storage::Tank existing(storage::Store& s, std::u16string_view name);
+// Opens the store and runs `work` with the tank the argument names (which
+// must exist); a store fault is said in one line. The exit status.
+int onTank(const CommonOptions& common, Context& c, const std::string& tank,
+           const std::function<void(storage::Store&, const storage::Tank&)>& work);
+// The whole of FILE, or of standard input for "-"; nothing after saying
+// why on `err`. `name` is set to how messages name it.
+std::optional<std::string> readSource(const Context& c, const std::string& source,
+                                      std::string& name);
+
 }  // namespace zel::cli

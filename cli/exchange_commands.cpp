@@ -60,6 +60,18 @@ std::optional<std::string> readFile(const std::string& name, std::string& proble
     return readAll(file, problem);
 }
 
+std::optional<std::string> readSource(const Context& c, const std::string& source,
+                                      std::string& name) {
+    name = source == "-" ? "standard input" : escaped(source);
+    std::string problem;
+    std::optional<std::string> bytes =
+        source == "-" ? readAll(*c.services.input, problem) : readFile(source, problem);
+    if (!bytes)
+        c.err << "zelcalc: cannot read " << (source == "-" ? name : "'" + name + "'") << ": "
+              << problem << '\n';
+    return bytes;
+}
+
 std::string exportOptions(std::string_view, char16_t, const Services&) {
     return "    --tank NAME         that tank alone\n";
 }
@@ -135,16 +147,9 @@ int runImport(Context& c) {
     if (const auto done = helpOrVersion(c, common)) return *done;
     if (sources.empty()) throw UsageError{"'import' needs FILE (- for standard input)"};
 
-    const std::string& source = sources[0];
-    const std::string sourceName = source == "-" ? "standard input" : escaped(source);
-    std::string problem;
-    const std::optional<std::string> bytes =
-        source == "-" ? readAll(*c.services.input, problem) : readFile(source, problem);
-    if (!bytes) {
-        c.err << "zelcalc: cannot read " << (source == "-" ? sourceName : "'" + sourceName + "'")
-              << ": " << problem << '\n';
-        return kStoreError;
-    }
+    std::string sourceName;
+    const std::optional<std::string> bytes = readSource(c, sources[0], sourceName);
+    if (!bytes) return kStoreError;
     std::vector<storage::Tank> tanks;
     try {
         tanks = storage::importTanks(*bytes);

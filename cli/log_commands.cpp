@@ -18,13 +18,6 @@
 namespace zel::cli {
 namespace {
 
-storage::Tank existingTank(storage::Store& s, std::u16string_view name) {
-    std::optional<storage::Tank> tank = s.find(name);
-    if (!tank)
-        throw storage::StoreError(storage::Fault::NoTank, "no tank named '" + toUtf8(name) + "'");
-    return *tank;
-}
-
 // A record's problem after its option: "--change: '120' is not a percentage
 // from 0 to 100."
 int refused(const Problem& p, std::ostream& err) {
@@ -110,24 +103,6 @@ std::string entryText(const LogEntry& entry, char16_t sep) {
     return "#" + std::to_string(e.id) + " " + e.date + ": " + toUtf8(parts) + "\n";
 }
 
-// The names a command takes, in order.
-std::function<bool(const std::string&)> into(std::vector<std::string>& got, std::size_t count) {
-    return [&got, count](const std::string& arg) {
-        if (got.size() == count) return false;
-        got.push_back(arg);
-        return true;
-    };
-}
-
-void require(const Context& c, const std::vector<std::string>& got,
-             std::vector<std::string_view> names) {
-    if (got.size() >= names.size()) return;
-    std::string missing;
-    for (std::size_t i = got.size(); i < names.size(); ++i)
-        missing += (i == got.size() ? "" : " and ") + std::string(names[i]);
-    throw UsageError{"'" + std::string(c.command) + "' needs " + missing};
-}
-
 }  // namespace
 
 std::string logAddOptions(std::string_view, char16_t, const Services&) {
@@ -204,9 +179,9 @@ int runLogAdd(Context& c) {
             }
             return true;
         },
-        into(names, 1));
+        namesInto(names, 1));
     if (const auto done = helpOrVersion(c, common)) return *done;
-    require(c, names, {"NAME"});
+    requireNames(c, names, {"NAME"});
 
     const char16_t sep = common.separator.value_or(c.localeSeparator);
     for (const Given& g : numbers)
@@ -216,17 +191,12 @@ int runLogAdd(Context& c) {
     e.date = date ? *date : formatDate(c.services.today());
     if (const auto p = entryProblem(e)) return refused(*p, c.err);
 
-    const std::optional<StoreFile> file = storeFile(common, c.err);
-    if (!file) return kStoreError;
     LogEntry added;
-    try {
-        const std::u16string name = tankNameArgument(names[0]);
-        storage::Store s(file->path);
-        (void)existingTank(s, name);
-        added = s.addEntry(name, e);
-    } catch (const storage::StoreError& err) {
-        return storeFailed(err, file->name, c.err);
-    }
+    if (const int status = onTank(common, c, names[0],
+                                  [&](storage::Store& s, const storage::Tank& tank) {
+                                      added = s.addEntry(tank.name, e);
+                                  }))
+        return status;
     // The new entry's number, for 'log delete'.
     return emit(c.out, c.err, std::to_string(added.id) + "\n");
 }
@@ -250,21 +220,16 @@ int runLogList(Context& c) {
             }
             return true;
         },
-        into(names, 1));
+        namesInto(names, 1));
     if (const auto done = helpOrVersion(c, common)) return *done;
-    require(c, names, {"NAME"});
+    requireNames(c, names, {"NAME"});
 
-    const std::optional<StoreFile> file = storeFile(common, c.err);
-    if (!file) return kStoreError;
     std::vector<LogEntry> entries;
-    try {
-        const std::u16string name = tankNameArgument(names[0]);
-        storage::Store s(file->path);
-        (void)existingTank(s, name);
-        entries = s.log(name, from, to);
-    } catch (const storage::StoreError& e) {
-        return storeFailed(e, file->name, c.err);
-    }
+    if (const int status = onTank(common, c, names[0],
+                                  [&](storage::Store& s, const storage::Tank& tank) {
+                                      entries = s.log(tank.name, from, to);
+                                  }))
+        return status;
     const char16_t sep = common.separator.value_or(c.localeSeparator);
     if (common.format == Format::Json) {
         Json list = Json::array();
@@ -281,43 +246,28 @@ int runLogList(Context& c) {
 int runLogDelete(Context& c) {
     CommonOptions common;
     std::vector<std::string> args;
-    readArguments(c.args, c.command, common, {}, into(args, 2));
+    readArguments(c.args, c.command, common, {}, namesInto(args, 2));
     if (const auto done = helpOrVersion(c, common)) return *done;
-    require(c, args, {"NAME", "ID"});
+    requireNames(c, args, {"NAME", "ID"});
     const std::string& id = args[1];
     if (id.empty() || id.size() > 18 || id.find_first_not_of("0123456789") != std::string::npos)
         throw UsageError{"'" + escaped(id) + "' is not an entry's number ('log list' shows them)"};
 
-    const std::optional<StoreFile> file = storeFile(common, c.err);
-    if (!file) return kStoreError;
-    try {
-        const std::u16string name = tankNameArgument(args[0]);
-        storage::Store s(file->path);
-        (void)existingTank(s, name);
-        s.removeEntry(name, std::stoll(id));
-    } catch (const storage::StoreError& e) {
-        return storeFailed(e, file->name, c.err);
-    }
-    return kOk;
+    return onTank(common, c, args[0], [&](storage::Store& s, const storage::Tank& tank) {
+        s.removeEntry(tank.name, std::stoll(id));
+    });
 }
 
 int runLogImport(Context& c) {
     CommonOptions common;
     std::vector<std::string> args;
-    readArguments(c.args, c.command, common, {}, into(args, 2));
+    readArguments(c.args, c.command, common, {}, namesInto(args, 2));
     if (const auto done = helpOrVersion(c, common)) return *done;
-    require(c, args, {"NAME", "FILE"});
+    requireNames(c, args, {"NAME", "FILE"});
 
-    const std::string& source = args[1];
-    const std::string sourceName = source == "-" ? "standard input" : escaped(source);
-    std::string problem;
-    const std::optional<std::string> bytes =
-        source == "-" ? readAll(*c.services.input, problem) : readFile(source, problem);
-    if (!bytes) {
-        c.err << "zelcalc: cannot read " << (source == "-" ? sourceName : "'" + sourceName + "'")
-              << ": " << problem << '\n';
-        return kStoreError;
-    }
+    std::string sourceName;
+    const std::optional<std::string> bytes = readSource(c, args[1], sourceName);
+    if (!bytes) return kStoreError;
     std::vector<LogEntry> entries;
     try {
         entries = readLogCsv(*bytes);
@@ -325,17 +275,9 @@ int runLogImport(Context& c) {
         c.err << "zelcalc: " << sourceName << ": " << escaped(e.what()) << '\n';
         return kStoreError;
     }
-    const std::optional<StoreFile> file = storeFile(common, c.err);
-    if (!file) return kStoreError;
-    try {
-        const std::u16string name = tankNameArgument(args[0]);
-        storage::Store s(file->path);
-        (void)existingTank(s, name);
-        if (!entries.empty()) s.addEntries(name, entries);
-    } catch (const storage::StoreError& e) {
-        return storeFailed(e, file->name, c.err);
-    }
-    return kOk;
+    return onTank(common, c, args[0], [&](storage::Store& s, const storage::Tank& tank) {
+        if (!entries.empty()) s.addEntries(tank.name, entries);
+    });
 }
 
 int runProjection(Context& c) {
@@ -366,24 +308,20 @@ int runProjection(Context& c) {
             }
             return true;
         },
-        into(names, 1));
+        namesInto(names, 1));
     if (svg && common.format != Format::Text)
         throw UsageError{"options '--svg' and '" + common.formatOption + "' cannot be combined"};
     if (const auto done = helpOrVersion(c, common)) return *done;
-    require(c, names, {"NAME"});
+    requireNames(c, names, {"NAME"});
 
-    const std::optional<StoreFile> file = storeFile(common, c.err);
-    if (!file) return kStoreError;
     storage::Tank tank;
     std::vector<LogEntry> log;
-    try {
-        const std::u16string name = tankNameArgument(names[0]);
-        storage::Store s(file->path);
-        tank = existingTank(s, name);
-        log = s.log(name);
-    } catch (const storage::StoreError& e) {
-        return storeFailed(e, file->name, c.err);
-    }
+    if (const int status = onTank(common, c, names[0],
+                                  [&](storage::Store& s, const storage::Tank& found) {
+                                      tank = found;
+                                      log = s.log(found.name);
+                                  }))
+        return status;
     const Date first = start.value_or(c.services.today());
     const ProjectionSetup setup = projectionSetup(tank.inputs, tank.settings, std::move(log), first);
     const Projection p = project(setup, first, weeks * 7);

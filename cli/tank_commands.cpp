@@ -16,28 +16,6 @@
 namespace zel::cli {
 namespace {
 
-// Takes the command's names in order, `count` at most: two for
-// "tank rename OLD NEW".
-std::function<bool(const std::string&)> namesInto(std::vector<std::string>& got,
-                                                  std::size_t count) {
-    return [&got, count](const std::string& arg) {
-        if (got.size() == count) return false;
-        got.push_back(arg);
-        return true;
-    };
-}
-
-// After --help and --version: the names the command still lacks.
-//   "'tank rename' needs OLD and NEW"
-void requireNames(const Context& c, const std::vector<std::string>& got,
-                  std::vector<std::string_view> names) {
-    if (got.size() >= names.size()) return;
-    std::string missing;
-    for (std::size_t i = got.size(); i < names.size(); ++i)
-        missing += (i == got.size() ? "" : " and ") + std::string(names[i]);
-    throw UsageError{"'" + std::string(c.command) + "' needs " + missing};
-}
-
 // Reads a command line of names only, with the common options: the names,
 // or nothing when --help or --version answered it (`status` set).
 std::optional<std::vector<std::string>> readNames(const Context& c, CommonOptions& common,
@@ -53,12 +31,6 @@ std::optional<std::vector<std::string>> readNames(const Context& c, CommonOption
     return got;
 }
 
-storage::Tank existing(storage::Store& s, std::u16string_view name) {
-    std::optional<storage::Tank> tank = s.find(name);
-    if (!tank)
-        throw storage::StoreError(storage::Fault::NoTank, "no tank named '" + toUtf8(name) + "'");
-    return *tank;
-}
 
 // Each tank as the export file writes it, so that a script reads one shape
 // from `tank list --json`, `tank show --json` and `export`.
