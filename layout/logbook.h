@@ -182,6 +182,9 @@ class LogDesk {
     // The chart of nutrient 0 (NO3), 1 (PO4) or 2 (Fe); a face lays it out
     // on its own size (layoutChart).
     Chart chart(int nutrient) const;
+    // What the editor opens with for a new entry: today's date, nothing
+    // else, under the separator of the last reload.
+    LogEntry newEntry() const;
 
     // Each checks the record first: a refusal is one box's text naming the
     // field, and nothing is stored. Success reloads.

@@ -64,6 +64,13 @@ std::u16string LogDesk::status() const {
            fromUtf8(formatDate(today_)) + u".";
 }
 
+LogEntry LogDesk::newEntry() const {
+    LogEntry e;
+    e.date = formatDate(today_);
+    e.separator = separator_;
+    return e;
+}
+
 Chart LogDesk::chart(int nutrient) const {
     return chartOf(projection_, settings_, nutrient, today_, separator_);
 }

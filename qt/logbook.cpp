@@ -244,10 +244,7 @@ void LogTab::edit(const QString& caption, const LogEntry& entry, bool fresh) {
 
 void LogTab::addEntry() {
     if (!desk_->tank()) return;
-    LogEntry fresh;
-    fresh.date = formatDate(today_());
-    fresh.separator = separator();
-    edit(q(layout::kNewEntryCaption), fresh, true);
+    edit(q(layout::kNewEntryCaption), desk_->newEntry(), true);
 }
 
 void LogTab::editEntry() {

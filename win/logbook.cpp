@@ -470,10 +470,7 @@ void LogTab::edit(const std::u16string& caption, const LogEntry& entry, bool fre
 
 void LogTab::addEntry() {
     if (!desk_->tank()) return;
-    LogEntry fresh;
-    fresh.date = formatDate(today_());
-    fresh.separator = separator();
-    edit(layout::kNewEntryCaption, fresh, true);
+    edit(layout::kNewEntryCaption, desk_->newEntry(), true);
 }
 
 void LogTab::editEntry() {
