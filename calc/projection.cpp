@@ -168,8 +168,8 @@ Levels levelsOn(const ProjectionSetup& s, const LogIndex& index, Date day) {
 // next: its doses and the weekly change, nothing from the logbook. With
 // `low` and `high` it also widens them to every level the week passes
 // through: each morning, just after the change, just after each day's doses.
-double plannedWeek(const ProjectionSetup& s, std::size_t n, double level, double* low = nullptr,
-                   double* high = nullptr) {
+double weekOf(const ProjectionSetup& s, std::size_t n, double level, double* low = nullptr,
+              double* high = nullptr) {
     auto note = [&] {
         if (low) *low = std::min(*low, level);
         if (high) *high = std::max(*high, level);
@@ -187,11 +187,11 @@ double plannedWeek(const ProjectionSetup& s, std::size_t n, double level, double
     return level;
 }
 
-std::optional<Steady> steadyOf(const ProjectionSetup& s, std::size_t n, double start) {
+std::optional<Steady> steadyOfWeeks(const ProjectionSetup& s, std::size_t n, double start) {
     double x = start;
     bool done = false;
     for (int week = 0; week < kMaxWeeks && !done; ++week) {
-        const double next = plannedWeek(s, n, x);
+        const double next = weekOf(s, n, x);
         done = settled(next, x);
         x = next;
     }
@@ -199,7 +199,7 @@ std::optional<Steady> steadyOf(const ProjectionSetup& s, std::size_t n, double s
     // Then on to the level the weeks no longer move, but for the last bits
     // of a double: the figures are shown with fifteen digits.
     for (int week = 0; week < kMaxWeeks; ++week) {
-        const double next = plannedWeek(s, n, x);
+        const double next = weekOf(s, n, x);
         const bool still = std::abs(next - x) <= 4 * std::numeric_limits<double>::epsilon() *
                                                      std::max(std::abs(x), 1e-300);
         x = next;
@@ -207,10 +207,10 @@ std::optional<Steady> steadyOf(const ProjectionSetup& s, std::size_t n, double s
     }
     Steady steady;
     steady.morning = steady.low = steady.high = x;
-    plannedWeek(s, n, x, &steady.low, &steady.high);
+    weekOf(s, n, x, &steady.low, &steady.high);
     const double within = 0.05 * std::abs(start - x);
     for (double level = start; std::abs(level - x) > within && !settled(level, x);) {
-        level = plannedWeek(s, n, level);
+        level = weekOf(s, n, level);
         ++steady.weeks95;
     }
     return steady;
@@ -270,7 +270,21 @@ std::array<double, kNutrients> contents(Product product) {
     return {0, 0, 0};
 }
 
+PlannedWeek plannedWeek(const ProjectionSetup& setup, std::size_t nutrient, double level) {
+    PlannedWeek week{level, level, level};
+    week.next = weekOf(setup, nutrient, level, &week.low, &week.high);
+    return week;
+}
+
+std::optional<Steady> steadyFrom(const ProjectionSetup& setup, std::size_t nutrient, double level) {
+    return steadyOfWeeks(setup, nutrient, level);
+}
+
 WeekDoses planDoses(const TankInputs& inputs, int variant) {
+    return planDosesOf(inputs, variant).value_or(WeekDoses{});
+}
+
+std::optional<WeekDoses> planDosesOf(const TankInputs& inputs, int variant) {
     WeekDoses doses{};
     const char16_t sep = inputs.separator;
     const Report& plan = *findReport("plan");
@@ -280,7 +294,7 @@ WeekDoses planDoses(const TankInputs& inputs, int variant) {
     try {
         fillPlanGrid(form, plan.compute(form), inputs.mode);
     } catch (const NumError&) {
-        return doses;
+        return std::nullopt;
     }
     const PlanSheet sheet = buildPlanSheet([&](Field f) { return form.text(f); }, inputs.mode, sep);
 
@@ -330,6 +344,15 @@ Date chartStart(const std::vector<LogEntry>& log, Date start) {
     return first;
 }
 
+Levels replay(const ProjectionSetup& setup, Date from, Date to, Levels levels) {
+    ProjectionSetup logged = setup;
+    logged.start = std::max(to, from);  // no day of the replay is planned ahead
+    const LogIndex index = indexLog(setup.log);
+    for (Date d = from; d < to; d += std::chrono::days{1})
+        runDay(logged, levels, d, dayLog(index, d));
+    return levels;
+}
+
 Projection project(const ProjectionSetup& setup, Date first, int count) {
     const LogIndex index = indexLog(setup.log);
     Projection p;
@@ -347,7 +370,8 @@ Projection project(const ProjectionSetup& setup, Date first, int count) {
 
     const int ahead = (setup.changeDay - weekdayOf(setup.start) + 7) % 7;
     const Levels onChangeDay = levelsOn(setup, index, setup.start + std::chrono::days{ahead});
-    for (std::size_t n = 0; n < kNutrients; ++n) p.steady[n] = steadyOf(setup, n, onChangeDay[n]);
+    for (std::size_t n = 0; n < kNutrients; ++n)
+        p.steady[n] = steadyOfWeeks(setup, n, onChangeDay[n]);
     return p;
 }
 

@@ -53,6 +53,8 @@ std::array<double, kNutrients> contents(Product product);
 //   planDoses(designInputs(u','), 1)[0][5]   -> 1.67 (ZEL Micro on Monday)
 using WeekDoses = std::array<std::array<double, kProducts.size()>, 7>;
 WeekDoses planDoses(const TankInputs& inputs, int variant);
+// The same, or nothing when the plan cannot be computed from the inputs.
+std::optional<WeekDoses> planDosesOf(const TankInputs& inputs, int variant);
 
 struct ProjectionSetup {
     double litres = 0;  // the tank's volume; 0 (or none) doses nothing
@@ -103,6 +105,28 @@ struct Projection {
 // day of the four weeks before `start` that has a test logged, so that the
 // last tests stand as points beside the line; `start` when none has.
 Date chartStart(const std::vector<LogEntry>& log, Date start);
+
+// One planned week of a nutrient from the change day's morning at `level`:
+// the plan's doses, the weekly change and the uptake, nothing from the
+// logbook. The next change day's morning, and the lowest and highest level
+// the week passes through (each morning, just after the change, just after
+// each day's doses).
+struct PlannedWeek {
+    double next = 0;
+    double low = 0;
+    double high = 0;
+};
+PlannedWeek plannedWeek(const ProjectionSetup& setup, std::size_t nutrient, double level);
+// Where the planned weeks settle from `level` on the change day's morning;
+// nothing when they do not.
+std::optional<Steady> steadyFrom(const ProjectionSetup& setup, std::size_t nutrient, double level);
+
+// Each nutrient's level on the morning of `to`, from `levels` on the
+// morning of `from`: the days between replayed as the logbook records them
+// (its water changes, the plan's doses with its skips and extras, the
+// uptake), no test taken and no weekly change the logbook does not record.
+std::array<double, kNutrients> replay(const ProjectionSetup& setup, Date from, Date to,
+                                      std::array<double, kNutrients> levels);
 
 // `count` days from `first`. Each nutrient starts from its last test on or
 // before `first` (carried forward to `first` day by day), or from its tap
