@@ -131,4 +131,24 @@ Page planPage(const PlanSheet& sheet, Paper paper) {
     return page;
 }
 
+Page chartPage(const TankCharts& charts, Paper paper) {
+    Page page{paper, kFrame, pt(2), {}};
+    Builder b(page);
+    const double contentW = paper.width - 2 * kMargin;
+
+    // The heading as the plan page's title.
+    double y = kMargin;
+    b.type(52, true);
+    b.text(kMargin, y, contentW, pt(80), charts.tank);
+    y += pt(110);
+
+    const double gap = pt(60);
+    const double h = (paper.height - kMargin - y - (kNutrients - 1) * gap) / kNutrients;
+    for (const Chart& c : charts.charts) {
+        page.charts.push_back({kMargin, y, layoutChart(c, contentW, h)});
+        y += h + gap;
+    }
+    return page;
+}
+
 }  // namespace zel

@@ -1,5 +1,6 @@
 // The printed page of the plans as data, without Qt's painter: the fill of
-// each kind of day, the Fe+Mn Saturday, and the page on papers other than A4.
+// each kind of day, the Fe+Mn Saturday, and the page on papers other than A4;
+// and the page of a tank's charts that follows it on request.
 
 #include "layout/page.h"
 
@@ -28,6 +29,34 @@ const PageBox* boxOf(const Page& page, Field field) {
     for (const PageBox& b : page.boxes)
         if (b.field == field) return &b;
     return nullptr;
+}
+
+// A tank's charts over three weeks written by hand from Monday 2026-12-14,
+// the water changed on Sundays, NO3 tested on the first Wednesday.
+TankCharts threeWeeks() {
+    Projection p;
+    for (int i = 0; i < 21; ++i) {
+        ProjectedDay d;
+        d.date = *parseDate("2026-12-14") + std::chrono::days{i};
+        d.morning = {5.0 + i % 7, 0.2 + 0.05 * (i % 7), 0.02 + 0.01 * (i % 7)};
+        d.change = i % 7 == 6;
+        p.days.push_back(d);
+    }
+    p.days[2].tested[0] = 7;
+    TankSettings settings;
+    settings.band[0] = u"5-15";
+    TankCharts charts{u"Нано 30", {}};
+    for (int n = 0; n < 3; ++n)
+        charts.charts[std::size_t(n)] = chartOf(p, settings, n, *parseDate("2026-12-20"), u',');
+    return charts;
+}
+
+// The chart's title among its texts, the first bold one.
+QString titleOf(const ChartLayout& l) {
+    for (const ChartShape& s : l.shapes)
+        if (const auto* t = std::get_if<ChartText>(&s); t && t->bold)
+            return QString::fromStdU16String(t->text);
+    return {};
 }
 
 }  // namespace
@@ -140,6 +169,59 @@ class PageTest : public QObject {
         QCOMPARE(sat->w, 14.8 * kMm);
         QCOMPARE(sat->h, 6 * kMm);
         QCOMPARE(sat->typePt, 2.9 * kMm);
+    }
+
+    // The page of charts on any paper: the tank's name heads it in the plan
+    // page's title type (5.2 mm), then NO3, PO4 and Fe one under another,
+    // each across the page between the 15 mm margins, apart from each
+    // other, the last ending at the bottom margin; every shape on its
+    // chart, no text under 7 pt (small print still read at arm's length)
+    // nor above the heading.
+    void chartPage_data() {
+        QTest::addColumn<double>("width");
+        QTest::addColumn<double>("height");
+        QTest::newRow("A4 210 x 297 mm") << 210 * kMm << 297 * kMm;
+        QTest::newRow("Letter 8.5 x 11 in") << 8.5 * 72 << 11.0 * 72;
+        QTest::newRow("A5 148 x 210 mm") << 148 * kMm << 210 * kMm;
+    }
+    void chartPage() {
+        QFETCH(double, width);
+        QFETCH(double, height);
+        const Page page = zel::chartPage(threeWeeks(), Paper{width, height});
+        const double margin = 15 * kMm, eps = 1e-9;
+        QCOMPARE(page.paper.width, width);
+
+        QCOMPARE(page.boxes.size(), std::size_t(1));
+        const PageBox& heading = page.boxes[0];
+        QCOMPARE(QString::fromStdU16String(heading.text), QStringLiteral("Нано 30"));
+        QVERIFY(heading.bold && !heading.framed);
+        QCOMPARE(heading.typePt, 5.2 * kMm);
+        QCOMPARE(heading.x, margin);
+        QCOMPARE(heading.y, margin);
+
+        const QStringList titles = {"NO3, мг/л", "PO4, мг/л", "Fe, мг/л"};
+        QCOMPARE(page.charts.size(), std::size_t(3));
+        double below = heading.y + heading.h;
+        for (std::size_t i = 0; i < 3; ++i) {
+            const PageChart& c = page.charts[i];
+            QCOMPARE(titleOf(c.layout), titles[int(i)]);
+            QCOMPARE(c.x, margin);
+            QCOMPARE(c.layout.width, width - 2 * margin);
+            QVERIFY2(c.y > below + 1, "charts and heading apart");
+            QVERIFY(c.layout.height > 100);
+            below = c.y + c.layout.height;
+            for (const ChartShape& s : c.layout.shapes) {
+                if (const auto* t = std::get_if<ChartText>(&s)) {
+                    QVERIFY(t->size >= 7 && t->size < heading.typePt);
+                    QVERIFY(t->at.x >= -eps && t->at.x <= c.layout.width + eps);
+                    QVERIFY(t->at.y >= -eps && t->at.y <= c.layout.height + eps);
+                } else if (const auto* r = std::get_if<ChartRect>(&s)) {
+                    QVERIFY(r->x >= -eps && r->x + r->w <= c.layout.width + eps);
+                    QVERIFY(r->y >= -eps && r->y + r->h <= c.layout.height + eps);
+                }
+            }
+        }
+        QCOMPARE(below, height - margin);
     }
 };
 
