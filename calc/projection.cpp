@@ -318,8 +318,8 @@ std::optional<WeekDoses> planDosesOf(const TankInputs& inputs, int variant) {
     return doses;
 }
 
-ProjectionSetup projectionSetup(const TankInputs& inputs, const TankSettings& settings,
-                                std::vector<LogEntry> log, Date start) {
+ProjectionSetup plannedSetup(const TankInputs& inputs, const TankSettings& settings,
+                             std::vector<LogEntry> log, Date start) {
     ProjectionSetup s;
     s.litres = numberOf(inputs.texts[0], inputs.separator).value_or(0);
     s.plan = planDoses(inputs, settings.variant);

@@ -70,8 +70,13 @@ struct ProjectionSetup {
 };
 // The setup of a stored tank: its inputs and settings, as their fields read
 // them, and its logbook; entries must be ones entryProblem lets through.
+// The uptake of each nutrient is the one its last tests show (uptake.h),
+// where it is positive; 0 otherwise.
 ProjectionSetup projectionSetup(const TankInputs& inputs, const TankSettings& settings,
                                 std::vector<LogEntry> log, Date start);
+// The same with no uptake at all: the plan, the changes and the logbook.
+ProjectionSetup plannedSetup(const TankInputs& inputs, const TankSettings& settings,
+                             std::vector<LogEntry> log, Date start);
 
 struct ProjectedDay {
     Date date{};

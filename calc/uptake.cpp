@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <map>
 
+#include "calc/form.h"
+#include "calc/report.h"
 #include "numrules/errors.h"
 #include "numrules/numbers.h"
 
@@ -17,8 +19,11 @@ constexpr std::u16string_view kNames[kNutrients] = {u"NO3", u"PO4", u"Fe"};
 // The decimals a weekly target keeps in its field.
 constexpr int kTargetPlaces[kNutrients] = {1, 2, 3};
 
-std::u16string number(double v, char16_t sep) {
-    return display(v, sep);
+// A figure as the notes show it: rounded to what a kit tells apart, NO3 to
+// 0,01 and PO4 and Fe to 0,001 mg/l.
+std::u16string rounded(double v, std::size_t n, char16_t sep) {
+    const double scale = n == 0 ? 100 : 1000;
+    return display(std::round(v * scale) / scale, sep);
 }
 
 std::u16string dateText(Date d) {
@@ -123,7 +128,7 @@ Estimates estimates(const TankInputs& inputs, const TankSettings& settings,
             continue;
         }
 
-        ProjectionSetup s = projectionSetup(inputs, settings, log, to);
+        ProjectionSetup s = plannedSetup(inputs, settings, log, to);
         Levels levels{};
         levels[n] = first->second;
         UptakeEstimate e;
@@ -257,7 +262,7 @@ UptakeReport estimateUptake(const TankInputs& inputs, const TankSettings& settin
         }
         if (texts.size() != fields.size()) {
             out.notes.push_back(u"Предложенная недельная дозировка " + name + u" (" +
-                                number(s.exact, sep) + u" мг/л) не помещается в поле.");
+                                rounded(s.exact, n, sep) + u" мг/л) не помещается в поле.");
             continue;
         }
         s.settable = settableIn(inputs.mode, n);
@@ -280,7 +285,7 @@ UptakeReport estimateUptake(const TankInputs& inputs, const TankSettings& settin
         r.suggested = inputs;
     }
     r.changed = !sameInputs(r.suggested, inputs, sep);
-    ProjectionSetup week = projectionSetup(r.suggested, settings, {}, today);
+    ProjectionSetup week = plannedSetup(r.suggested, settings, {}, today);
     for (std::size_t n = 0; n < kNutrients; ++n)
         if (const auto& e = r.nutrients[n].estimate; e && e->weekly > 0)
             week.uptake[n] = e->weekly / 7;
@@ -295,7 +300,7 @@ UptakeReport estimateUptake(const TankInputs& inputs, const TankSettings& settin
         if (s.holds) continue;
         const std::u16string name(kNames[n]);
         std::u16string note = u"С этой дозировкой " + name + u" за неделю идёт от " +
-                              number(s.low, sep) + u" до " + number(s.high, sep) +
+                              rounded(s.low, n, sep) + u" до " + rounded(s.high, n, sep) +
                               u" мг/л и выходит из диапазона.";
         if (s.high - s.low > high - low) {
             note += u" Диапазон уже, чем размах одной недели";
@@ -311,27 +316,60 @@ UptakeReport estimateUptake(const TankInputs& inputs, const TankSettings& settin
     // With no water change the targets only hold the level: the corrective
     // calculator's dose reaches the band's middle now.
     if (f == 0) {
-        const ProjectionSetup now = setupWithUptake(inputs, settings, log, today);
+        const ProjectionSetup now = projectionSetup(inputs, settings, log, today);
         const Levels morning = project(now, today, 1).days[0].morning;
         constexpr Field kWanted[] = {Edit72, Edit71}, kTested[] = {Edit74, Edit73},
-                        kLitres[] = {Edit77, Edit76};
+                        kLitres[] = {Edit77, Edit76}, kResult[] = {Edit78, Edit75};
         for (std::size_t n = 0; n < 2; ++n) {
             const auto& s = r.nutrients[n].suggestion;
             if (!s || morning[n] >= s->middle) continue;
             const auto wanted = fieldText(s->middle, 2, sep);
             const auto tested = fieldText(morning[n], 2, sep);
             if (!wanted || !tested) continue;
-            r.corrective.push_back(
-                {kWanted[n], kTested[n], kLitres[n], *wanted, *tested, textIn(inputs, 0, sep)});
+            CorrectiveFill fill{kWanted[n], kTested[n], kLitres[n],
+                                *wanted,    *tested,    textIn(inputs, 0, sep),
+                                kResult[n], {}};
+            const Report& correct = *findReport("correct");
+            Form form(sep);
+            setDesignTexts(form, correct);
+            form.setInitial(fill.wanted, fill.wantedText);
+            form.setInitial(fill.tested, fill.testedText);
+            form.setInitial(fill.litres, fill.litresText);
+            try {
+                correct.compute(form);
+                fill.ml = form.text(fill.result);
+            } catch (const NumError&) {
+                continue;
+            }
+            r.corrective.push_back(std::move(fill));
         }
     }
     return r;
 }
 
-ProjectionSetup setupWithUptake(const TankInputs& inputs, const TankSettings& settings,
+std::vector<std::u16string> uptakeLines(const UptakeReport& report, std::size_t n,
+                                        char16_t separator) {
+    auto shown = [&](double v) { return rounded(v, n, separator); };
+    const NutrientUptake& u = report.nutrients[n];
+    const std::u16string name(kNames[n]);
+    std::vector<std::u16string> lines;
+    if (const auto& e = u.estimate)
+        lines.push_back(u"Потребление " + name + u": " + shown(e->weekly) + u" мг/л в неделю (от " +
+                        shown(e->low) + u" до " + shown(e->high) + u"), по тестам " +
+                        dateText(e->from) + u" и " + dateText(e->to) + u".");
+    if (const auto& s = u.suggestion)
+        lines.push_back(std::u16string(s->settable ? u"Предложено: " : u"Нужно бы: ") +
+                        shown(s->target) + u" мг/л в неделю; за неделю от " + shown(s->low) +
+                        u" до " + shown(s->high) + u" мг/л" +
+                        (s->holds ? u", в диапазоне." : u"."));
+    lines.insert(lines.end(), u.notes.begin(), u.notes.end());
+    return lines;
+}
+
+ProjectionSetup projectionSetup(const TankInputs& inputs, const TankSettings& settings,
                                 std::vector<LogEntry> log, Date start) {
     const Estimates found = estimates(inputs, settings, log);
-    ProjectionSetup s = projectionSetup(inputs, settings, std::move(log), start);
+    ProjectionSetup s = plannedSetup(inputs, settings, std::move(log), start);
     for (std::size_t n = 0; n < kNutrients; ++n)
         if (const auto& e = found.estimate[n]; e && e->weekly > 0) s.uptake[n] = e->weekly / 7;
     return s;

@@ -88,6 +88,8 @@ struct NutrientUptake {
 struct CorrectiveFill {
     Field wanted, tested, litres;  // Edit71, Edit73, Edit76 (PO4) or Edit72, Edit74, Edit77
     std::u16string wantedText, testedText, litresText;
+    Field result;       // Edit75 or Edit78
+    std::u16string ml;  // what the calculator shows there with these inputs
 };
 
 struct UptakeReport {
@@ -104,10 +106,14 @@ struct UptakeReport {
 UptakeReport estimateUptake(const TankInputs& inputs, const TankSettings& settings,
                             const std::vector<LogEntry>& log, Date today);
 
-// The projection's setup with the estimated uptake of each nutrient that has
-// a positive one; what the chart and `zelcalc projection` draw.
-ProjectionSetup setupWithUptake(const TankInputs& inputs, const TankSettings& settings,
-                                std::vector<LogEntry> log, Date start);
+// What the windows and the command line say of nutrient `n`, a sentence a
+// line: the estimate with its range and the tests it came from, the
+// suggestion and whether the band holds, then the notes. Figures are
+// rounded to what a kit tells apart (NO3 0,01, PO4 and Fe 0,001 mg/l).
+//   "Потребление NO3: 8 мг/л в неделю (от 6,13 до 9,88), по тестам 2026-11-02 и 2026-11-09."
+//   "Предложено: 14,5 мг/л в неделю; за неделю от 8,5 до 15,3 мг/л, в диапазоне."
+std::vector<std::u16string> uptakeLines(const UptakeReport& report, std::size_t n,
+                                        char16_t separator);
 
 // A value for a field under `separator`, rounded to `places` decimals, its
 // trailing zeros dropped: fieldText(12.25, 1, u',') -> "12,2" (ties to even);

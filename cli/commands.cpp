@@ -49,8 +49,7 @@ constexpr Command kCommands[] = {
      "number; the plan counts as followed unless an\n"
      "entry says otherwise",
      logAddOptions, runLogAdd},
-    {"log list", Group::Logbook, "NAME", "the tank's logbook by date", logListOptions,
-     runLogList},
+    {"log list", Group::Logbook, "NAME", "the tank's logbook by date", logListOptions, runLogList},
     {"log delete", Group::Logbook, "NAME ID", "remove the entry numbered ID", nullptr,
      runLogDelete},
     {"log import", Group::Logbook, "NAME FILE|-",
@@ -62,6 +61,11 @@ constexpr Command kCommands[] = {
      "weeks, from the last tests, and where the weekly\n"
      "cycle settles",
      projectionOptions, runProjection},
+    {"uptake", Group::Logbook, "NAME",
+     "how much NO3, PO4 and Fe the tank consumes, from\n"
+     "its last two tests at least 4 days apart, and the\n"
+     "weekly targets that keep each level in its band",
+     uptakeOptions, runUptake},
 };
 
 // The toolkit's own arguments, which open the window.
@@ -347,7 +351,7 @@ int storeFailed(const storage::StoreError& e, const std::string& file, std::ostr
 std::u16string tankNameArgument(const std::string& bytes) {
     if (!isUtf8(bytes))
         throw storage::StoreError(storage::Fault::BadName,
-                                "the tank's name '" + escaped(bytes) + "' is not UTF-8 text");
+                                  "the tank's name '" + escaped(bytes) + "' is not UTF-8 text");
     return storage::tankName(fromUtf8(bytes));
 }
 

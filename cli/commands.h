@@ -6,6 +6,7 @@
 //   tank_commands.cpp      tank list, show, save, rename, delete
 //   exchange_commands.cpp  export, import
 //   log_commands.cpp       log add, list, delete, import; projection
+//   uptake_command.cpp     uptake
 // and cli.cpp finds the command a line names and builds the help from the
 // table.
 //
@@ -13,8 +14,8 @@
 //   findCommand({"plan", "--json"}, 0)       -> {&the "plan" row, 1 word}
 
 #include <filesystem>
-#include <istream>
 #include <functional>
+#include <istream>
 #include <optional>
 #include <ostream>
 #include <span>
@@ -167,6 +168,8 @@ int runLogList(Context& context);
 int runLogDelete(Context& context);
 int runLogImport(Context& context);
 int runProjection(Context& context);
+std::string uptakeOptions(std::string_view command, char16_t sep, const Services& services);
+int runUptake(Context& context);
 
 // The usage message (cli.cpp), with the design texts written with `sep`.
 std::string usage(char16_t sep, const Services& services);
@@ -224,8 +227,7 @@ std::u16string tankNameArgument(const std::string& bytes);
 
 // Takes the command's names in order, `count` at most: two for
 // "tank rename OLD NEW".
-std::function<bool(const std::string&)> namesInto(std::vector<std::string>& got,
-                                                  std::size_t count);
+std::function<bool(const std::string&)> namesInto(std::vector<std::string>& got, std::size_t count);
 // After --help and --version: the names the command still lacks.
 //   "'tank rename' needs OLD and NEW"
 void requireNames(const Context& c, const std::vector<std::string>& got,

@@ -1,5 +1,7 @@
 #include "cli/json.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 #include "calc/plangrid.h"
@@ -111,6 +113,20 @@ Json planJson(const PlanSheet& sheet) {
 }
 
 }  // namespace
+
+Json jsonNumber(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.17g", v);
+    for (int digits = 1; digits <= 17; ++digits) {
+        char shorter[32];
+        std::snprintf(shorter, sizeof shorter, "%.*g", digits, v);
+        if (std::strtod(shorter, nullptr) == v) {
+            std::snprintf(buf, sizeof buf, "%s", shorter);
+            break;
+        }
+    }
+    return Json::number(buf);
+}
 
 Json jsonNumber(std::u16string_view text, char16_t separator) {
     std::string number;

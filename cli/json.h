@@ -31,5 +31,8 @@ std::string scriptJson(const Report& report, const Quantities& quantities, const
 // The number a display text shows, as JSON writes it: u"1,67" with ',' ->
 // 1.67, u"-1,5E-5" -> -1.5E-5; null for a marker or an empty text.
 Json jsonNumber(std::u16string_view text, char16_t separator);
+// A computed number as JSON writes it: the shortest digits that read back
+// as the same double. jsonNumber(0.1) -> 0.1
+Json jsonNumber(double v);
 
 }  // namespace zel::cli

@@ -3,14 +3,13 @@
 // with the separator in force; a refused value names its option and stores
 // nothing (exit 1).
 
-#include <cstdio>
-#include <cstdlib>
 #include <optional>
 
 #include "calc/json.h"
 #include "calc/logcsv.h"
 #include "calc/projection.h"
 #include "cli/commands.h"
+#include "cli/json.h"
 #include "layout/chart.h"
 #include "numrules/errors.h"
 #include "numrules/numbers.h"
@@ -40,34 +39,18 @@ Product productValue(Option& o, const std::string& key) {
     return *p;
 }
 
-// A number of the logbook as a JSON number (the text read by the number
-// rules; the shortest digits that read back as the same double).
-Json number(double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.17g", v);
-    for (int digits = 1; digits <= 17; ++digits) {
-        char shorter[32];
-        std::snprintf(shorter, sizeof shorter, "%.*g", digits, v);
-        if (std::strtod(shorter, nullptr) == v) {
-            std::snprintf(buf, sizeof buf, "%s", shorter);
-            break;
-        }
-    }
-    return Json::number(buf);
-}
-
 Json entryJson(const LogEntry& e) {
     Json o = Json::object();
     o.add("id", Json::number(static_cast<long long>(e.id)));
     o.add("date", Json::string(e.date));
     for (std::size_t t = 0; t < kTests; ++t)
         if (!e.tests[t].empty())
-            o.add(std::string(kTestKeys[t]), number(valueOr(e.tests[t], e.separator, 0)));
-    if (!e.change.empty()) o.add("change", number(valueOr(e.change, e.separator, 0)));
+            o.add(std::string(kTestKeys[t]), jsonNumber(valueOr(e.tests[t], e.separator, 0)));
+    if (!e.change.empty()) o.add("change", jsonNumber(valueOr(e.change, e.separator, 0)));
     if (e.product) {
         o.add("product", Json::string(std::string(productKey(*e.product))));
         if (e.skipped) o.add("skipped", Json::boolean(true));
-        if (!e.extraMl.empty()) o.add("extra", number(valueOr(e.extraMl, e.separator, 0)));
+        if (!e.extraMl.empty()) o.add("extra", jsonNumber(valueOr(e.extraMl, e.separator, 0)));
     }
     if (!e.note.empty()) o.add("note", Json::string(toUtf8(e.note)));
     return o;
@@ -192,10 +175,10 @@ int runLogAdd(Context& c) {
     if (const auto p = entryProblem(e)) return refused(*p, c.err);
 
     LogEntry added;
-    if (const int status = onTank(common, c, names[0],
-                                  [&](storage::Store& s, const storage::Tank& tank) {
-                                      added = s.addEntry(tank.name, e);
-                                  }))
+    if (const int status =
+            onTank(common, c, names[0], [&](storage::Store& s, const storage::Tank& tank) {
+                added = s.addEntry(tank.name, e);
+            }))
         return status;
     // The new entry's number, for 'log delete'.
     return emit(c.out, c.err, std::to_string(added.id) + "\n");
@@ -225,10 +208,10 @@ int runLogList(Context& c) {
     requireNames(c, names, {"NAME"});
 
     std::vector<LogEntry> entries;
-    if (const int status = onTank(common, c, names[0],
-                                  [&](storage::Store& s, const storage::Tank& tank) {
-                                      entries = s.log(tank.name, from, to);
-                                  }))
+    if (const int status =
+            onTank(common, c, names[0], [&](storage::Store& s, const storage::Tank& tank) {
+                entries = s.log(tank.name, from, to);
+            }))
         return status;
     const char16_t sep = common.separator.value_or(c.localeSeparator);
     if (common.format == Format::Json) {
@@ -316,24 +299,24 @@ int runProjection(Context& c) {
 
     storage::Tank tank;
     std::vector<LogEntry> log;
-    if (const int status = onTank(common, c, names[0],
-                                  [&](storage::Store& s, const storage::Tank& found) {
-                                      tank = found;
-                                      log = s.log(found.name);
-                                  }))
+    if (const int status =
+            onTank(common, c, names[0], [&](storage::Store& s, const storage::Tank& found) {
+                tank = found;
+                log = s.log(found.name);
+            }))
         return status;
     const Date first = start.value_or(c.services.today());
-    const ProjectionSetup setup = projectionSetup(tank.inputs, tank.settings, std::move(log), first);
+    const ProjectionSetup setup =
+        projectionSetup(tank.inputs, tank.settings, std::move(log), first);
     const Projection p = project(setup, first, weeks * 7);
     const char16_t sep = common.separator.value_or(c.localeSeparator);
 
     if (svg) {
         // The charts start with the last weeks' tests, if any.
         const Date from = chartStart(setup.log, first);
-        const Projection shown =
-            project(setup, from, int((first - from).count()) + weeks * 7);
+        const Projection shown = project(setup, from, int((first - from).count()) + weeks * 7);
         const std::string bytes = projectionSvg(tank.name, tank.settings, shown, first, sep);
-        const std::string why = *svg == "-" ? std::string()
+        const std::string why = *svg == "-"            ? std::string()
                                 : c.services.writeFile ? c.services.writeFile(*svg, bytes)
                                                        : writeBeside(*svg, bytes);
         if (*svg == "-") return emit(c.out, c.err, bytes);
@@ -347,7 +330,7 @@ int runProjection(Context& c) {
             Json day = Json::object();
             day.add("date", Json::string(formatDate(d.date)));
             for (std::size_t n = 0; n < kNutrients; ++n)
-                day.add(std::string(kNutrientKeys[n]), number(d.morning[n]));
+                day.add(std::string(kNutrientKeys[n]), jsonNumber(d.morning[n]));
             days.push(std::move(day));
         }
         Json steady = Json::object();
@@ -355,9 +338,9 @@ int runProjection(Context& c) {
             Json one;
             if (const auto& st = p.steady[n]) {
                 one = Json::object();
-                one.add("morning", number(st->morning));
-                one.add("low", number(st->low));
-                one.add("high", number(st->high));
+                one.add("morning", jsonNumber(st->morning));
+                one.add("low", jsonNumber(st->low));
+                one.add("high", jsonNumber(st->high));
                 one.add("weeks95", Json::number(static_cast<long long>(st->weeks95)));
             }
             steady.add(std::string(kNutrientKeys[n]), std::move(one));

@@ -31,7 +31,6 @@ std::optional<std::vector<std::string>> readNames(const Context& c, CommonOption
     return got;
 }
 
-
 // Each tank as the export file writes it, so that a script reads one shape
 // from `tank list --json`, `tank show --json` and `export`.
 std::vector<Json> tankObjects(const std::vector<storage::Tank>& tanks) {
@@ -172,6 +171,12 @@ int runTankSave(Context& c) {
                     settings.push_back([v, n](TankSettings& s) { s.tap[n] = fromUtf8(v); });
                     return true;
                 }
+                if (o.name() == "step-" + key) {
+                    const std::string v = o.value();
+                    settingNumbers.push_back({o.spelled(), 0, v});
+                    settings.push_back([v, n](TankSettings& s) { s.step[n] = fromUtf8(v); });
+                    return true;
+                }
                 if (o.name() == "band-" + key) {
                     const std::string v = o.value();
                     if (!isUtf8(v)) throw UsageError{"option '" + o.spelled() + "' takes LOW-HIGH"};
@@ -243,7 +248,7 @@ int runTankRename(Context& c) {
         (void)existing(s, from);
         if (to != from && s.find(to))
             throw storage::StoreError(storage::Fault::NameTaken,
-                                    "a tank named '" + toUtf8(to) + "' exists already");
+                                      "a tank named '" + toUtf8(to) + "' exists already");
         s.rename(from, to);
     } catch (const storage::StoreError& e) {
         return storeFailed(e, file->name, c.err);

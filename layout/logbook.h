@@ -19,6 +19,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -28,6 +29,7 @@
 #include "calc/keyfilter.h"
 #include "calc/logbook.h"
 #include "calc/projection.h"
+#include "calc/uptake.h"
 #include "layout/chart.h"
 #include "layout/controls.h"
 #include "layout/labels.h"
@@ -60,6 +62,13 @@ inline constexpr std::array<const char*, kNutrients> kSetTap = {"SetTapNo3", "Se
 inline constexpr std::array<const char*, kNutrients> kSetBand = {"SetBandNo3", "SetBandPo4",
                                                                  "SetBandFe"};
 inline constexpr char kSetSave[] = "SetSave";
+// Beside the chart: what the tank consumes of the nutrient charted, the
+// suggestion and its notes (Kind::Label, its lines wrapped at word breaks
+// within its width), and the two buttons that put the suggested weekly
+// targets into the header's fields and take them back.
+inline constexpr char kUptakeText[] = "UptakeText";
+inline constexpr char kUptakeApply[] = "UptakeApply";
+inline constexpr char kUptakeUndo[] = "UptakeUndo";
 
 // The page and its controls, in creation order: the page first (a row of
 // kind Page under RzPageControl1, after the tanks tab).
@@ -195,8 +204,33 @@ class LogDesk {
     // tank it was deleted from.
     TankOutcome undoRemove();
     bool canUndo() const { return !removed_.empty(); }
-    // Keeps the fields the tab does not show (the adjustment steps).
+    // Keeps the fields the tab does not show (the kits' steps).
     TankOutcome saveSettings(const TankSettings& settings);
+
+    // --- What the tank consumes, and the suggested weekly targets ---
+    // From the saved tank and its logbook, as `zelcalc uptake` says it; the
+    // texts under the separator of the last reload.
+    const UptakeReport& uptake() const { return uptake_; }
+    // The text beside the chart of nutrient 0, 1 or 2: uptakeLines, one a
+    // line; empty with no tank open.
+    std::u16string uptakeText(int nutrient) const;
+    // Whether applying would change a field: a suggested target, or (with
+    // no water change) the corrective calculator's inputs.
+    bool canApply() const;
+    // What applying writes, in this order: the header's weekly targets the
+    // suggestion changes, then the corrective calculator's inputs. A face writes each text into its
+    // field as typing would, so the design's own handlers follow; `current`
+    // reads a field's text now, so that undoApply() can put it back.
+    struct FieldText {
+        Field field;
+        std::u16string text;
+    };
+    std::vector<FieldText> apply(const std::function<std::u16string(Field)>& current);
+    // The texts the last apply() replaced, to write back the same way; empty
+    // when there is nothing to take back. Undo is possible while the window
+    // stays open, whatever was opened since.
+    std::vector<FieldText> undoApply();
+    bool canUndoApply() const { return !applied_.empty(); }
 
   private:
     TankOutcome failed(const storage::StoreError& e) const;
@@ -209,6 +243,9 @@ class LogDesk {
     TankSettings settings_;
     std::vector<LogEntry> entries_;
     Projection projection_;
+    TankInputs saved_;  // the open tank's inputs as stored
+    UptakeReport uptake_;
+    std::vector<std::vector<FieldText>> applied_;
     struct Removed {
         std::u16string tank;
         LogEntry entry;

@@ -1,5 +1,6 @@
 // The desk behind the logbook tab's buttons, over the tanks desk's store.
 
+#include <algorithm>
 #include <utility>
 
 #include "layout/logbook.h"
@@ -30,6 +31,7 @@ TankOutcome LogDesk::reload(char16_t separator, Date today) {
     settings_ = TankSettings{};
     entries_.clear();
     projection_ = Projection{};
+    uptake_ = UptakeReport{};
     if (!tank_ || !tanks_.usable()) {
         tank_.reset();
         return {};
@@ -46,6 +48,8 @@ TankOutcome LogDesk::reload(char16_t separator, Date today) {
         const Date first = chartStart(log, today);
         projection_ = project(projectionSetup(tank->inputs, settings_, log, today), first,
                               int((today - first).count()) + kProjectionWeeks * 7);
+        saved_ = inputsIn(tank->inputs, separator);
+        uptake_ = estimateUptake(saved_, settings_, log, today);
         for (LogEntry& e : log) e = entryIn(e, separator);
         entries_ = std::move(log);
         return {};
@@ -122,6 +126,46 @@ TankOutcome LogDesk::undoRemove() {
         return failed(e);
     }
     return stored();
+}
+
+std::u16string LogDesk::uptakeText(int nutrient) const {
+    if (!tank_ || nutrient < 0 || nutrient >= int(kNutrients)) return {};
+    std::u16string text;
+    for (const std::u16string& line : uptakeLines(uptake_, std::size_t(nutrient), separator_))
+        text += (text.empty() ? u"" : u"\n") + line;
+    return text;
+}
+
+bool LogDesk::canApply() const {
+    return tank_ && (uptake_.changed || !uptake_.corrective.empty());
+}
+
+std::vector<LogDesk::FieldText> LogDesk::apply(
+    const std::function<std::u16string(Field)>& current) {
+    if (!canApply()) return {};
+    std::vector<FieldText> writes;
+    for (std::size_t i = 1; i < kTankFields.size(); ++i)
+        if (uptake_.suggested.texts[i] != saved_.texts[i])
+            writes.push_back({kTankFields[i], uptake_.suggested.texts[i]});
+    for (const CorrectiveFill& c : uptake_.corrective) {
+        writes.push_back({c.wanted, c.wantedText});
+        writes.push_back({c.tested, c.testedText});
+        writes.push_back({c.litres, c.litresText});
+    }
+    std::vector<FieldText> before;
+    for (const FieldText& w : writes) before.push_back({w.field, current(w.field)});
+    if (!writes.empty()) applied_.push_back(std::move(before));
+    return writes;
+}
+
+std::vector<LogDesk::FieldText> LogDesk::undoApply() {
+    if (applied_.empty()) return {};
+    std::vector<FieldText> back = std::move(applied_.back());
+    applied_.pop_back();
+    // Written back in the reverse order, so a field written twice ends as
+    // it was first.
+    std::reverse(back.begin(), back.end());
+    return back;
 }
 
 TankOutcome LogDesk::saveSettings(const TankSettings& shown) {

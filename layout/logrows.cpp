@@ -51,7 +51,12 @@ std::span<const ControlRow> logRows() {
         {kLogChartPick, kLogPage, 70, 242, 80, 21, Kind::Combo, u"NO3\nPO4\nFe"},
         {kLogStatus, kLogPage, 276, 4, 488, 16, Kind::Label, u""},
         {kLogTable, kLogPage, 276, 22, 488, 120, Kind::Table},
-        {kLogChart, kLogPage, 276, 146, 488, 141, Kind::Chart},
+        {kLogChart, kLogPage, 276, 146, 300, 141, Kind::Chart},
+        // Beside the chart, what the tank consumes of the nutrient charted.
+        {kUptakeText, kLogPage, 582, 146, 182, 110, Kind::Label, u""},
+        {kUptakeApply, kLogPage, 582, 262, 89, 25, Kind::Button, u"Применить"},
+        {kUptakeUndo, kLogPage, 675, 262, 89, 25, Kind::Button, u"Отменить", Look::Plain, 11, false,
+         false, false, true},
     };
     return kRows;
 }

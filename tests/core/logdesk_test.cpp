@@ -6,6 +6,7 @@
 
 #include <QTemporaryDir>
 #include <QtTest>
+#include <map>
 
 #include "layout/logbook.h"
 
@@ -355,6 +356,45 @@ class LogDeskTest : public QObject {
         QCOMPARE(c.tests, std::vector<ChartPoint>({{0, 12.5}}));
         QCOMPARE(c.line.size(), std::size_t(10 + kProjectionWeeks * 7));
         QCOMPARE(c.today, std::optional(10.0));
+    }
+
+    // The uptake beside the chart, from the saved tank: applying writes the
+    // suggested targets the suggestion changes (and, with no water change,
+    // the corrective calculator's inputs), undo writes back what was there.
+    void uptakeApplyUndo() {
+        Desk d;  // 60 l, NO3 8 (7,97 a week with the plan's ml), no change
+        TankSettings s;
+        s.band = {u"10-20", u"", u""};
+        QVERIFY(d.log.saveSettings(s).ok);
+        QVERIFY(d.log.add(tested("2026-12-01", u"20")).ok);
+        QVERIFY(d.log.add(tested("2026-12-08", u"16")).ok);
+        d.log.reload(u'.', day("2026-12-14"));
+        QVERIFY(q(d.log.uptakeText(0)).startsWith("Потребление NO3: 1"));
+        QVERIFY(q(d.log.uptakeText(1)).contains("тестов нет"));
+        QVERIFY(d.log.canApply());
+
+        std::map<Field, std::u16string> fields = {{Edit2, u"9"}, {Edit3, u"0.7"}};
+        auto current = [&](Field f) { return fields[f]; };
+        const auto writes = d.log.apply(current);
+        QVERIFY(d.log.canUndoApply());
+        // NO3 alone changes (the what-if 0.7 in the PO4 field stays), then
+        // the nitrate column of the corrective calculator: up to 15 from
+        // this morning's level, in 60 l.
+        QCOMPARE(writes.size(), std::size_t(4));
+        QCOMPARE(writes[0].field, Edit2);
+        QCOMPARE(q(writes[0].text), q(d.log.uptake().suggested.texts[1]));
+        QCOMPARE(writes[1].field, Edit72);
+        QCOMPARE(q(writes[1].text), u"15"_qs);
+        QCOMPARE(writes[3].field, Edit77);
+        QCOMPARE(q(writes[3].text), u"60"_qs);
+        for (const auto& w : writes) fields[w.field] = w.text;
+
+        const auto back = d.log.undoApply();
+        for (const auto& w : back) fields[w.field] = w.text;
+        QCOMPARE(q(fields[Edit2]), u"9"_qs);
+        QCOMPARE(q(fields[Edit72]), u""_qs);
+        QVERIFY(!d.log.canUndoApply());
+        QVERIFY(d.log.undoApply().empty());
     }
 };
 

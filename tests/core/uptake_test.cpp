@@ -358,6 +358,9 @@ class UptakeTest : public QObject {
         QCOMPARE(QString::fromStdU16String(c.wantedText), "25");
         QCOMPARE(QString::fromStdU16String(c.testedText), "7,43");
         QCOMPARE(QString::fromStdU16String(c.litresText), "2658");
+        // (25 - 7,43) * 2658 / 265,8, as the calculator shows it.
+        QCOMPARE(c.result, Edit78);
+        QCOMPARE(QString::fromStdU16String(c.ml), "175,7");
         // A water change: the targets reach the middle by themselves.
         QVERIFY(estimateUptake(quietTank(), settingsWith(u"10", u"20-30"), log, day("2026-11-11"))
                     .corrective.empty());
@@ -373,7 +376,7 @@ class UptakeTest : public QObject {
         s.changeDay = 6;
         const std::array<double, kNutrients> weekly = {6, 0.4, 0.15};
         const std::array<double, kNutrients> steps = {2.5, 0.25, 0.05};
-        ProjectionSetup truth = projectionSetup(t, s, {}, day("2026-12-31"));
+        ProjectionSetup truth = plannedSetup(t, s, {}, day("2026-12-31"));
         for (std::size_t k = 0; k < kNutrients; ++k) truth.uptake[k] = weekly[k] / 7;
         Entries log;
         std::array<double, kNutrients> levels = {20, 1.5, 0.4};
@@ -405,7 +408,7 @@ class UptakeTest : public QObject {
         const Entries log = {no3("2026-11-02", u"18"), change("2026-11-02", u"50"),
                              macro("2026-11-03", u"100"), no3("2026-11-09", u"12")};
         const TankSettings s = settingsWith(u"", u"");
-        const ProjectionSetup with = setupWithUptake(quietTank(), s, log, day("2026-11-09"));
+        const ProjectionSetup with = projectionSetup(quietTank(), s, log, day("2026-11-09"));
         QVERIFY(near(with.uptake[0], 8.0 / 7));
         const Projection p = project(with, day("2026-11-09"), 3);
         QVERIFY(near(p.days[2].morning[0], 12 - 2 * 8.0 / 7));
