@@ -35,10 +35,11 @@ inline constexpr int kUsageError = 2;   // the problem and the usage went to `er
 
 struct Services {
     // Writes the printed page of the plans to `path` ("-" for standard
-    // output) on `paper` (none: the locale's), whole or not at all; returns
-    // why it failed, or an empty text. Without it --pdf is refused.
+    // output) on `paper` (none: the locale's), the page of `charts` after it
+    // when given (--charts), whole or not at all; returns why it failed, or
+    // an empty text. Without it --pdf is refused.
     std::function<std::string(const PlanSheet& sheet, const std::string& path,
-                              std::optional<Paper> paper)>
+                              std::optional<Paper> paper, const TankCharts* charts)>
         writePdf;
     // Writes `bytes` to the file `path` whole or not at all (never "-");
     // returns why it failed, or an empty text. Without it a plain writer

@@ -12,6 +12,7 @@
 #include "calc/tankinputs.h"
 #include "cli/commands.h"
 #include "cli/json.h"
+#include "layout/logbook.h"
 #include "numrules/errors.h"
 
 namespace zel::cli {
@@ -36,7 +37,9 @@ constexpr const char* kPlanOptions =
 constexpr const char* kPdfOption =
     "    --pdf FILE          write the printed page of both plans to FILE (- for\n"
     "                        standard output)\n"
-    "    --paper a4|letter   the paper of --pdf (the locale's, LC_PAPER)\n";
+    "    --paper a4|letter   the paper of --pdf (the locale's, LC_PAPER)\n"
+    "    --charts            with --tank and --pdf: a second page, the tank's charts\n"
+    "                        of NO3, PO4 and Fe as its logbook tab shows them\n";
 
 struct Options {
     const Report* report = nullptr;
@@ -47,6 +50,7 @@ struct Options {
     std::optional<int> variant;
     std::optional<std::chrono::sys_days> start;
     std::optional<std::string> tank;  // --tank NAME, as given
+    bool charts = false;
     struct Text {
         std::string option;
         Field field;
@@ -96,6 +100,9 @@ Options parse(const Context& c) {
             // A calendar holds four-digit years only, the whole week included.
             if (!calendarDateAllowed(*o.start))
                 throw UsageError{"option '--start' takes a date from 1900-01-01 to 9999-12-26"};
+        } else if (plan && name == "charts") {
+            opt.flag();
+            o.charts = true;
         } else if (plan && name == "tank") {
             o.tank = opt.value();
             if (o.tank->empty()) throw UsageError{"option '--tank' needs a tank's name"};
@@ -113,10 +120,28 @@ Options parse(const Context& c) {
     }
     if (o.paper && o.common.format != Format::Pdf)
         throw UsageError{"option '--paper' goes with '--pdf'"};
+    if (o.charts && o.common.format != Format::Pdf)
+        throw UsageError{"option '--charts' goes with '--pdf'"};
+    if (o.charts && !o.tank) throw UsageError{"option '--charts' goes with '--tank'"};
     return o;
 }
 
-int runPlanFormat(const Options& o, const PlanSheet& sheet, const Context& c) {
+// The tank's charts as its logbook tab shows them today: from the last
+// weeks' tests to kProjectionWeeks ahead.
+TankCharts chartsOf(const storage::Tank& tank, std::vector<LogEntry> log, Date today,
+                    char16_t sep) {
+    const Date first = chartStart(log, today);
+    const Projection p =
+        project(projectionSetup(tank.inputs, tank.settings, std::move(log), today), first,
+                int((today - first).count()) + layout::kProjectionWeeks * 7);
+    TankCharts out{tank.name, {}};
+    for (std::size_t n = 0; n < kNutrients; ++n)
+        out.charts[n] = chartOf(p, tank.settings, int(n), today, sep);
+    return out;
+}
+
+int runPlanFormat(const Options& o, const PlanSheet& sheet, const std::optional<TankCharts>& charts,
+                  const Context& c) {
     switch (o.common.format) {
         case Format::Csv:
             return emit(c.out, c.err, c.services.csvPrefix + planCsv(sheet));
@@ -126,9 +151,10 @@ int runPlanFormat(const Options& o, const PlanSheet& sheet, const Context& c) {
                         planIcs(sheet, o.variant.value_or(0), start, c.services.now()));
         }
         case Format::Pdf: {
-            const std::string problem = c.services.writePdf
-                                            ? c.services.writePdf(sheet, o.pdfPath, o.paper)
-                                            : std::string("PDF output is not available");
+            const std::string problem =
+                c.services.writePdf
+                    ? c.services.writePdf(sheet, o.pdfPath, o.paper, charts ? &*charts : nullptr)
+                    : std::string("PDF output is not available");
             if (problem.empty()) return kOk;
             c.err << "zelcalc: cannot write '" << o.pdfPath << "': " << problem << '\n';
             return kWriteError;
@@ -218,6 +244,7 @@ int runReport(Context& c) {
             return kNumberError;
 
     std::optional<TankInputs> tank;
+    std::optional<TankCharts> charts;
     if (o.tank) {
         const std::optional<StoreFile> file = storeFile(o.common, c.err);
         if (!file) return kStoreError;
@@ -227,8 +254,9 @@ int runReport(Context& c) {
             const std::optional<storage::Tank> found = s.find(name);
             if (!found)
                 throw storage::StoreError(storage::Fault::NoTank,
-                                        "no tank named '" + toUtf8(name) + "'");
+                                          "no tank named '" + toUtf8(name) + "'");
             tank = found->inputs;
+            if (o.charts) charts = chartsOf(*found, s.log(found->name), c.services.today(), sep);
         } catch (const storage::StoreError& e) {
             return storeFailed(e, file->name, c.err);
         }
@@ -253,7 +281,7 @@ int runReport(Context& c) {
     }
     if (o.common.format == Format::Json)
         return emit(c.out, c.err, scriptJson(*o.report, q, sheet ? &*sheet : nullptr, sep) + "\n");
-    if (sheet) return runPlanFormat(o, *sheet, c);
+    if (sheet) return runPlanFormat(o, *sheet, charts, c);
     return emit(c.out, c.err, toUtf8(o.report->renderText(q)));
 }
 

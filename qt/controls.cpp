@@ -267,7 +267,16 @@ void ChartView::paintEvent(QPaintEvent*) {
         paintChart(p, layoutChart(chart_, width(), height()));
 }
 
-void paintChart(QPainter& p, const ChartLayout& chart) {
+QFont windowChartFont(double size, bool bold) {
+    QFont font = tahoma(11, bold);
+    font.setPixelSize(std::max(1, int(size + 0.5)));
+    // The chart's small type keeps its letters' own spacing, never snapped
+    // to whole pixels apart.
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+void paintChart(QPainter& p, const ChartLayout& chart, ChartFont chartFont) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     const auto point = [](const ChartPoint& c) { return QPointF(c.x, c.y); };
@@ -287,11 +296,7 @@ void paintChart(QPainter& p, const ChartLayout& chart) {
             p.setBrush(colour(c->fill));
             p.drawEllipse(point(c->centre), c->radius, c->radius);
         } else if (const auto* t = std::get_if<ChartText>(&shape)) {
-            QFont font = tahoma(11, t->bold);
-            font.setPixelSize(std::max(1, int(t->size + 0.5)));
-            // The chart's small type keeps its letters' own spacing, never
-            // snapped to whole pixels apart.
-            font.setHintingPreference(QFont::PreferNoHinting);
+            const QFont font = chartFont(t->size, t->bold);
             p.setFont(font);
             p.setPen(colour(t->ink));
             const QString text = QString::fromStdU16String(t->text);

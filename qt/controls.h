@@ -188,8 +188,15 @@ class ChartView : public QWidget {
     Chart chart_;
 };
 
-// The shapes of a chart layout, in their order, in the painter's units.
-void paintChart(QPainter& p, const ChartLayout& chart);
+// The type of a chart's text of `size` (the painter's units), bold or not.
+using ChartFont = QFont (*)(double size, bool bold);
+// The window's: Tahoma at the nearest whole pixel size, its letters spaced
+// as drawn, never snapped to whole pixels.
+QFont windowChartFont(double size, bool bold);
+
+// The shapes of a chart layout, in their order, in the painter's units: the
+// window's chart on its own size and the printed page's charts in points.
+void paintChart(QPainter& p, const ChartLayout& chart, ChartFont font = windowChartFont);
 
 // A group box without caption: white, in a thin frame with rounded corners.
 class FlatBox : public QGroupBox {

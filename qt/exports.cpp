@@ -23,9 +23,12 @@
 #include <cstdlib>
 
 #include "calc/planwriters.h"
+#include "layout/tanks.h"
+#include "qt/logbook.h"
 #include "qt/pagecontrol.h"
 #include "qt/printpage.h"
 #include "qt/platform.h"
+#include "qt/tanks.h"
 #include "qt/window.h"
 
 namespace zel::ui {
@@ -211,15 +214,12 @@ PlanExport::PlanExport(TForm2& window)
                         QKeySequence(QStringLiteral("Ctrl+Shift+C")), &PlanExport::copyPlan);
     printAction = action(QStringLiteral("Печать…"), QKeySequence(QStringLiteral("Ctrl+P")),
                          &PlanExport::printPlan);
+    printChartsAction =
+        action(QStringLiteral("Печать с графиками…"), QKeySequence(), &PlanExport::printWithCharts);
     calendarAction =
         action(QStringLiteral("Сохранить в календарь…"), QKeySequence(), &PlanExport::saveCalendar);
 
-    // The commands belong to the plan tabs.
-    auto enable = [this] {
-        const bool plan = openPlan(window_) >= 0;
-        for (QAction* a : {copyAction, printAction, calendarAction}) a->setEnabled(plan);
-    };
-    connect(window.RzPageControl1, &QTabWidget::currentChanged, this, enable);
+    connect(window.RzPageControl1, &QTabWidget::currentChanged, this, &PlanExport::enable);
     enable();
 
     for (QWidget* page : {window.TabSheet5, window.TabSheet6}) {
@@ -233,13 +233,22 @@ PlanExport::PlanExport(TForm2& window)
     }
 }
 
+void PlanExport::enable() {
+    // The commands belong to the plan tabs.
+    const bool plan = openPlan(window_) >= 0;
+    for (QAction* a : {copyAction, printAction, calendarAction}) a->setEnabled(plan);
+    printChartsAction->setEnabled(plan && window_.tanks().desk().openName().has_value());
+}
+
 void PlanExport::showMenu(QWidget* on, const QPoint& pos) {
     // An edit field keeps its own entries (undo, copy, paste, ...) on top.
     auto* edit = qobject_cast<QLineEdit*>(on);
     QMenu* menu = edit ? edit->createStandardContextMenu() : new QMenu(on);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     if (edit) menu->addSeparator();
-    menu->addActions({copyAction, printAction, calendarAction});
+    // A tank may have been opened or closed since the tab was.
+    enable();
+    menu->addActions({copyAction, printAction, printChartsAction, calendarAction});
     menu->popup(on->mapToGlobal(pos));
 }
 
@@ -257,6 +266,16 @@ void PlanExport::copyPlan() {
 }
 
 void PlanExport::printPlan() {
+    runPrintDialog(nullptr);
+}
+
+void PlanExport::printWithCharts() {
+    if (openPlan(window_) < 0) return;
+    const std::optional<TankCharts> charts = window_.logbook().printedCharts();
+    if (charts) runPrintDialog(&*charts);
+}
+
+void PlanExport::runPrintDialog(const TankCharts* charts) {
     QPrinter printer(QPrinter::HighResolution);
     // The locale's paper until the dialog chooses another.
     const Paper paper = localePaper();
@@ -268,10 +287,10 @@ void PlanExport::printPlan() {
     QPrintDialog dialog(&printer, &window_);
     dialog.setWindowTitle(QStringLiteral("Печать"));
     if (dialog.exec() != QDialog::Accepted) return;
-    print(printer);
+    print(printer, charts);
 }
 
-void PlanExport::print(QPrinter& printer) {
+void PlanExport::print(QPrinter& printer, const TankCharts* charts) {
     // The page is laid out for the paper chosen, portrait; a landscape sheet
     // takes the portrait page scaled to fit.
     const QSizeF size = printer.pageLayout().pageSize().size(QPageSize::Point);
@@ -280,7 +299,7 @@ void PlanExport::print(QPrinter& printer) {
     // at all.
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
         const QString path = printer.outputFileName();
-        if (const auto failure = writePlanPdf(sheet(), path, paper))
+        if (const auto failure = writePlanPdf(sheet(), path, paper, charts))
             fail(cannotSave(path, *failure));
         return;
     }
@@ -291,7 +310,12 @@ void PlanExport::print(QPrinter& printer) {
         fail(QStringLiteral("Не удалось начать печать."));
         return;
     }
-    paintPlanPage(painter, printer.paperRect(QPrinter::DevicePixel), sheet(), paper);
+    const QRectF sheetOfPaper = printer.paperRect(QPrinter::DevicePixel);
+    paintPlanPage(painter, sheetOfPaper, sheet(), paper);
+    if (charts) {
+        printer.newPage();
+        paintPlanPage(painter, sheetOfPaper, chartPage(*charts, paper));
+    }
     painter.end();
 }
 

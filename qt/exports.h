@@ -1,9 +1,11 @@
 #pragma once
 // The plan tabs' commands: "Копировать план" (Ctrl+Shift+C), "Печать…"
-// (Ctrl+P) and "Сохранить в календарь…", in a context menu on both grids
-// (after an edit field's own entries) and as shortcuts that work wherever the
-// focus is while a plan tab is open. Each takes the plans as the window shows
-// them at that moment: the grid texts, the header texts and the mode.
+// (Ctrl+P), "Печать с графиками…" and "Сохранить в календарь…", in a context
+// menu on both grids (after an edit field's own entries) and as shortcuts
+// that work wherever the focus is while a plan tab is open. Each takes the
+// plans as the window shows them at that moment: the grid texts, the header
+// texts and the mode. Printing with the charts adds the page of the open
+// tank's charts (layout/page.h) after the plans; it waits for a tank.
 
 #include <QByteArray>
 #include <QObject>
@@ -12,6 +14,7 @@
 #include <optional>
 
 #include "calc/plansheet.h"
+#include "layout/page.h"
 
 class QAction;
 class QPoint;
@@ -70,17 +73,24 @@ class PlanExport : public QObject {
 
     void copyPlan();
     void printPlan();
+    // The print dialog for the plans and the open tank's charts as they
+    // stand in the store now; nothing with no tank open.
+    void printWithCharts();
     // What the print dialog's OK does: the page on the printer's paper, or
-    // the PDF file its PDF printer names.
-    void print(QPrinter& printer);
+    // the PDF file its PDF printer names; the page of `charts` after it.
+    void print(QPrinter& printer, const TankCharts* charts = nullptr);
     void saveCalendar();
 
     QAction* copyAction = nullptr;
     QAction* printAction = nullptr;
+    QAction* printChartsAction = nullptr;
     QAction* calendarAction = nullptr;
 
   private:
     void showMenu(QWidget* on, const QPoint& pos);
+    // On a plan tab; printing with the charts also with a tank open.
+    void enable();
+    void runPrintDialog(const TankCharts* charts);
     void fail(const QString& text);
 
     TForm2& window_;

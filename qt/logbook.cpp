@@ -210,6 +210,16 @@ void LogTab::refresh() {
     showState();
 }
 
+std::optional<TankCharts> LogTab::printedCharts() {
+    // A desk of its own: the tab keeps what it shows, and the page takes
+    // what another window may have logged since.
+    layout::LogDesk fresh(window_.tanks().desk());
+    if (!done(fresh.reload(separator(), today_())) || !fresh.tank()) return std::nullopt;
+    TankCharts out{*fresh.tank(), {}};
+    for (std::size_t n = 0; n < kNutrients; ++n) out.charts[n] = fresh.chart(int(n));
+    return out;
+}
+
 void LogTab::tick() {
     if (followed_ != window_.tanks().desk().openName()) refresh();
 }

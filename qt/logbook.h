@@ -17,6 +17,7 @@
 
 #include "calc/logbook.h"
 #include "calc/projection.h"
+#include "layout/page.h"
 #include "qt/controls.h"
 
 class QCheckBox;
@@ -72,6 +73,10 @@ class LogTab : public QObject {
 
     // Reads the open tank's settings and logbook again and shows them.
     void refresh();
+    // The open tank's charts as they stand in the store now, for the page
+    // printed after the plans; none with no tank open, or when the store
+    // fails (said in a box).
+    std::optional<TankCharts> printedCharts();
     // Each tick: again when another tank was opened.
     void tick();
 

@@ -23,7 +23,7 @@ std::string reasonOf(const ui::SaveFailure& failure) {
 }  // namespace
 
 std::string writePlanPdfOffscreen(const PlanSheet& sheet, const std::string& path,
-                                  std::optional<Paper> paper) {
+                                  std::optional<Paper> paper, const TankCharts* charts) {
     static char name[] = "zelcalc", platform[] = "-platform", offscreen[] = "offscreen";
     static char* argv[] = {name, platform, offscreen, nullptr};
     static int argc = 3;
@@ -40,7 +40,7 @@ std::string writePlanPdfOffscreen(const PlanSheet& sheet, const std::string& pat
     // "-" is standard output, as a character device or a pipe is written.
     const QString target =
         path == "-" ? QStringLiteral("/dev/stdout") : QString::fromStdString(path);
-    const auto failure = ui::writePlanPdf(sheet, target, paper.value_or(ui::localePaper()));
+    const auto failure = ui::writePlanPdf(sheet, target, paper.value_or(ui::localePaper()), charts);
     return failure ? reasonOf(*failure) : std::string();
 }
 

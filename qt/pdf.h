@@ -14,10 +14,10 @@
 namespace zel::app {
 
 // Writes the printed page of the plans to `path` ("-": standard output),
-// whole or not at all, on `paper` or the locale's; returns why it failed, or
-// an empty text.
+// the page of `charts` after it when given, whole or not at all, on `paper`
+// or the locale's; returns why it failed, or an empty text.
 std::string writePlanPdfOffscreen(const PlanSheet& sheet, const std::string& path,
-                                  std::optional<Paper> paper);
+                                  std::optional<Paper> paper, const TankCharts* charts);
 
 // Writes `bytes` to `path` as the window saves its files (ui::saveWhole):
 // whole or not at all; returns why not in English, or an empty text.

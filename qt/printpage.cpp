@@ -10,6 +10,7 @@
 #include <cmath>
 #include <langinfo.h>
 
+#include "qt/controls.h"
 #include "qt/platform.h"
 
 namespace zel::ui {
@@ -106,6 +107,15 @@ void paintPlanPage(QPainter& p, const QRectF& paper, const Page& page) {
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setRenderHint(QPainter::TextAntialiasing, true);
     for (const PageBox& b : page.boxes) paintBox(p, page, b);
+    // A chart's shapes are in points from its corner, its type in the
+    // page's faces.
+    for (const PageChart& c : page.charts) {
+        p.save();
+        p.translate(unit(c.x), unit(c.y));
+        p.scale(kUnitsPerPoint, kUnitsPerPoint);
+        paintChart(p, c.layout, pageFont);
+        p.restore();
+    }
     p.restore();
 }
 
@@ -114,7 +124,7 @@ void paintPlanPage(QPainter& painter, const QRectF& paper, const PlanSheet& shee
     paintPlanPage(painter, paper, planPage(sheet, paperSize));
 }
 
-QByteArray planPdf(const PlanSheet& sheet, Paper paperSize) {
+QByteArray planPdf(const PlanSheet& sheet, Paper paperSize, const TankCharts* charts) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -128,15 +138,20 @@ QByteArray planPdf(const PlanSheet& sheet, Paper paperSize) {
         pdf.setCreator(QStringLiteral("zelcalc"));
         QPainter painter;
         if (!painter.begin(&pdf)) return {};
-        paintPlanPage(painter, QRectF(0, 0, pdf.width(), pdf.height()), sheet, paperSize);
+        const QRectF paper(0, 0, pdf.width(), pdf.height());
+        paintPlanPage(painter, paper, sheet, paperSize);
+        if (charts) {
+            pdf.newPage();
+            paintPlanPage(painter, paper, chartPage(*charts, paperSize));
+        }
         painter.end();
     }
     return bytes;
 }
 
 std::optional<SaveFailure> writePlanPdf(const PlanSheet& sheet, const QString& path,
-                                        Paper paperSize) {
-    const QByteArray pdf = planPdf(sheet, paperSize);
+                                        Paper paperSize, const TankCharts* charts) {
+    const QByteArray pdf = planPdf(sheet, paperSize, charts);
     if (pdf.isEmpty()) return SaveFailure{EIO};
     return saveWhole(path, pdf);
 }

@@ -68,8 +68,6 @@ TForm2::TForm2(std::filesystem::path storePath, QWidget* parent)
     placeRadioButtonsLast();
     connectEdits();
     nameFieldsForAccessibility(*this);
-    // --- Plan tabs: copy, print, calendar ---
-    wirePlanExport(*this);
     // A dosing mode renames the Macro rows, and with them their cells.
     for (QRadioButton* r : {RzRadioButton1, RzRadioButton2, RzRadioButton3})
         connect(r, &QRadioButton::toggled, this, [this] { nameFieldsForAccessibility(*this); });
@@ -80,6 +78,8 @@ TForm2::TForm2(std::filesystem::path storePath, QWidget* parent)
     // --- Logbook tab ---
     logbook_ = new LogTab(*this, tanks_->desk());
     logbook_->refresh();
+    // --- Plan tabs: copy, print (with the open tank's charts), calendar ---
+    wirePlanExport(*this);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));

@@ -8,7 +8,7 @@ _zelcalc_options() {
     local common="--data --json --separator --help --version"
     local texts="--volume --no3 --po4 --micro-fe --femn-fe"
     case $1 in
-        plan) echo "$texts --tank --mode --csv --ics --variant --start --pdf --paper $common" ;;
+        plan) echo "$texts --tank --mode --csv --ics --variant --start --pdf --paper --charts $common" ;;
         correct) echo "--po4-required --po4-test --po4-volume --no3-required --no3-test --no3-volume $common" ;;
         phosphate) echo "--macro-ml --proportion $common" ;;
         remineral) echo "--water --hardness $common" ;;

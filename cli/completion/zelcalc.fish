@@ -47,6 +47,7 @@ complete -c zelcalc -n '__fish_seen_subcommand_from plan' -l variant -x -a '1 2'
 complete -c zelcalc -n '__fish_seen_subcommand_from plan' -l start -x -d 'the week of this date, YYYY-MM-DD'
 complete -c zelcalc -n '__fish_seen_subcommand_from plan' -l pdf -r -F -d 'write the printed page to a file'
 complete -c zelcalc -n '__fish_seen_subcommand_from plan' -l paper -x -a 'a4 letter' -d 'the paper --pdf lays the page out for'
+complete -c zelcalc -n '__fish_seen_subcommand_from plan' -l charts -d 'a second page with the charts of --tank'
 
 complete -c zelcalc -n '__fish_seen_subcommand_from correct' -l po4-required -x -d 'required PO4, mg/l'
 complete -c zelcalc -n '__fish_seen_subcommand_from correct' -l po4-test -x -d 'PO4 found by the water test, mg/l'

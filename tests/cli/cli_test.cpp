@@ -570,6 +570,12 @@ class CliTest : public QObject {
         QTest::newRow("variant without a calendar")
             << QStringList{"plan", "--csv", "--variant", "2"} << kRu << 2
             << "zelcalc: option '--variant' goes with '--ics'";
+        QTest::newRow("charts without a page")
+            << QStringList{"plan", "--tank", "Нано", "--charts"} << kRu << 2
+            << "zelcalc: option '--charts' goes with '--pdf'";
+        QTest::newRow("charts without a tank")
+            << QStringList{"plan", "--pdf", "p.pdf", "--charts"} << kRu << 2
+            << "zelcalc: option '--charts' goes with '--tank'";
         QTest::newRow("two formats") << QStringList{"plan", "--csv", "--json"} << kRu << 2
                                      << "zelcalc: options '--csv' and '--json' cannot be combined";
         QTest::newRow("plan formats belong to the plan")

@@ -450,6 +450,24 @@ class PageOptions(unittest.TestCase):
         for value in set(re.findall(r"\d[\d.,]{8,}", plain)):
             self.assertIn(value, text)
 
+    def test_charts_page_of_a_tank(self):
+        # A tank with two tests logged: with --charts the plans of the tank,
+        # then its three charts under its name on a page of their own.
+        data = os.path.join(tempfile.mkdtemp(), "tanks.db")
+        self.addCleanup(shutil.rmtree, os.path.dirname(data))
+        zelcalc("--data", data, "tank", "save", "Нано 30", "--volume", "30")
+        for day, no3 in (("2026-12-01", "12"), ("2026-12-08", "9")):
+            zelcalc("--data", data, "log", "add", "Нано 30", "--date", day, "--no3", no3)
+        path = self.pdf("--data", data, "--tank", "Нано 30", "--charts")
+        self.assertRegex(pdf_info(path), r"Pages:\s+2\n")
+        pages = subprocess.run(["pdftotext", "-layout", path, "-"], capture_output=True,
+                               text=True, check=True).stdout.split("\f")
+        self.assertIn("Повышение, мг/л", pages[0])
+        self.assertIn(number("Объем воды в аквариуме, л. 30"), " ".join(pages[0].split()))
+        self.assertEqual(pages[1].split()[:2], ["Нано", "30"])
+        titles = re.findall(r"(NO3|PO4|Fe), мг/л", pages[1])
+        self.assertEqual(titles, ["NO3", "PO4", "Fe"])
+
     def test_bold_type_is_embedded_dejavu(self):
         fonts = subprocess.run(["pdffonts", self.pdf()], capture_output=True, text=True,
                                check=True).stdout

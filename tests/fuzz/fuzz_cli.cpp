@@ -36,8 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     bool pdfWritten = false;
     const cli::Services services{
-        .writePdf = [&](const PlanSheet&, const std::string& path,
-                        std::optional<Paper>) -> std::string {
+        .writePdf = [&](const PlanSheet&, const std::string& path, std::optional<Paper>,
+                        const TankCharts*) -> std::string {
             fuzz::check(!path.empty(), "--pdf with an empty path reached the writer", path);
             pdfWritten = true;
             return path == "full" ? "No space left on device" : "";

@@ -12,6 +12,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -19,6 +20,7 @@
 #include <filesystem>
 
 #include "layout/logbook.h"
+#include "qt/exports.h"
 #include "qt/logbook.h"
 #include "qt/pagecontrol.h"
 #include "qt/tanks.h"
@@ -284,6 +286,38 @@ class LogbookWindowTest : public QObject {
         QCOMPARE(q(saved.band[1]), u"0,5-1,5"_qs);
         t.chartPick->setCurrentIndex(1);
         QCOMPARE(t.chart->chart().band, std::optional(std::pair(0.5, 1.5)));
+    }
+
+    // "Печать с графиками…" on a plan tab while a tank is open: the plans,
+    // then the tank's name over its three charts on a second page.
+    void printWithCharts() {
+        QTemporaryDir folder;
+        Window x(nanoStore(folder));
+        auto* exporter = x.w.findChild<PlanExport*>();
+        QVERIFY(exporter);
+        x.w.RzPageControl1->setCurrentWidget(x.w.TabSheet5);
+        QVERIFY(exporter->printChartsAction->isEnabled());
+        QVERIFY(exporter->printAction->isEnabled());
+        const std::optional<TankCharts> charts = x.log().printedCharts();
+        QVERIFY(charts);
+        QCOMPARE(q(charts->tank), u"Нано"_qs);
+        const QString path = folder.filePath("plan.pdf");
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        exporter->print(printer, &*charts);
+        QProcess info;
+        info.start("pdfinfo", {path});
+        QVERIFY(info.waitForFinished(30000));
+        QVERIFY(QString::fromUtf8(info.readAllStandardOutput())
+                    .contains(QRegularExpression("Pages: +2\n")));
+        QProcess text;
+        text.start("pdftotext", {"-f", "2", path, "-"});
+        QVERIFY(text.waitForFinished(30000));
+        const QString second = QString::fromUtf8(text.readAllStandardOutput());
+        QVERIFY2(second.startsWith(u"Нано"_qs) && second.contains(u"PO4, мг/л"_qs),
+                 qPrintable(second));
+        QCOMPARE(x.boxes, QStringList());
     }
 
     // The chart of each nutrient: its line the mornings `zelcalc projection`

@@ -1,7 +1,7 @@
 // The plan tabs' commands on the real window: "Копировать план" (Ctrl+Shift+C),
-// "Печать…" (Ctrl+P) and "Сохранить в календарь…", from the grids' context
-// menu and from the keyboard wherever the focus is, always with the window's
-// current texts and mode.
+// "Печать…" (Ctrl+P), "Печать с графиками…" and "Сохранить в календарь…",
+// from the grids' context menu and from the keyboard wherever the focus is,
+// always with the window's current texts and mode.
 
 #include <QAction>
 #include <QClipboard>
@@ -150,10 +150,12 @@ class PlanExportTest : public QObject {
         QVERIFY(!win.exporter->printAction->isEnabled());
         win.w.RzPageControl1->setCurrentWidget(win.w.TabSheet6);
         QVERIFY(win.exporter->printAction->isEnabled());
+        // The charts wait for a tank (logbook_window_test opens one).
+        QVERIFY(!win.exporter->printChartsAction->isEnabled());
     }
 
     // The context menu of a grid cell keeps the edit field's own entries and
-    // adds the three commands; copying from it follows the mode and a text
+    // adds the four commands; copying from it follows the mode and a text
     // the user typed into a cell, as the grid shows them.
     void contextMenuOfACell() {
         Window win;
@@ -174,8 +176,9 @@ class PlanExportTest : public QObject {
         QVERIFY(own.size() > 5);
         QCOMPARE(texts.mid(0, own.size()), own);
         QVERIFY(menu->actions().at(own.size())->isSeparator());
-        QCOMPARE(texts.mid(texts.size() - 3),
-                 (QStringList{"Копировать план", "Печать…", "Сохранить в календарь…"}));
+        QCOMPARE(texts.mid(texts.size() - 4),
+                 (QStringList{"Копировать план", "Печать…", "Печать с графиками…",
+                              "Сохранить в календарь…"}));
         QCOMPARE(win.exporter->copyAction->shortcut(), QKeySequence("Ctrl+Shift+C"));
         QCOMPARE(win.exporter->printAction->shortcut(), QKeySequence("Ctrl+P"));
         menu->actions().at(texts.indexOf("Копировать план"))->trigger();
@@ -189,7 +192,7 @@ class PlanExportTest : public QObject {
                  win.row("2|Zel Macro P+К ml|0,49|0,49|0,49|0,49|0,49|Контроль|0,49|0,1"));
     }
 
-    // The grid box around the cells offers the three commands alone.
+    // The grid box around the cells offers the four commands alone.
     void contextMenuOfTheGridBox() {
         Window win;
         QWidget* box = win.w.controls().widget("GroupBox6");
@@ -202,7 +205,8 @@ class PlanExportTest : public QObject {
         QVERIFY(menu);
         QStringList texts;
         for (QAction* a : menu->actions()) texts << a->text();
-        QCOMPARE(texts, (QStringList{"Копировать план", "Печать…", "Сохранить в календарь…"}));
+        QCOMPARE(texts, (QStringList{"Копировать план", "Печать…", "Печать с графиками…",
+                                     "Сохранить в календарь…"}));
         menu->close();
     }
 
