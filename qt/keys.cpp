@@ -3,12 +3,16 @@
 //
 // Keystrokes: an event filter on each filtered field sees the key press
 // before the field does, works out the character the key types and hands it
-// to the one path of EditKeyPress. A discarded character never reaches the
+// to the field's rule: the window's fields to the one path of EditKeyPress,
+// the logbook's to layout::logKey. A discarded character never reaches the
 // field; a replaced one (a full stop typed as the comma separator) reaches it
 // as a key press of the replacement. Keys that type no character (Delete,
 // arrows, Home, End, Tab, Shift+Insert) pass untouched, so the clipboard keys
 // that are not characters still work, while Ctrl+C, Ctrl+V, Ctrl+X and Ctrl+Z
-// type control characters and are refused.
+// type control characters and are refused. The window's fields take every
+// other change to their change handlers; the logbook's, which have none, put
+// what a paste, a drop, an undo or an input method brings through the same
+// rule (followKeyRules).
 //
 // Mouse: an application event filter watches every button press. The press
 // reaches the window first and its widgets afterwards (focus, tab change,
@@ -75,38 +79,22 @@ QKeyEvent keyPressFor(char16_t key) {
 
 namespace {
 
-// What identifies one press across its deliveries (window, then widget).
-struct PressId {
-    quint64 timestamp;
-    QPointF global;
-    Qt::MouseButton button;
-    bool operator==(const PressId&) const = default;
-};
-
-// Sits on each filtered field and sees its key presses first.
-class KeyFilters : public QObject {
+// Sits on a filtered field and sees its key presses first.
+class KeyWatch : public QObject {
   public:
-    explicit KeyFilters(TForm2& form) : QObject(&form), form_(form) {
-        for (int f = 1; f < kFieldCount; ++f) {
-            QLineEdit* e = form.edit(Field(f));
-            if (!e || keyRules(Field(f)).filter == KeyFilter::None) continue;
-            // Typed characters must come as key presses, never as input-method
-            // commits that would pass the filter by.
-            e->setAttribute(Qt::WA_InputMethodEnabled, false);
-            e->installEventFilter(this);
-            fields_.insert(e, Field(f));
-        }
+    KeyWatch(QLineEdit* field, KeyRule rule) : QObject(field), rule_(std::move(rule)) {
+        // Typed characters must come as key presses, never as input-method
+        // commits that would pass the filter by.
+        field->setAttribute(Qt::WA_InputMethodEnabled, false);
+        field->installEventFilter(this);
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::KeyPress || replaying_) return false;
-        const auto it = fields_.constFind(watched);
-        if (it == fields_.cend()) return false;
         auto* e = static_cast<QKeyEvent*>(event);
         const std::optional<char16_t> typed = typedCharacter(*e);
         if (!typed) return false;
-        char16_t key = *typed;
-        form_.EditKeyPress(*it, key);
+        const char16_t key = rule_(*typed);
         if (key == 0) return true;
         if (typesExactly(*e, key)) return false;
         QKeyEvent replacement = keyPressFor(key);
@@ -117,9 +105,86 @@ class KeyFilters : public QObject {
     }
 
   private:
-    TForm2& form_;
-    QHash<QObject*, Field> fields_;
+    KeyRule rule_;
     bool replaying_ = false;
+};
+
+// Sees each of the user's edits of a field (textEdited comes before
+// textChanged, so the text before it is still the last one seen) and puts
+// what it inserted through the rule.
+class KeyRulesKeeper : public QObject {
+  public:
+    KeyRulesKeeper(QLineEdit* field, TextKeyRule rule)
+        : QObject(field), field_(field), rule_(std::move(rule)), last_(field->text()) {
+        connect(field, &QLineEdit::textEdited, this, &KeyRulesKeeper::edited);
+        connect(field, &QLineEdit::textChanged, this, [this](const QString& t) { last_ = t; });
+    }
+
+  private:
+    void edited(const QString& now) {
+        if (correcting_) return;
+        const std::u16string before = last_.toStdU16String(), after = now.toStdU16String();
+        // What the edit left alone: the same characters at the start and at
+        // the end of both texts; between them it removed some and inserted
+        // the rest.
+        std::size_t head = 0, tail = 0;
+        while (head < before.size() && head < after.size() && before[head] == after[head]) ++head;
+        while (tail < before.size() - head && tail < after.size() - head &&
+               before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
+            ++tail;
+        const std::u16string_view inserted =
+            std::u16string_view(after).substr(head, after.size() - head - tail);
+        std::u16string start = before.substr(0, head), end = before.substr(before.size() - tail);
+        std::u16string typed;
+        bool emptied = false;
+        for (char16_t c : inserted) {
+            const KeyOutcome out = rule_(start + typed + end, c);
+            if (out.clearFirst) {
+                start.clear(), typed.clear(), end.clear();
+                emptied = true;
+            }
+            // A text brings no Backspace or Enter to act on.
+            if (out.key >= 0x20) typed += out.key;
+        }
+        const std::u16string kept = start + typed + end;
+        if (kept == after) return;
+
+        correcting_ = true;
+        // The edit undone and done again as typed: one step back for undo.
+        // An undo or redo that brought a refused text back, or an edit that
+        // cannot be undone alone, is set right in place instead.
+        bool undone = false;
+        if (!emptied && field_->isUndoAvailable() && !field_->isRedoAvailable()) {
+            field_->undo();
+            undone = field_->text().toStdU16String() == before;
+            if (!undone) field_->redo();
+        }
+        if (undone) {
+            const std::size_t removed = before.size() - head - tail;
+            if (removed > 0)
+                field_->setSelection(int(head), int(removed));
+            else
+                field_->setCursorPosition(int(head));
+            field_->insert(QString::fromStdU16String(typed));
+        } else {
+            field_->setText(QString::fromStdU16String(kept));
+            field_->setCursorPosition(int(start.size() + typed.size()));
+        }
+        correcting_ = false;
+    }
+
+    QLineEdit* field_;
+    TextKeyRule rule_;
+    QString last_;
+    bool correcting_ = false;
+};
+
+// What identifies one press across its deliveries (window, then widget).
+struct PressId {
+    quint64 timestamp;
+    QPointF global;
+    Qt::MouseButton button;
+    bool operator==(const PressId&) const = default;
 };
 
 // Sits on the application and sees every mouse press before anything else.
@@ -164,8 +229,28 @@ class PressWatch : public QObject {
 
 }  // namespace
 
+void filterKeys(QLineEdit* field, KeyRule rule) {
+    new KeyWatch(field, std::move(rule));
+}
+
+void followKeyRules(QLineEdit* field, TextKeyRule rule) {
+    filterKeys(field, [field, rule](char16_t typed) {
+        const KeyOutcome out = rule(field->text().toStdU16String(), typed);
+        if (out.clearFirst) field->clear();
+        return out.key;
+    });
+    new KeyRulesKeeper(field, std::move(rule));
+}
+
 void TForm2::wireInputHandlers() {
-    new KeyFilters(*this);
+    for (int f = 1; f < kFieldCount; ++f) {
+        QLineEdit* e = edit(Field(f));
+        if (!e || keyRules(Field(f)).filter == KeyFilter::None) continue;
+        filterKeys(e, [this, field = Field(f)](char16_t typed) {
+            EditKeyPress(field, typed);
+            return typed;
+        });
+    }
     new PressWatch(*this);
 }
 

@@ -43,48 +43,19 @@ bool askYesNo(QWidget* parent, const QString& text) {
     return box.exec() == QMessageBox::Yes;
 }
 
-// Sits on the tab's and the editor's filtered fields and sees their key
-// presses first: each typed character goes through layout::logKey, as the
-// window's own decimal fields go through their rules.
-class LogKeys : public QObject {
-  public:
-    LogKeys(QObject* parent, std::function<char16_t()> separator)
-        : QObject(parent), separator_(std::move(separator)) {}
-
-    void watch(const Registry& r, std::span<const layout::ControlRow> rows) {
-        for (const layout::ControlRow& row : rows) {
-            if (row.kind != layout::Kind::Edit || !layout::logKeyFiltered(row.name)) continue;
-            auto* e = r.get<QLineEdit>(QString::fromLatin1(row.name));
-            // Typed characters come as key presses, never as input-method
-            // commits that would pass the filter by.
-            e->setAttribute(Qt::WA_InputMethodEnabled, false);
-            e->installEventFilter(this);
-        }
+// The tab's and the editor's filtered fields take what is typed, pasted,
+// dropped or brought back by undo through layout::logKey, as the window's
+// own decimal fields take their keys through their rules.
+void followLogKeys(const Registry& r, std::span<const layout::ControlRow> rows,
+                   const std::function<char16_t()>& separator) {
+    for (const layout::ControlRow& row : rows) {
+        if (row.kind != layout::Kind::Edit || !layout::logKeyFiltered(row.name)) continue;
+        followKeyRules(r.get<QLineEdit>(QString::fromLatin1(row.name)),
+                       [name = row.name, separator](std::u16string_view text, char16_t typed) {
+                           return layout::logKey(name, text, typed, separator());
+                       });
     }
-
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress || replaying_) return false;
-        auto* field = qobject_cast<QLineEdit*>(watched);
-        if (!field) return false;
-        auto* e = static_cast<QKeyEvent*>(event);
-        const std::optional<char16_t> typed = typedCharacter(*e);
-        if (!typed) return false;
-        const QByteArray name = field->objectName().toLatin1();
-        const KeyOutcome out = layout::logKey(name.constData(), u(field), *typed, separator_());
-        if (out.clearFirst) field->clear();
-        if (out.key == 0) return true;
-        if (typesExactly(*e, out.key)) return false;
-        QKeyEvent replacement = keyPressFor(out.key);
-        replaying_ = true;
-        QCoreApplication::sendEvent(watched, &replacement);
-        replaying_ = false;
-        return true;
-    }
-
-  private:
-    std::function<char16_t()> separator_;
-    bool replaying_ = false;
-};
+}
 
 }  // namespace
 
@@ -97,7 +68,7 @@ EntryDialog::EntryDialog(QWidget* parent, const QString& caption, const LogEntry
     registry_.add(objectName(), this);
     buildWidgets(layout::entryRows(), registry_);
     nameByLabels(registry_, layout::kLogNamedBy);
-    (new LogKeys(this, [separator] { return separator; }))->watch(registry_, layout::entryRows());
+    followLogKeys(registry_, layout::entryRows(), [separator] { return separator; });
 
     const LogEntry shown = entryIn(entry, separator);
     field(layout::kEntryDate)->setText(QString::fromStdString(shown.date));
@@ -188,7 +159,7 @@ LogTab::LogTab(TForm2& window, layout::TankDesk& tanks)
     }
     if (auto* fit = dynamic_cast<FitLabel*>(status)) fit->setFit(FitLabel::Fit::Design);
 
-    (new LogKeys(this, [this] { return separator(); }))->watch(r, layout::logRows());
+    followLogKeys(r, layout::logRows(), [this] { return separator(); });
     connect(table, &PickTable::chosen, this, &LogTab::editEntry);
     connect(table, &QTableWidget::itemSelectionChanged, this, &LogTab::showState);
     connect(chartPick, &QComboBox::currentIndexChanged, this, &LogTab::showChart);

@@ -2,16 +2,21 @@
 // an entry typed into the real editor (through its keystroke rules) comes
 // into the table and the store; a refused value is one box naming its field
 // and stores nothing; delete and undo through the buttons; the settings
-// saved from their fields; and the chart shows the same projection as
-// `zelcalc projection`, with a point on each day a test was logged.
+// saved from their fields; a paste, a drop, an undo or an input method
+// follows the same keystroke rules as the keys; and the chart shows the same
+// projection as `zelcalc projection`, with a point on each day a test was
+// logged.
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QInputMethodEvent>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -92,7 +97,11 @@ bool save(EntryDialog& d) {
     return d.result() == QDialog::Accepted;
 }
 
+enum class Path { Paste, PasteUndo, PasteUndoRedo, Drop, InputMethod };
+
 }  // namespace
+
+Q_DECLARE_METATYPE(Path)
 
 class LogbookWindowTest : public QObject {
     Q_OBJECT
@@ -148,7 +157,7 @@ class LogbookWindowTest : public QObject {
     void refusedValue_data() {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("keys");
-        QTest::addColumn<bool>("pasted");  // past the keystroke rules
+        QTest::addColumn<bool>("set");  // past the keystroke rules
         QTest::addColumn<QString>("named");
         QTest::newRow("a day that does not exist")
             << QString(layout::kEntryDate) << "2026-02-30" << false << u"Поле «Дата»: "_qs;
@@ -156,13 +165,13 @@ class LogbookWindowTest : public QObject {
             << QString(layout::kEntryChange) << "120" << false << u"Поле «Подмена воды, %»: "_qs;
         QTest::newRow("extra ml without a product")
             << QString(layout::kEntryExtra) << "3" << false << u"Поле «Доза вне плана»: "_qs;
-        QTest::newRow("KH pasted with a letter")
+        QTest::newRow("KH set with a letter, as a screen reader may")
             << QString(layout::kEntryTests[kTestKh]) << "4a" << true << u"Поле «KH, °dH»: "_qs;
     }
     void refusedValue() {
         QFETCH(QString, field);
         QFETCH(QString, keys);
-        QFETCH(bool, pasted);
+        QFETCH(bool, set);
         QFETCH(QString, named);
         QTemporaryDir folder;
         const auto store = nanoStore(folder);
@@ -170,8 +179,8 @@ class LogbookWindowTest : public QObject {
         bool stayedOpen = false;
         x.fill = [&](EntryDialog& d) {
             type(d, layout::kEntryTests[kTestNo3], "10");
-            if (pasted)
-                d.field(field.toLatin1().constData())->insert(keys);
+            if (set)
+                d.field(field.toLatin1().constData())->setText(keys);
             else
                 type(d, field.toLatin1().constData(), keys);
             stayedOpen = !save(d);
@@ -318,6 +327,83 @@ class LogbookWindowTest : public QObject {
         QVERIFY2(second.startsWith(u"Нано"_qs) && second.contains(u"PO4, мг/л"_qs),
                  qPrintable(second));
         QCOMPARE(x.boxes, QStringList());
+    }
+
+    // What a paste, a drop, an undo or redo or an input method puts into a
+    // filtered field is taken as if typed where it went in: the characters
+    // the keys would refuse are left out (a letter, a second separator or
+    // dash, a 0 after a lone 0), a full stop is the separator in force, and
+    // undo goes back to the text before in one step. A comma in `text` and
+    // `left` is the separator.
+    void otherPathsFollowTheKeys_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<Path>("path");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("left");
+        const QString no3 = layout::kEntryTests[kTestNo3], date = layout::kEntryDate;
+        const QString band = layout::kSetBand[0], change = layout::kSetChange;
+        QTest::newRow("paste 1a into NO3") << no3 << "" << Path::Paste << "1a" << "1";
+        QTest::newRow("paste 2a.5,1 over NO3 7")
+            << no3 << "7" << Path::Paste << "2a.5,1" << "2,51";
+        QTest::newRow("paste 00 into NO3") << no3 << "" << Path::Paste << "00" << "0";
+        QTest::newRow("paste a date with dots") << date << "" << Path::Paste << "01.12.2026"
+                                                << "01122026";
+        QTest::newRow("paste 5-1-5 into a band") << band << "" << Path::Paste << "5-1-5"
+                                                 << "5-15";
+        QTest::newRow("paste 1a over NO3 7, undo") << no3 << "7" << Path::PasteUndo << "1a"
+                                                   << "7";
+        QTest::newRow("paste 1a over NO3 7, undo, redo")
+            << no3 << "7" << Path::PasteUndoRedo << "1a" << "1";
+        QTest::newRow("drop 1a before NO3 5") << no3 << "5" << Path::Drop << "1a" << "15";
+        QTest::newRow("drop 3,0% before a change of 5")
+            << change << "5" << Path::Drop << "3,0%" << "3,05";
+        QTest::newRow("input method commits 1a into NO3")
+            << no3 << "" << Path::InputMethod << "1a" << "1";
+    }
+    void otherPathsFollowTheKeys() {
+        QFETCH(QString, field);
+        QFETCH(QString, before);
+        QFETCH(Path, path);
+        QFETCH(QString, text);
+        QFETCH(QString, left);
+        QTemporaryDir folder;
+        Window x(nanoStore(folder));
+        const auto local = [&x](QString t) { return t.replace(',', x.sep()); };
+        EntryDialog d(&x.w, u"Запись"_qs, LogEntry{}, x.w.form().separator(),
+                      [](const LogEntry&) { return false; });
+        auto* e = d.controls().get<QLineEdit>(field);
+        if (!e) e = x.w.controls().get<QLineEdit>(field);
+        QVERIFY(e);
+        e->setText(local(before));
+        switch (path) {
+            case Path::Paste:
+            case Path::PasteUndo:
+            case Path::PasteUndoRedo:
+                QGuiApplication::clipboard()->setText(text);
+                e->selectAll();
+                e->paste();
+                if (path != Path::Paste) e->undo();
+                if (path == Path::PasteUndoRedo) e->redo();
+                break;
+            case Path::Drop: {
+                QMimeData data;
+                data.setText(text);
+                const QPoint at(0, e->height() / 2);
+                QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(e, &enter);
+                QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(e, &drop);
+                break;
+            }
+            case Path::InputMethod: {
+                QInputMethodEvent commit;
+                commit.setCommitString(text);
+                QCoreApplication::sendEvent(e, &commit);
+                break;
+            }
+        }
+        QCOMPARE(e->text(), local(left));
     }
 
     // The chart of each nutrient: its line the mornings `zelcalc projection`
