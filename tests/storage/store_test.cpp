@@ -1,17 +1,21 @@
 // The store on temporary files, in plain C++ so that the Windows build runs
 // the same checks under Wine: the JSON reader, the tanks, their settings and
 // logbooks, the schema's migrations, the faults a file can have, two
-// programs saving at once, and the export file. Prints every failure and
-// closes with "N passed, N failed".
+// programs saving at once, one killed midway through a save (not on
+// Windows), and the export file. Prints every failure and closes with "N
+// passed, N failed".
 //
 //   store_test                      the checks
 //   store_test --save FILE PREFIX N  (used by the checks) saves N tanks
+//   store_test --log FILE PREFIX N   (used by the checks) adds N entries to
+//                                    the tank "Нано", each noted PREFIX1 ..
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -24,6 +28,7 @@
 #ifdef _WIN32
 #include <process.h>
 #else
+#include <csignal>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -613,11 +618,9 @@ void faults() {
 #endif
 }
 
-// Two programs saving at once: every save is kept.
-void concurrentSaves(const char* self) {
-    Folder dir("concurrent");
-    const fs::path file = dir.path / "zelcalc.db";
-    const int n = 40;
+// Runs `self MODE FILE A n` and `self MODE FILE B n` at once and waits for
+// both; 0 when both did all they were asked.
+int twoAtOnce(const char* self, const char* mode, const fs::path& file, int n) {
 #ifdef _WIN32
     // Both writers started at once and each waited for (cmd's `start` has
     // no way to wait for what it started). The C library joins the
@@ -627,7 +630,7 @@ void concurrentSaves(const char* self) {
     int rc = 0;
     intptr_t writers[2];
     for (int i = 0; i < 2; ++i) {
-        const char* args[] = {quotedSelf.c_str(), "--save", quotedFile.c_str(), i ? "B" : "A",
+        const char* args[] = {quotedSelf.c_str(), mode, quotedFile.c_str(), i ? "B" : "A",
                               count.c_str(), nullptr};
         writers[i] = _spawnv(_P_NOWAIT, self, args);
     }
@@ -635,24 +638,106 @@ void concurrentSaves(const char* self) {
         int status = -1;
         if (w == -1 || _cwait(&status, w, 0) == -1 || status != 0) rc = 1;
     }
+    return rc;
 #else
-    std::string cmd;
-    cmd = "'" + std::string(self) + "' --save '" + file.string() + "' A " + std::to_string(n) +
-          " & '" + self + "' --save '" + file.string() + "' B " + std::to_string(n) + "; wait";
-    const int rc = std::system(cmd.c_str());
+    // The status of each: the one in the background's from `wait`.
+    const std::string one = "'" + std::string(self) + "' " + mode + " '" + file.string() + "' ";
+    const std::string cmd = one + "A " + std::to_string(n) + " & " + one + "B " +
+                            std::to_string(n) + "; b=$?; wait $! && exit $b";
+    return std::system(cmd.c_str());
 #endif
+}
+
+// Two programs saving at once, tanks or entries of one tank's logbook:
+// every save is kept.
+void concurrentSaves(const char* self) {
+    Folder dir("concurrent");
+    const fs::path file = dir.path / "zelcalc.db";
+    const int n = 40;
+    int rc = twoAtOnce(self, "--save", file, n);
     Store s(file);
     const auto all = s.tanks();
     check(rc == 0 && all.size() == std::size_t(2 * n),
           "two programs saving: " + std::to_string(all.size()) + " of " +
               std::to_string(2 * n) + " tanks kept");
+
+    s.create(u"Нано", inputs(u"60"));
+    s.close();
+    rc = twoAtOnce(self, "--log", file, n);
+    std::set<std::u16string> notes;
+    for (const LogEntry& e : s.log(u"Нано")) notes.insert(e.note);
+    check(rc == 0 && notes.size() == std::size_t(2 * n) && notes.contains(u"A1") &&
+              notes.contains(u"B" + fromUtf8(std::to_string(n))),
+          "two programs adding entries: " + std::to_string(notes.size()) + " of " +
+              std::to_string(2 * n) + " kept");
 }
+
+#ifndef _WIN32
+// A program killed midway through adding entries, its transaction begun
+// and its journal on the disk: the file opens with the entries it had,
+// none of the unfinished save's, and takes new ones.
+void killedMidSave() {
+    Folder dir("killed");
+    const fs::path file = dir.path / "zelcalc.db";
+    fs::path journal = file;
+    journal += "-journal";
+    Store s(file);
+    s.create(u"Нано", inputs(u"60"));
+    s.addEntries(u"Нано", fullLog());
+    const std::vector<LogEntry> before = s.log(u"Нано");
+    s.close();
+    {
+        // Adding an entry noted "stall" counts a billion rows first, inside
+        // the save's transaction.
+        Database db = Database::open(file, Database::Access::ReadWrite);
+        db.exec("CREATE TABLE spin AS WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 "
+                "FROM c WHERE x < 1000) SELECT x FROM c");
+        db.exec("CREATE TRIGGER stall BEFORE INSERT ON log_entries WHEN NEW.note = 'stall' "
+                "BEGIN SELECT count(*) FROM spin a, spin b, spin c; END");
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        Store w(file);
+        w.addEntries(u"Нано", {entry("2026-12-20", u"5"), entry("2026-12-21", u"", u"stall")});
+        _exit(0);
+    }
+    bool midway = false;
+    for (int i = 0; i < 1000 && !midway; ++i) {
+        std::error_code ec;
+        midway = fs::file_size(journal, ec) > 0 && !ec;
+        if (!midway) usleep(10000);
+    }
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    check(midway && WIFSIGNALED(status), "killed midway: killed with its save under way");
+
+    Store again(file);
+    check(again.log(u"Нано") == before, "killed midway: the earlier entries, none of the save's");
+    again.addEntry(u"Нано", entry("2026-12-22", u"7"));
+    check(again.log(u"Нано").size() == before.size() + 1 && !fs::exists(journal),
+          "killed midway: the file takes new entries");
+}
+#endif
 
 int saveMany(const fs::path& file, const std::string& prefix, int n) {
     Store s(file, 20000);
     for (int i = 0; i < n; ++i) {
         try {
             s.create(fromUtf8(prefix + std::to_string(i)), inputs(u"100"));
+        } catch (const StoreError& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int logMany(const fs::path& file, const std::string& prefix, int n) {
+    Store s(file, 20000);
+    for (int i = 1; i <= n; ++i) {
+        try {
+            s.addEntry(u"Нано", entry("2026-12-01", u"", fromUtf8(prefix + std::to_string(i))));
         } catch (const StoreError& e) {
             std::fprintf(stderr, "%s\n", e.what());
             return 1;
@@ -827,6 +912,8 @@ void exchange() {
 int main(int argc, char** argv) {
     if (argc == 5 && std::string(argv[1]) == "--save")
         return saveMany(argv[2], argv[3], std::atoi(argv[4]));
+    if (argc == 5 && std::string(argv[1]) == "--log")
+        return logMany(argv[2], argv[3], std::atoi(argv[4]));
     std::srand(unsigned(std::time(nullptr)) ^ unsigned(std::hash<std::string>{}(argv[0])));
     jsonReader();
     tanks();
@@ -835,6 +922,9 @@ int main(int argc, char** argv) {
     migrations();
     faults();
     concurrentSaves(argv[0]);
+#ifndef _WIN32
+    killedMidSave();
+#endif
     exchange();
     std::printf("%d passed, %d failed\n", passed, failed);
     return failed ? 1 : 0;
