@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "calc/keyfilter.h"
 #include "layout/chart.h"
 #include "layout/controls.h"
 #include "layout/labels.h"
@@ -87,6 +88,18 @@ void tabRowChanged(HWND tabs);
 //   {"SetTapPo4", {"SetTapLabel", "SetPo4Heading"}} -> "Из-под крана:, PO4"
 void nameByLabels(const std::function<HWND(std::string_view)>& control,
                   std::span<const layout::NamedBy> named);
+
+// What typing `typed` into a field holding `text` does (keys.cpp).
+using KeyRule = std::function<KeyOutcome(std::u16string_view text, char16_t typed)>;
+// Holds an edit field to `rule` on every way a text goes in: each typed
+// character through the rule, and a text that comes otherwise (a paste, a
+// drop, an input method, an undo) typed again through it, key by key, so
+// that what the rule refuses never stands in the field; what is taken out
+// stays out, as with Delete. Ctrl+V and Ctrl+Z type control characters,
+// which the rules refuse. Writes from code (WM_SETTEXT) are taken as they
+// are:
+//   a paste of "5x0%" into an empty field held to logKey(kSetChange) -> "50"
+void holdToKeyRule(HWND field, KeyRule rule);
 
 // What the window keeps of each control it built.
 struct TForm2::Control {

@@ -1,11 +1,15 @@
 // The keys of the Win32 window: the keystroke filter of the numeric inputs
-// (one rule for every filtered field, from calc/keyfilter.h), the window's Tab
-// order, Enter on the tanks' list, and the page-activation refresh of a mouse
-// press, which the message loop sees before the press reaches its control.
+// (one rule for every filtered field, from calc/keyfilter.h), the fields held
+// to keystroke rules on every way a text goes in (the logbook's), the
+// window's Tab order, Enter on the tanks' list, and the page-activation
+// refresh of a mouse press, which the message loop sees before the press
+// reaches its control.
 
 #include "win/controls.h"
-// The tab control's messages; needs windows.h first.
+// The tab control's messages and the input method's calls; need windows.h
+// first.
 #include <commctrl.h>
+#include <imm.h>
 
 #include <algorithm>
 
@@ -14,6 +18,86 @@
 #include "win/logbook.h"
 
 namespace zel::win {
+namespace {
+
+// What a field held to a rule keeps beside it.
+struct Held {
+    KeyRule rule;
+    int depth = 0;  // messages of the field being handled, one inside another
+};
+
+// The field's text, asked of the procedures below this subclass.
+std::u16string heldText(HWND h) {
+    const auto n = DefSubclassProc(h, WM_GETTEXTLENGTH, 0, 0);
+    std::wstring w(size_t(n) + 1, L'\0');
+    w.resize(size_t(DefSubclassProc(h, WM_GETTEXT, WPARAM(n + 1), LPARAM(w.data()))));
+    return {w.begin(), w.end()};
+}
+
+// A change that was no keystroke, made again as keys: the field goes back to
+// `before`, loses what the change took out of it (as Delete would, so that
+// a pasted separator is not refused for the one it replaces) and types what
+// it put in, character by character, through the rule. Control characters
+// are no keys of the text and are left out. The edit's undo then takes the
+// whole change back.
+//   before "5-", a drop of "2-0x" -> "5-20"
+void retype(HWND h, std::u16string_view before, std::u16string_view after) {
+    std::size_t head = 0, tail = 0;
+    while (head < before.size() && head < after.size() && before[head] == after[head]) ++head;
+    while (tail < before.size() - head && tail < after.size() - head &&
+           before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
+        ++tail;
+    const std::u16string_view put = after.substr(head, after.size() - head - tail);
+    if (put.empty()) return;  // only taken out, as by Delete or Backspace
+    SetWindowTextW(h, wide(before).c_str());
+    SendMessageW(h, EM_SETSEL, head, before.size() - tail);
+    SendMessageW(h, EM_REPLACESEL, TRUE, LPARAM(L""));
+    for (char16_t c : put)
+        if (c >= u' ') SendMessageW(h, WM_CHAR, c, 0);
+}
+
+// A typed character goes through the rule; any other message that changes
+// the text (a paste by Shift+Insert, the menu or WM_PASTE, a drop or
+// EM_REPLACESEL, an input method's characters, an undo) is retyped. The
+// program's own writes (WM_SETTEXT) stand as they are.
+LRESULT CALLBACK heldProc(HWND h, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR data) {
+    auto* held = reinterpret_cast<Held*>(data);
+    switch (msg) {
+        case WM_CHAR: {
+            const KeyOutcome out = held->rule(heldText(h), char16_t(wp));
+            if (out.clearFirst) SetWindowTextW(h, L"");
+            // Enter is let through by the rules but inserts nothing.
+            if (out.key == 0 || out.key == kEnter) return 0;
+            return DefSubclassProc(h, msg, out.key, lp);
+        }
+        case WM_SETTEXT:
+        case WM_GETTEXT:
+        case WM_GETTEXTLENGTH:
+            return DefSubclassProc(h, msg, wp, lp);
+        case WM_NCDESTROY:
+            RemoveWindowSubclass(h, heldProc, 0);
+            delete held;
+            return DefSubclassProc(h, msg, wp, lp);
+    }
+    // Only the outermost message compares: one inside it (a menu's, or the
+    // retyping's own) is part of its change.
+    if (held->depth > 0) return DefSubclassProc(h, msg, wp, lp);
+    const std::u16string before = heldText(h);
+    ++held->depth;
+    const LRESULT result = DefSubclassProc(h, msg, wp, lp);
+    const std::u16string after = heldText(h);
+    if (after != before) retype(h, before, after);
+    --held->depth;
+    return result;
+}
+
+}  // namespace
+
+void holdToKeyRule(HWND field, KeyRule rule) {
+    // No input method composes into the field: its characters come as keys.
+    ImmAssociateContextEx(field, nullptr, 0);
+    SetWindowSubclass(field, heldProc, 0, DWORD_PTR(new Held{std::move(rule)}));
+}
 
 void TForm2::EditKeyPress(Field field, char16_t& Key) {
     const KeyOutcome out = pressKey(

@@ -6,9 +6,8 @@
 #include "win/logbook.h"
 
 #include "win/controls.h"
-// The list view's and the input method's calls; need windows.h first.
+// The list view's calls; need windows.h first.
 #include <commctrl.h>
-#include <imm.h>
 
 #include <algorithm>
 #include <cmath>
@@ -45,36 +44,16 @@ TForm2* ownerForm(HWND h) {
         GetWindowLongPtrW(GetAncestor(h, GA_ROOTOWNER), GWLP_USERDATA));
 }
 
-// The keystrokes of a filtered field of the tab or of the editor, through
-// layout::logKey as the window's own decimal fields go through their rules;
-// the row's name rides as the subclass's data.
-LRESULT CALLBACK logKeyProc(HWND h, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR data) {
-    switch (msg) {
-        case WM_CHAR: {
-            TForm2* form = ownerForm(h);
-            if (!form) break;
-            const auto* name = reinterpret_cast<const char*>(data);
-            const KeyOutcome out =
-                layout::logKey(name, textOf(h), char16_t(wp), form->form().separator());
-            if (out.clearFirst) SetWindowTextW(h, L"");
-            // Enter is let through by the rules but inserts nothing.
-            if (out.key == 0 || out.key == kEnter) return 0;
-            wp = out.key;
-            break;
-        }
-        case WM_NCDESTROY:
-            RemoveWindowSubclass(h, logKeyProc, 0);
-            break;
-    }
-    return DefSubclassProc(h, msg, wp, lp);
-}
-
-// A field the rules filter takes its characters as keystrokes only: no
-// input method composes into it.
+// A filtered field of the tab or of the editor takes every text through
+// layout::logKey, as the window's own decimal fields take keystrokes through
+// their rules.
 void watchKeys(HWND field, const layout::ControlRow& row) {
     if (row.kind != layout::Kind::Edit || !layout::logKeyFiltered(row.name)) return;
-    ImmAssociateContextEx(field, nullptr, 0);
-    SetWindowSubclass(field, logKeyProc, 0, DWORD_PTR(row.name));
+    holdToKeyRule(field, [field, name = row.name](std::u16string_view text, char16_t typed) {
+        TForm2* form = ownerForm(field);
+        return form ? layout::logKey(name, text, typed, form->form().separator())
+                    : KeyOutcome{typed};
+    });
 }
 
 void fillCombo(HWND combo, const layout::ControlRow& row) {

@@ -1832,6 +1832,78 @@ void logbook() {
     x.openTab(5);
     check(x.boxes.empty() && x.text(x.control(kSetBand[0])) == x.local(L"5,5-20"),
           "logbook: a band saved", x.text(x.control(kSetBand[0])), true);
+
+    // A text that comes in other than by keys is taken as if typed, through
+    // the same rules: what they refuse is left out, a full stop types the
+    // separator, and what the text replaces goes first.
+    enum class Way { Paste, ShiftInsert, Drop, InputMethod };
+    const struct {
+        const char* what;
+        Way way;
+        const char* field;
+        const wchar_t* start;  // all of it selected
+        std::wstring put;
+        std::wstring want;
+    } ways[] = {
+        {"a paste (the menu's Вставить)", Way::Paste, kSetChange, L"", L"5x0%", L"50"},
+        {"Shift+Insert", Way::ShiftInsert, kSetTap[1], L"", L"0.5,2", x.local(L"0,52")},
+        {"a drop at the end", Way::Drop, kSetBand[0], L"5-", L"2-0x,5.1", x.local(L"5-20,51")},
+        {"an input method's characters", Way::InputMethod, kSetTap[0], L"", L"1a2", L"12"},
+        {"a paste over a number, the separator first", Way::Paste, kSetTap[2], L"1,5", L".25",
+         x.local(L",25")},
+    };
+    for (const auto& w : ways) {
+        HWND field = x.control(w.field);
+        SendMessageW(field, WM_SETTEXT, 0, LPARAM(x.local(w.start).c_str()));
+        SendMessageW(field, EM_SETSEL, w.way == Way::Drop ? 0x7fff : 0, -1);
+        switch (w.way) {
+            case Way::Paste:
+                setClipboardText(w.put);
+                SendMessageW(field, WM_PASTE, 0, 0);
+                break;
+            case Way::ShiftInsert:
+                setClipboardText(w.put);
+                SetFocus(field);
+                x.chord({VK_SHIFT}, VK_INSERT);
+                break;
+            case Way::Drop:
+                SendMessageW(field, EM_REPLACESEL, TRUE, LPARAM(w.put.c_str()));
+                break;
+            case Way::InputMethod:
+                // The system may type them as WM_CHAR, posted.
+                for (wchar_t k : w.put) SendMessageW(field, WM_IME_CHAR, k, 0);
+                x.pump();
+                break;
+        }
+        check(x.text(field) == w.want, std::string("logbook: ") + w.what + " keeps the keys' rules",
+              x.text(field), true);
+    }
+    // Undo takes the whole paste back, and a second undo brings it again.
+    HWND fe = x.control(kSetTap[2]);
+    SendMessageW(fe, EM_UNDO, 0, 0);
+    const std::wstring undone = x.text(fe);
+    SendMessageW(fe, EM_UNDO, 0, 0);
+    check(undone == x.local(L"1,5") && x.text(fe) == x.local(L",25"),
+          "logbook: a paste undone and done again", undone + L" | " + x.text(fe), true);
+
+    // The editor's fields keep their rules as the tab's do.
+    std::wstring date, tested;
+    withEditor(
+        [&](HWND dialog) {
+            HWND field = win::entryControl(dialog, kEntryDate);
+            SendMessageW(field, EM_SETSEL, 0, -1);
+            setClipboardText(L"2026-12-0x7 ");
+            SendMessageW(field, WM_PASTE, 0, 0);
+            date = textIn(field);
+            field = win::entryControl(dialog, kEntryTests[0]);
+            SendMessageW(field, EM_REPLACESEL, TRUE, LPARAM(L"1a.5,"));
+            tested = textIn(field);
+            SendMessageW(win::entryControl(dialog, kEntryCancel), BM_CLICK, 0, 0);
+        },
+        [&] { x.click(kLogAdd); });
+    check(date == L"2026-12-07" && tested == x.local(L"1,5"),
+          "logbook: a paste and a drop into the editor keep the keys' rules",
+          date + L" | " + tested, true);
 }
 
 }  // namespace
