@@ -82,6 +82,9 @@ std::optional<Problem> settingsProblem(const TankSettings& s) {
     if (s.changeDay < 0 || s.changeDay > 6)
         return Problem{"change-day", "The day of the water change is mon, tue, wed, thu, fri, "
                                      "sat or sun."};
+    if (!s.planSince.empty() && !validDate(s.planSince))
+        return Problem{"plan-since", "'" + s.planSince + "' is not a date that exists, written "
+                                                          "YYYY-MM-DD."};
     for (std::size_t n = 0; n < kNutrients; ++n) {
         const std::string key(kNutrientKeys[n]);
         if (auto p = numberProblem("tap-" + key, s.tap[n], s.separator)) return p;

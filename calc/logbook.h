@@ -48,7 +48,11 @@ struct TankSettings {
     int changeDay = 6;                              // its weekday, 0 Monday .. 6 Sunday
     std::array<std::u16string, kNutrients> tap;     // the tap water's levels; empty: 0
     std::array<std::u16string, kNutrients> band;    // the wanted bands, "LOW-HIGH"; empty: none
-    std::array<std::u16string, kNutrients> step;    // kept for the targets' adjustment
+    std::array<std::u16string, kNutrients> step;    // the kits' steps; empty: the default
+    // The day the tank's plan last changed (its inputs saved with other
+    // texts, or another variant), YYYY-MM-DD; empty: never since it was made.
+    // The store keeps it; what a tank consumes is read from tests since.
+    std::string planSince;
     char16_t separator = u',';                      // the separator all were typed with
 
     friend bool operator==(const TankSettings&, const TankSettings&) = default;

@@ -31,6 +31,12 @@ std::u16string dateText(Date d) {
     return std::u16string(s.begin(), s.end());
 }
 
+// "01.12", as the chart's dates.
+std::u16string dayMonth(Date d) {
+    const std::u16string iso = dateText(d);
+    return iso.substr(8, 2) + u"." + iso.substr(5, 2);
+}
+
 // A number of an entry or the settings; entries and settings reach here
 // checked, so a text either is empty or converts.
 std::optional<double> valueOf(std::u16string_view text, char16_t sep) {
@@ -91,7 +97,17 @@ Estimates estimates(const TankInputs& inputs, const TankSettings& settings,
     const std::map<Date, double> kept = keptByDay(order);
     for (std::size_t n = 0; n < kNutrients; ++n) {
         const std::u16string name(kNames[n]);
-        const std::map<Date, double> tests = testsOf(order, n);
+        std::map<Date, double> tests = testsOf(order, n);
+        // Tests before the plan last changed were dosed by another plan.
+        const std::optional<Date> since = parseDate(settings.planSince);
+        if (since) std::erase_if(tests, [&](const auto& t) { return t.first < *since; });
+        if (since && tests.size() < 2) {
+            out.notes[n].push_back(u"План аквариума изменён " + dateText(*since) +
+                                   u": для оценки потребления " + name +
+                                   u" нужны два теста после этого дня, не менее чем в 4 дня "
+                                   u"друг от друга.");
+            continue;
+        }
         if (tests.size() < 2) {
             out.notes[n].push_back(u"Для оценки потребления " + name +
                                    u" нужны два теста не менее чем в 4 дня друг от друга; " +
@@ -149,13 +165,12 @@ Estimates estimates(const TankInputs& inputs, const TankSettings& settings,
         if (e.negative)
             out.notes[n].push_back(u"Потребление " + name +
                                    u" отрицательное: уровень вырос больше, чем объясняют дозы "
-                                   u"(корм рыб, вода из-под крана, незаписанная доза или "
-                                   u"подмена). Предложения нет.");
+                                   u"(корм, вода из-под крана, незаписанная доза или подмена). "
+                                   u"Предложения нет.");
         else if (e.tooWide)
             out.notes[n].push_back(
-                u"Разброс оценки " + name +
-                u" слишком широк, чтобы на него опираться: тесты дальше друг от друга или "
-                u"более точный набор его сузят.");
+                u"Разброс слишком широк, чтобы на него опираться: его сузят тесты дальше "
+                u"друг от друга или более точный набор.");
         out.estimate[n] = e;
     }
     return out;
@@ -177,8 +192,9 @@ bool settableIn(DosingMode mode, std::size_t n) {
 std::u16string notSettable(DosingMode mode, std::size_t n) {
     const bool nitrate = mode == DosingMode::Nitrate;
     return std::u16string(u"В режиме «по ") + (nitrate ? u"NO3" : u"PO4") + u"» " +
-           std::u16string(kNames[n]) + u" вносится с ZEL Macro вместе с " +
-           (nitrate ? u"NO3" : u"PO4") + u": отдельно его дозировку задаёт раздельный режим.";
+           std::u16string(kNames[n]) +
+           u" идёт с ZEL Macro; отдельно его задаёт раздельный "
+           u"режим.";
 }
 
 // Where the level goes in the steady week of `setup`, from the band's middle
@@ -299,15 +315,15 @@ UptakeReport estimateUptake(const TankInputs& inputs, const TankSettings& settin
         s.holds = s.low >= low - slack && s.high <= high + slack;
         if (s.holds) continue;
         const std::u16string name(kNames[n]);
-        std::u16string note = u"С этой дозировкой " + name + u" за неделю идёт от " +
-                              rounded(s.low, n, sep) + u" до " + rounded(s.high, n, sep) +
-                              u" мг/л и выходит из диапазона.";
+        std::u16string note = u"Уровень выходит из диапазона " + rounded(low, n, sep) + u"–" +
+                              rounded(high, n, sep) + u".";
         if (s.high - s.low > high - low) {
-            note += u" Диапазон уже, чем размах одной недели";
+            note += u" Диапазон уже размаха одной недели";
             std::vector<std::u16string> help;
-            if (settings.variant != 2) help.push_back(u"вариант 2 вносит дозы чаще");
-            if (f > 0) help.push_back(u"подмена поменьше уменьшит размах");
-            for (std::size_t i = 0; i < help.size(); ++i) note += (i ? u", " : u": ") + help[i];
+            if (settings.variant != 2) help.push_back(u"вариант 2 (дозы чаще)");
+            if (f > 0) help.push_back(u"подмена поменьше");
+            for (std::size_t i = 0; i < help.size(); ++i)
+                note += (i ? u", " : u"; поможет ") + help[i];
             note += u".";
         }
         out.notes.push_back(std::move(note));
@@ -355,12 +371,12 @@ std::vector<std::u16string> uptakeLines(const UptakeReport& report, std::size_t 
     std::vector<std::u16string> lines;
     if (const auto& e = u.estimate)
         lines.push_back(u"Потребление " + name + u": " + shown(e->weekly) + u" мг/л в неделю (от " +
-                        shown(e->low) + u" до " + shown(e->high) + u"), по тестам " +
-                        dateText(e->from) + u" и " + dateText(e->to) + u".");
+                        shown(e->low) + u" до " + shown(e->high) + u") по тестам " +
+                        dayMonth(e->from) + u" и " + dayMonth(e->to) + u".");
     if (const auto& s = u.suggestion)
-        lines.push_back(std::u16string(s->settable ? u"Предложено: " : u"Нужно бы: ") +
-                        shown(s->target) + u" мг/л в неделю; за неделю от " + shown(s->low) +
-                        u" до " + shown(s->high) + u" мг/л" +
+        lines.push_back(std::u16string(s->settable ? u"Предложено: " : u"Нужно: ") +
+                        shown(s->target) + u" мг/л в неделю; уровень за неделю от " +
+                        shown(s->low) + u" до " + shown(s->high) +
                         (s->holds ? u", в диапазоне." : u"."));
     lines.insert(lines.end(), u.notes.begin(), u.notes.end());
     return lines;

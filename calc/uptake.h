@@ -110,8 +110,8 @@ UptakeReport estimateUptake(const TankInputs& inputs, const TankSettings& settin
 // line: the estimate with its range and the tests it came from, the
 // suggestion and whether the band holds, then the notes. Figures are
 // rounded to what a kit tells apart (NO3 0,01, PO4 and Fe 0,001 mg/l).
-//   "Потребление NO3: 8 мг/л в неделю (от 6,13 до 9,88), по тестам 2026-11-02 и 2026-11-09."
-//   "Предложено: 14,5 мг/л в неделю; за неделю от 8,5 до 15,3 мг/л, в диапазоне."
+//   "Потребление NO3: 8 мг/л в неделю (от 6,13 до 9,88) по тестам 02.11 и 09.11."
+//   "Предложено: 14,5 мг/л в неделю; уровень за неделю от 8,5 до 15,3, в диапазоне."
 std::vector<std::u16string> uptakeLines(const UptakeReport& report, std::size_t n,
                                         char16_t separator);
 

@@ -39,6 +39,8 @@ constexpr const char* kSteps[] = {
     "  note TEXT,"
     "  separator TEXT NOT NULL);"
     "CREATE INDEX log_by_date ON log_entries(tank_id, date);",
+    // 3: the day each tank's plan last changed.
+    "ALTER TABLE tank_settings ADD COLUMN plan_since TEXT NOT NULL DEFAULT '';",
 };
 static_assert(std::size(kSteps) == kSchemaVersion);
 

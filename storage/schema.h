@@ -11,14 +11,16 @@
 //            followed, the weekly water change, the tap water, the wanted
 //            bands, the test kits' steps, all as typed with their separator)
 //            and its dated entries.
+// Version 3: the day each tank's plan last changed.
 
 #include "storage/database.h"
 
 namespace zel::storage {
 
-inline constexpr int kSchemaVersion = 2;
+inline constexpr int kSchemaVersion = 3;
 // What a program that knows kSchemaVersion writes as the oldest reader:
-// version 2 only adds tables, which a version-1 program never reads.
+// version 2 only adds tables, which a version-1 program never reads, and
+// version 3 a column, which a version-2 program never names.
 inline constexpr int kOldestReader = 1;
 
 struct SchemaVersion {

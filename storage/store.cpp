@@ -17,9 +17,8 @@ namespace {
 
 bool isSpace(char16_t c) {
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f' ||
-           c == 0x85 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) ||
-           c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000 ||
-           c == 0xFEFF;
+           c == 0x85 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 ||
+           c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000 || c == 0xFEFF;
 }
 
 // Makes the folder and any missing folder above it, readable by the user
@@ -34,10 +33,12 @@ void makeFolder(const std::filesystem::path& folder) {
     if (::mkdir(folder.c_str(), 0700) != 0) ec.assign(errno, std::generic_category());
 #endif
     if (ec && !std::filesystem::is_directory(folder))
-        throw StoreError(ec == std::errc::permission_denied || ec == std::errc::read_only_file_system
-                             ? Fault::ReadOnly
-                             : ec == std::errc::no_space_on_device ? Fault::Full : Fault::Io,
-                         utf8Path(folder) + ": cannot make the folder: " + ec.message());
+        throw StoreError(
+            ec == std::errc::permission_denied || ec == std::errc::read_only_file_system
+                ? Fault::ReadOnly
+            : ec == std::errc::no_space_on_device ? Fault::Full
+                                                  : Fault::Io,
+            utf8Path(folder) + ": cannot make the folder: " + ec.message());
 }
 
 std::string isoStamp(std::chrono::sys_seconds t) {
@@ -99,6 +100,26 @@ bool hasTable(Database& db, const char* name) {
     return s.step();
 }
 
+bool hasColumn(Database& db, const char* table, const char* column) {
+    Statement s(db, "SELECT 1 FROM pragma_table_info(?) WHERE name = ?");
+    s.bind(1, table).bind(2, column);
+    return s.step();
+}
+
+// The local calendar day of a moment.
+std::string localDay(std::chrono::sys_seconds when) {
+    const std::time_t t = std::chrono::system_clock::to_time_t(when);
+    std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &t);
+#else
+    localtime_r(&t, &local);
+#endif
+    char text[16];
+    std::strftime(text, sizeof text, "%Y-%m-%d", &local);
+    return text;
+}
+
 std::string separatorText(char16_t c) {
     return toUtf8(std::u16string(1, c));
 }
@@ -122,7 +143,7 @@ void bindText(Statement& s, int index, std::u16string_view text) {
 constexpr const char* kSettingsColumns =
     "s.variant, s.change_percent, s.change_day, s.tap_no3, s.tap_po4, s.tap_fe, s.band_no3, "
     "s.band_po4, s.band_fe, s.step_no3, s.step_po4, s.step_fe, s.separator";
-constexpr int kSettingsCount = 13;
+constexpr int kSettingsCount = 14;  // with the plan's day, when the file has it
 
 std::string tankQuery(Database& db, std::string_view where) {
     const bool settings = hasTable(db, "tank_settings");
@@ -131,6 +152,8 @@ std::string tankQuery(Database& db, std::string_view where) {
         "t.created, t.updated, ";
     if (settings) {
         sql += kSettingsColumns;
+        // A file of schema 2, read before the first save migrates it.
+        sql += hasColumn(db, "tank_settings", "plan_since") ? ", s.plan_since" : ", ''";
     } else {
         for (int i = 0; i < kSettingsCount; ++i) sql += "NULL, ";
         sql.resize(sql.size() - 2);
@@ -157,6 +180,7 @@ TankSettings readSettings(const Statement& s, int first, char16_t tankSeparator)
         t.step[n] = fromUtf8(s.text(first + 9 + int(n)));
     }
     t.separator = separatorOf(s.text(first + 12), tankSeparator);
+    t.planSince = s.text(first + 13);
     return t;
 }
 
@@ -179,7 +203,8 @@ void writeSettings(Database& db, std::int64_t tankId, const TankSettings& t) {
     Statement s(db,
                 "INSERT OR REPLACE INTO tank_settings(tank_id, variant, change_percent, "
                 "change_day, tap_no3, tap_po4, tap_fe, band_no3, band_po4, band_fe, step_no3, "
-                "step_po4, step_fe, separator) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+                "step_po4, step_fe, separator, plan_since) "
+                "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     s.bind(1, tankId).bind(2, std::int64_t(t.variant)).bind(3, toUtf8(t.changePercent));
     // The store takes what it is given; a day out of the week is kept as
     // none, which reads as the default.
@@ -190,6 +215,7 @@ void writeSettings(Database& db, std::int64_t tankId, const TankSettings& t) {
         s.bind(11 + int(n), toUtf8(t.step[n]));
     }
     s.bind(14, separatorText(t.separator));
+    s.bind(15, validDate(t.planSince) ? t.planSince : std::string());
     s.run();
 }
 
@@ -380,9 +406,13 @@ Database& Store::writer() {
     return db;
 }
 
+std::chrono::sys_seconds Store::clock() const {
+    return now_ ? now_()
+                : std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+}
+
 std::string Store::stamp() const {
-    return isoStamp(now_ ? now_()
-                         : std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()));
+    return isoStamp(clock());
 }
 
 std::vector<Tank> Store::tanks() {
@@ -417,7 +447,8 @@ Tank Store::create(std::u16string_view typed, const TankInputs& inputs) {
     const std::u16string name = tankName(typed);
     Database& db = writer();
     Transaction t(db);
-    if (find(name)) throw StoreError(Fault::NameTaken, "a tank named " + quotedName(name) + " exists already");
+    if (find(name))
+        throw StoreError(Fault::NameTaken, "a tank named " + quotedName(name) + " exists already");
     Tank tank;
     tank.name = name;
     tank.inputs = inputs;
@@ -433,6 +464,13 @@ Tank Store::update(std::u16string_view name, const TankInputs& inputs) {
     Transaction t(db);
     std::optional<Tank> tank = find(name);
     if (!tank) throw StoreError(Fault::NoTank, "no tank named " + quotedName(name));
+    // Other texts or another mode are another plan from today: what the tank
+    // consumes is read from the tests since.
+    if (!sameInputs(tank->inputs, inputs, inputs.separator) || tank->inputs.mode != inputs.mode) {
+        TankSettings settings = tank->settings;
+        settings.planSince = localDay(clock());
+        writeSettings(db, tankId(db, name), settings);
+    }
     tank->inputs = inputs;
     tank->updated = stamp();
     Statement s(db,
@@ -450,7 +488,8 @@ void Store::rename(std::u16string_view from, std::u16string_view typed) {
     Transaction t(db);
     if (!find(from)) throw StoreError(Fault::NoTank, "no tank named " + quotedName(from));
     if (to == from) return;
-    if (find(to)) throw StoreError(Fault::NameTaken, "a tank named " + quotedName(to) + " exists already");
+    if (find(to))
+        throw StoreError(Fault::NameTaken, "a tank named " + quotedName(to) + " exists already");
     Statement s(db, "UPDATE tanks SET name = ? WHERE name = ?");
     s.bind(1, toUtf8(to)).bind(2, toUtf8(from)).run();
     Statement last(db, "UPDATE meta SET value = ? WHERE key = 'last_opened' AND value = ?");
@@ -476,7 +515,8 @@ void Store::restore(const Tank& tank) {
     Database& db = writer();
     Transaction t(db);
     if (find(tank.name))
-        throw StoreError(Fault::NameTaken, "a tank named " + quotedName(tank.name) + " exists already");
+        throw StoreError(Fault::NameTaken,
+                         "a tank named " + quotedName(tank.name) + " exists already");
     writeWhole(db, insertTank(db, tank), tank, true);
     t.commit();
 }
@@ -489,9 +529,8 @@ void Store::import(const std::vector<Tank>& tanks, bool replace) {
         std::int64_t id = 0;
         if (!found.empty()) {
             if (!replace)
-                throw StoreError(Fault::NameTaken,
-                                 "a tank named " + quotedName(tank.name) +
-                                     " exists already (--replace overwrites it)");
+                throw StoreError(Fault::NameTaken, "a tank named " + quotedName(tank.name) +
+                                                       " exists already (--replace overwrites it)");
             id = found[0].first;
             Statement s(db,
                         "UPDATE tanks SET volume = ?2, no3 = ?3, po4 = ?4, micro_fe = ?5, "
@@ -520,7 +559,15 @@ void Store::setSettings(std::u16string_view tank, const TankSettings& settings) 
     Database& db = writer();
     Transaction t(db);
     const std::int64_t id = tankId(db, tank);
-    writeSettings(db, id, settings);
+    // The plan's day is the store's: another variant than the one saved is
+    // another plan from today (the first settings saved describe the tank).
+    TankSettings kept = settings;
+    const std::optional<Tank> old = find(tank);
+    kept.planSince = old ? old->settings.planSince : std::string();
+    Statement saved(db, "SELECT variant FROM tank_settings WHERE tank_id = ?");
+    saved.bind(1, id);
+    if (saved.step() && saved.integer(0) != settings.variant) kept.planSince = localDay(clock());
+    writeSettings(db, id, kept);
     Statement s(db, "UPDATE tanks SET updated = ? WHERE id = ?");
     s.bind(1, stamp()).bind(2, id).run();
     t.commit();

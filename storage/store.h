@@ -117,6 +117,7 @@ class Store {
   private:
     Database& reader();
     Database& writer();
+    std::chrono::sys_seconds clock() const;
     std::string stamp() const;
 
     std::filesystem::path path_;

@@ -219,6 +219,24 @@ class UptakeTest : public QObject {
         QVERIFY(!r.changed);
     }
 
+    // Tests before the tank's plan last changed were dosed by another plan:
+    // the estimate waits for two since.
+    void sincePlanChanged() {
+        const Entries log = {no3("2026-11-02", u"18"), macro("2026-11-03", u"100"),
+                             no3("2026-11-09", u"12"), no3("2026-11-16", u"9")};
+        TankSettings s = settingsWith(u"", u"");
+        s.planSince = "2026-11-09";
+        const auto e = estimateUptake(quietTank(), s, log, day("2026-11-17")).nutrients[0].estimate;
+        QVERIFY(e);
+        QCOMPARE(formatDate(e->from), std::string("2026-11-09"));
+        QVERIFY(near(e->weekly, 3));
+        s.planSince = "2026-11-10";
+        const NutrientUptake n =
+            estimateUptake(quietTank(), s, log, day("2026-11-17")).nutrients[0];
+        QVERIFY(!n.estimate);
+        QVERIFY(mentions(n, u"План аквариума изменён 2026-11-10"));
+    }
+
     // A level that rose more than the doses explain is shown, explained,
     // and never suggested.
     void negative() {
@@ -250,7 +268,7 @@ class UptakeTest : public QObject {
                                << "2";
         QTest::newRow("narrow band, variant 1")
             << "14-16"
-            << "50" << 1 << "14,5" << false << "вариант 2 вносит дозы чаще"
+            << "50" << 1 << "14,5" << false << "вариант 2 (дозы чаще)"
             << "2";
         QTest::newRow("narrow band, variant 2")
             << "14-16"

@@ -10,6 +10,8 @@
 //   store_test --log FILE PREFIX N   (used by the checks) adds N entries to
 //                                    the tank "Нано", each noted PREFIX1 ..
 
+#include "storage/store.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -23,15 +25,15 @@
 #include "numrules/errors.h"
 #include "storage/exchange.h"
 #include "storage/schema.h"
-#include "storage/store.h"
 
 #ifdef _WIN32
 #include <process.h>
 #else
-#include <csignal>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 #endif
 
 using namespace zel;
@@ -65,9 +67,9 @@ std::optional<Fault> faultOf(const std::function<void()>& step, std::string* mes
 
 std::string faultName(std::optional<Fault> f) {
     if (!f) return "none";
-    constexpr const char* kNames[] = {"Damaged",  "Newer",   "Unreadable", "Locked",
-                                      "ReadOnly", "Full",    "Io",         "NoTank",
-                                      "NoEntry",  "NameTaken", "BadName",  "BadImport"};
+    constexpr const char* kNames[] = {"Damaged",  "Newer",     "Unreadable", "Locked",
+                                      "ReadOnly", "Full",      "Io",         "NoTank",
+                                      "NoEntry",  "NameTaken", "BadName",    "BadImport"};
     static_assert(std::size(kNames) == std::size_t(Fault::BadImport) + 1);
     return kNames[int(*f)];
 }
@@ -133,8 +135,8 @@ void jsonReader() {
     check(j.dump() == R"({"a":[1,-2.5E-3,true,false,null],"b":"Нано \"q\"\u000a","c":{}})",
           "json: parsed and written again");
     check(j.find("b")->text() == "Нано \"q\"\n", "json: escapes read");
-    check(Json::parse("[]").pretty() == "[]" && Json::parse(R"({"x":[1]})").pretty() ==
-                                                    "{\n  \"x\": [\n    1\n  ]\n}",
+    check(Json::parse("[]").pretty() == "[]" &&
+              Json::parse(R"({"x":[1]})").pretty() == "{\n  \"x\": [\n    1\n  ]\n}",
           "json: pretty");
     // Each refused with its place.
     const std::pair<const char*, const char*> bad[] = {
@@ -174,7 +176,8 @@ void tanks() {
     Store s(file);
     s.setClock(fixedClock);
     // Reading an absent store finds nothing and makes nothing.
-    expectFault(std::nullopt, [&] { s.check(); }, "absent store: no fault");
+    expectFault(
+        std::nullopt, [&] { s.check(); }, "absent store: no fault");
     check(s.tanks().empty() && !s.find(u"Нано") && !s.lastOpened(), "absent store: no tanks");
     check(!fs::exists(dir.path / "sub"), "absent store: nothing made by reading");
 
@@ -183,7 +186,7 @@ void tanks() {
     check(nano.created == "2026-12-14T09:30:00Z", "create: time stamp in UTC, ISO 8601");
     check(fs::exists(file), "create: the file is made");
 #ifndef _WIN32
-    struct stat st{};
+    struct stat st {};
     ::stat(file.parent_path().c_str(), &st);
     check((st.st_mode & 0777) == 0700, "create: the folder is the user's alone");
 #endif
@@ -195,17 +198,22 @@ void tanks() {
               s.find(u"Большой")->inputs.texts[0] == u"240",
           "find: inputs and mode as saved");
 
-    expectFault(Fault::NameTaken, [&] { s.create(u"Нано 60 л", inputs(u"1")); }, "create twice");
-    expectFault(Fault::BadName, [&] { s.create(u" \t ", inputs(u"1")); }, "blank name");
-    expectFault(Fault::BadName, [&] { s.create(u"a\nb", inputs(u"1")); }, "control character");
-    expectFault(Fault::NoTank, [&] { s.update(u"Нет", inputs(u"1")); }, "update of no tank");
+    expectFault(
+        Fault::NameTaken, [&] { s.create(u"Нано 60 л", inputs(u"1")); }, "create twice");
+    expectFault(
+        Fault::BadName, [&] { s.create(u" \t ", inputs(u"1")); }, "blank name");
+    expectFault(
+        Fault::BadName, [&] { s.create(u"a\nb", inputs(u"1")); }, "control character");
+    expectFault(
+        Fault::NoTank, [&] { s.update(u"Нет", inputs(u"1")); }, "update of no tank");
 
     TankInputs changed = inputs(u"65", DosingMode::Phosphate);
     changed.texts[2] = u"1,25";
     s.update(u"Нано 60 л", changed);
     check(s.find(u"Нано 60 л")->inputs == changed, "update: inputs replaced");
 
-    expectFault(Fault::NameTaken, [&] { s.rename(u"Нано 60 л", u"Большой"); }, "rename onto another");
+    expectFault(
+        Fault::NameTaken, [&] { s.rename(u"Нано 60 л", u"Большой"); }, "rename onto another");
     s.setLastOpened(u"Нано 60 л");
     s.rename(u"Нано 60 л", u"Нано");
     check(s.find(u"Нано") && !s.find(u"Нано 60 л"), "rename");
@@ -274,7 +282,8 @@ void settings() {
     const fs::path file = dir.path / "zelcalc.db";
     Store s(file);
     s.setClock(fixedClock);
-    expectFault(Fault::NoTank, [&] { (void)s.settings(u"Нано"); }, "settings: no file");
+    expectFault(
+        Fault::NoTank, [&] { (void)s.settings(u"Нано"); }, "settings: no file");
     s.create(u"Нано", inputsIn(inputs(u"60"), u'.'));
 
     // Never saved: the defaults, typed under the tank's separator.
@@ -289,8 +298,7 @@ void settings() {
     check(s.settings(u"Нано") == fullSettings(), "settings: saved and read back");
     check(s.tanks()[0].settings == fullSettings() && s.tanks()[0].log.empty(),
           "settings: the list carries them, not the logbook");
-    check(s.find(u"Нано")->updated == "2026-12-14T10:30:00Z",
-          "settings: the tank marked updated");
+    check(s.find(u"Нано")->updated == "2026-12-14T10:30:00Z", "settings: the tank marked updated");
 
     // Each weekday by its key, and the variant, kept as given.
     for (int day = 0; day < 7; ++day) {
@@ -298,11 +306,12 @@ void settings() {
         t.changeDay = day;
         t.variant = 1 + day % 2;
         s.setSettings(u"Нано", t);
+        t.planSince = s.settings(u"Нано").planSince;  // the store's own: planDay()
         check(s.settings(u"Нано") == t,
               "settings: day " + std::string(kWeekdayKeys[std::size_t(day)]));
     }
-    expectFault(Fault::NoTank, [&] { s.setSettings(u"Нет", fullSettings()); },
-                "settings: no tank");
+    expectFault(
+        Fault::NoTank, [&] { s.setSettings(u"Нет", fullSettings()); }, "settings: no tank");
 
     // A day left empty in the file is the default one.
     s.close();
@@ -315,7 +324,8 @@ void settings() {
     handClock_ += std::chrono::hours(1);
     TankSettings bad = fullSettings();
     bad.variant = 3;
-    expectFault(Fault::Io, [&] { s.setSettings(u"Нано", bad); }, "settings: variant 3 refused");
+    expectFault(
+        Fault::Io, [&] { s.setSettings(u"Нано", bad); }, "settings: variant 3 refused");
     check(s.find(u"Нано") == before, "settings: a refused save leaves the tank as it was");
 }
 
@@ -324,7 +334,8 @@ void logbook() {
     const fs::path file = dir.path / "zelcalc.db";
     Store s(file);
     s.setClock(fixedClock);
-    expectFault(Fault::NoTank, [&] { (void)s.log(u"Нано"); }, "log: no file");
+    expectFault(
+        Fault::NoTank, [&] { (void)s.log(u"Нано"); }, "log: no file");
     s.create(u"Нано", inputs(u"60"));
     s.create(u"Риф", inputs(u"250"));
     check(s.log(u"Нано").empty(), "log: a new tank's is empty");
@@ -374,11 +385,12 @@ void logbook() {
     const LogEntry newest =
         s.removeEntry(u"Нано", s.addEntry(u"Нано", entry("2026-12-20", u"9")).id);
     const LogEntry meanwhile = s.addEntry(u"Нано", entry("2026-12-21", u"8"));
-    expectFault(std::nullopt, [&] { s.restoreEntry(u"Нано", newest); },
-                "log: the newest entry put back after another was added");
-    check(meanwhile.id != newest.id &&
-              s.log(u"Нано", "2026-12-20") == std::vector{newest, meanwhile},
-          "log: a removed entry's id is not given again");
+    expectFault(
+        std::nullopt, [&] { s.restoreEntry(u"Нано", newest); },
+        "log: the newest entry put back after another was added");
+    check(
+        meanwhile.id != newest.id && s.log(u"Нано", "2026-12-20") == std::vector{newest, meanwhile},
+        "log: a removed entry's id is not given again");
 
     const LogEntry other = s.log(u"Риф")[0];
     const std::pair<const char*, std::function<void()>> missing[] = {
@@ -411,12 +423,12 @@ void logbook() {
     const std::vector<LogEntry> before = s.log(u"Нано");
     s.close();
     refuseNotedEntries(file);
-    expectFault(Fault::Io,
-                [&] {
-                    s.addEntries(u"Нано", {entry("2026-12-21", u"1"),
-                                           entry("2026-12-22", u"", u"refuse")});
-                },
-                "log: several entries, one refused");
+    expectFault(
+        Fault::Io,
+        [&] {
+            s.addEntries(u"Нано", {entry("2026-12-21", u"1"), entry("2026-12-22", u"", u"refuse")});
+        },
+        "log: several entries, one refused");
     check(s.log(u"Нано") == before, "log: none of them kept");
 
     // A tank removed whole and put back, settings and logbook with it.
@@ -425,9 +437,10 @@ void logbook() {
     check(gone.settings == fullSettings() && gone.log == before, "remove: the tank whole");
     {
         Database probe = Database::open(file, Database::Access::ReadOnly);
-        Statement left(probe, "SELECT (SELECT count(*) FROM log_entries WHERE tank_id NOT IN "
-                              "(SELECT id FROM tanks)) + (SELECT count(*) FROM tank_settings "
-                              "WHERE tank_id NOT IN (SELECT id FROM tanks))");
+        Statement left(probe,
+                       "SELECT (SELECT count(*) FROM log_entries WHERE tank_id NOT IN "
+                       "(SELECT id FROM tanks)) + (SELECT count(*) FROM tank_settings "
+                       "WHERE tank_id NOT IN (SELECT id FROM tanks))");
         check(left.step() && left.integer(0) == 0, "remove: nothing of it left behind");
     }
     s.restore(gone);
@@ -452,7 +465,12 @@ void logbook() {
     refused.log = {entry("2025-02-01", u"8"), entry("2025-02-02", u"", u"refuse")};
     Tank fresh = refused;
     fresh.name = u"Новый";
-    expectFault(Fault::Io, [&] { s.import({fresh, refused}, true); }, "import: one entry refused");
+    expectFault(
+        Fault::Io,
+        [&] {
+            s.import({fresh, refused}, true);
+        },
+        "import: one entry refused");
     check(!s.find(u"Новый") && s.log(u"Нано") == replaced, "import: refused whole");
 }
 
@@ -491,7 +509,8 @@ void faults() {
     const std::string design = [&] {
         Store good(dir.path / "good.db");
         good.create(u"A", inputs(u"100"));
-        for (int i = 0; i < 60; ++i) good.create(u"Filler " + fromUtf8(std::to_string(i)), inputs(u"1"));
+        for (int i = 0; i < 60; ++i)
+            good.create(u"Filler " + fromUtf8(std::to_string(i)), inputs(u"1"));
         good.close();
         return readFile(dir.path / "good.db");
     }();
@@ -502,16 +521,17 @@ void faults() {
         {"not SQLite", "zelcalc tanks\n" + std::string(5000, 'x')},
         {"cut off inside the header", design.substr(0, 60)},
         {"cut off after the first page", design.substr(0, 4096 + 100)},
-        {"a page overwritten", design.substr(0, 8192) + std::string(4096, '\x5A') +
-                                   design.substr(12288)},
+        {"a page overwritten",
+         design.substr(0, 8192) + std::string(4096, '\x5A') + design.substr(12288)},
     };
     for (const auto& [name, bytes] : damaged) {
         const fs::path file = dir.path / "damaged.db";
         writeFile(file, bytes);
         Store s(file);
-        expectFault(Fault::Damaged, [&] { (void)s.tanks(); }, "damaged, " + name + ": reading");
-        expectFault(Fault::Damaged, [&] { s.create(u"B", inputs(u"1")); },
-                    "damaged, " + name + ": saving");
+        expectFault(
+            Fault::Damaged, [&] { (void)s.tanks(); }, "damaged, " + name + ": reading");
+        expectFault(
+            Fault::Damaged, [&] { s.create(u"B", inputs(u"1")); }, "damaged, " + name + ": saving");
         check(readFile(file) == bytes, "damaged, " + name + ": the file is untouched");
         const fs::path aside = moveAside(file);
         check(!fs::exists(file) && readFile(aside) == bytes &&
@@ -519,8 +539,8 @@ void faults() {
               "damaged, " + name + ": moved aside whole");
         writeFile(file, bytes);
         const fs::path second = moveAside(file);
-        check(second != aside && readFile(aside) == bytes, "damaged, " + name +
-                                                              ": a second move keeps the first");
+        check(second != aside && readFile(aside) == bytes,
+              "damaged, " + name + ": a second move keeps the first");
         fs::remove(aside);
         fs::remove(second);
     }
@@ -543,10 +563,13 @@ void faults() {
         const std::string tag = "newer schema, oldest reader " + std::to_string(oldest);
         if (fault == Fault::Newer) {
             check(s.tanks().size() == 1 && s.readOnly(), tag + ": read-only");
-            expectFault(Fault::Newer, [&] { s.create(u"B", inputs(u"1")); }, tag + ": saving");
-            expectFault(Fault::Newer, [&] { s.remove(u"A"); }, tag + ": deleting");
+            expectFault(
+                Fault::Newer, [&] { s.create(u"B", inputs(u"1")); }, tag + ": saving");
+            expectFault(
+                Fault::Newer, [&] { s.remove(u"A"); }, tag + ": deleting");
         } else {
-            expectFault(Fault::Unreadable, [&] { (void)s.tanks(); }, tag + ": reading");
+            expectFault(
+                Fault::Unreadable, [&] { (void)s.tanks(); }, tag + ": reading");
         }
         s.close();
         check(readFile(file) == before, tag + ": never downgraded");
@@ -560,7 +583,8 @@ void faults() {
         s.create(u"A", inputs(u"100"));
         Database other = Database::open(file, Database::Access::ReadWrite);
         other.exec("BEGIN EXCLUSIVE");
-        expectFault(Fault::Locked, [&] { s.update(u"A", inputs(u"5")); }, "locked: saving");
+        expectFault(
+            Fault::Locked, [&] { s.update(u"A", inputs(u"5")); }, "locked: saving");
         other.exec("ROLLBACK");
         check(s.find(u"A")->inputs.texts[0] == u"100", "locked: the tank as it was");
     }
@@ -605,7 +629,8 @@ void faults() {
             const std::u16string longName(3000, u'Я');
             std::optional<Fault> f;
             for (int i = 0; i < 50 && !f; ++i)
-                f = faultOf([&] { s.create(longName + fromUtf8(std::to_string(i)), inputs(u"1")); });
+                f = faultOf(
+                    [&] { s.create(longName + fromUtf8(std::to_string(i)), inputs(u"1")); });
             check(f == Fault::Full, "full disk: the save fails as full, got " + faultName(f));
             s.close();
             Store again(file);
@@ -630,8 +655,8 @@ int twoAtOnce(const char* self, const char* mode, const fs::path& file, int n) {
     int rc = 0;
     intptr_t writers[2];
     for (int i = 0; i < 2; ++i) {
-        const char* args[] = {quotedSelf.c_str(), mode, quotedFile.c_str(), i ? "B" : "A",
-                              count.c_str(), nullptr};
+        const char* args[] = {quotedSelf.c_str(), mode,          quotedFile.c_str(),
+                              i ? "B" : "A",      count.c_str(), nullptr};
         writers[i] = _spawnv(_P_NOWAIT, self, args);
     }
     for (intptr_t w : writers) {
@@ -658,8 +683,8 @@ void concurrentSaves(const char* self) {
     Store s(file);
     const auto all = s.tanks();
     check(rc == 0 && all.size() == std::size_t(2 * n),
-          "two programs saving: " + std::to_string(all.size()) + " of " +
-              std::to_string(2 * n) + " tanks kept");
+          "two programs saving: " + std::to_string(all.size()) + " of " + std::to_string(2 * n) +
+              " tanks kept");
 
     s.create(u"Нано", inputs(u"60"));
     s.close();
@@ -690,10 +715,12 @@ void killedMidSave() {
         // Adding an entry noted "stall" counts a billion rows first, inside
         // the save's transaction.
         Database db = Database::open(file, Database::Access::ReadWrite);
-        db.exec("CREATE TABLE spin AS WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 "
-                "FROM c WHERE x < 1000) SELECT x FROM c");
-        db.exec("CREATE TRIGGER stall BEFORE INSERT ON log_entries WHEN NEW.note = 'stall' "
-                "BEGIN SELECT count(*) FROM spin a, spin b, spin c; END");
+        db.exec(
+            "CREATE TABLE spin AS WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 "
+            "FROM c WHERE x < 1000) SELECT x FROM c");
+        db.exec(
+            "CREATE TRIGGER stall BEFORE INSERT ON log_entries WHEN NEW.note = 'stall' "
+            "BEGIN SELECT count(*) FROM spin a, spin b, spin c; END");
     }
     const pid_t child = fork();
     if (child == 0) {
@@ -757,9 +784,9 @@ void exchange() {
     s.setSettings(u"Нано \"ночь\"", fullSettings());
     s.addEntries(u"Нано \"ночь\"", fullLog());
     const std::string first = exportTanks(s.wholeTanks());
-    check(first.find("\"format\": \"zelcalc-tanks\"") != std::string::npos &&
-              first.ends_with("}\n"),
-          "export: the format named, a newline at the end");
+    check(
+        first.find("\"format\": \"zelcalc-tanks\"") != std::string::npos && first.ends_with("}\n"),
+        "export: the format named, a newline at the end");
     // Members as the file's description shows them: every setting, and
     // only what an entry holds.
     const std::string settingsBlock = R"(
@@ -808,16 +835,18 @@ void exchange() {
     Store empty(dir.path / "b.db");
     empty.import(importTanks(first), false);
     check(exportTanks(empty.wholeTanks()) == first, "export, import, export: the same bytes");
-    expectFault(Fault::NameTaken, [&] { empty.import(importTanks(first), false); },
-                "import over existing names");
+    expectFault(
+        Fault::NameTaken, [&] { empty.import(importTanks(first), false); },
+        "import over existing names");
     empty.import(importTanks(first), true);
     check(exportTanks(empty.wholeTanks()) == first, "import --replace overwrites, logbook too");
 
     // A file of the first version: tanks only.
-    const std::string good = R"({"format":"zelcalc-tanks","version":1,"tanks":[)"
-                             R"({"name":"A","volume":"100","no3":"8","po4":"0,6","micro-fe":"0,1",)"
-                             R"("femn-fe":"0,1","separator":",","mode":"nitrate",)"
-                             R"("created":"2026-01-01T00:00:00Z","updated":"2026-01-01T00:00:00Z"}]})";
+    const std::string good =
+        R"({"format":"zelcalc-tanks","version":1,"tanks":[)"
+        R"({"name":"A","volume":"100","no3":"8","po4":"0,6","micro-fe":"0,1",)"
+        R"("femn-fe":"0,1","separator":",","mode":"nitrate",)"
+        R"("created":"2026-01-01T00:00:00Z","updated":"2026-01-01T00:00:00Z"}]})";
     const std::vector<Tank> old = importTanks(good);
     check(old.size() == 1 && old[0].settings == TankSettings{} && old[0].log.empty(),
           "import: a version 1 file, with the default settings and no logbook");
