@@ -15,6 +15,7 @@
 #include "qt/accessibility.h"
 #include "qt/keys.h"
 #include "qt/tanks.h"
+#include "qt/uptake.h"
 #include "qt/window.h"
 
 namespace zel::ui {
@@ -163,6 +164,7 @@ LogTab::LogTab(TForm2& window, layout::TankDesk& tanks)
     connect(table, &PickTable::chosen, this, &LogTab::editEntry);
     connect(table, &QTableWidget::itemSelectionChanged, this, &LogTab::showState);
     connect(chartPick, &QComboBox::currentIndexChanged, this, &LogTab::showChart);
+    uptake_ = new UptakePanel(window, *desk_);
 }
 
 LogTab::~LogTab() = default;
@@ -295,10 +297,12 @@ void LogTab::fillSettings() {
 }
 
 void LogTab::showChart() {
+    const int nutrient = std::max(0, chartPick->currentIndex());
     if (desk_->tank())
-        chart->setChart(desk_->chart(std::max(0, chartPick->currentIndex())));
+        chart->setChart(desk_->chart(nutrient));
     else
         chart->setChart({});
+    uptake_->show(nutrient);
 }
 
 void LogTab::showState() {
@@ -309,6 +313,7 @@ void LogTab::showState() {
     editButton->setEnabled(picked);
     deleteButton->setEnabled(picked);
     undoButton->setEnabled(open && desk_->canUndo());
+    uptake_->show(std::max(0, chartPick->currentIndex()));
 }
 
 }  // namespace zel::ui

@@ -35,6 +35,7 @@ struct TankOutcome;
 namespace zel::ui {
 
 class TForm2;
+class UptakePanel;
 
 // The entry editor, built from layout::entryRows(). Its Save button hands
 // the entry to `accept`; the dialog closes only when that takes it.
@@ -70,6 +71,8 @@ class LogTab : public QObject {
     void setToday(Today today) { today_ = std::move(today); }
 
     layout::LogDesk& desk() { return *desk_; }
+    // Beside the chart: the uptake of the nutrient charted.
+    UptakePanel& uptake() { return *uptake_; }
 
     // Reads the open tank's settings and logbook again and shows them.
     void refresh();
@@ -116,6 +119,7 @@ class LogTab : public QObject {
 
     TForm2& window_;
     std::unique_ptr<layout::LogDesk> desk_;
+    UptakePanel* uptake_ = nullptr;  // a child of the window
     EntryRun entryRun_;
     ConfirmBox confirmBox_;
     Today today_;

@@ -29,6 +29,7 @@
 #include "qt/logbook.h"
 #include "qt/pagecontrol.h"
 #include "qt/tanks.h"
+#include "qt/uptake.h"
 #include "qt/window.h"
 #include "storage/store.h"
 
@@ -343,10 +344,12 @@ class LogbookWindowTest : public QObject {
         QTest::addColumn<QString>("left");
         const QString no3 = layout::kEntryTests[kTestNo3], date = layout::kEntryDate;
         const QString band = layout::kSetBand[0], change = layout::kSetChange;
-        QTest::newRow("paste 1a into NO3") << no3 << "" << Path::Paste << "1a" << "1";
-        QTest::newRow("paste 2a.5,1 over NO3 7")
-            << no3 << "7" << Path::Paste << "2a.5,1" << "2,51";
-        QTest::newRow("paste 00 into NO3") << no3 << "" << Path::Paste << "00" << "0";
+        QTest::newRow("paste 1a into NO3") << no3 << "" << Path::Paste << "1a"
+                                           << "1";
+        QTest::newRow("paste 2a.5,1 over NO3 7") << no3 << "7" << Path::Paste << "2a.5,1"
+                                                 << "2,51";
+        QTest::newRow("paste 00 into NO3") << no3 << "" << Path::Paste << "00"
+                                           << "0";
         QTest::newRow("paste a date with dots") << date << "" << Path::Paste << "01.12.2026"
                                                 << "01122026";
         QTest::newRow("paste 5-1-5 into a band") << band << "" << Path::Paste << "5-1-5"
@@ -354,12 +357,14 @@ class LogbookWindowTest : public QObject {
         QTest::newRow("paste 1a over NO3 7, undo") << no3 << "7" << Path::PasteUndo << "1a"
                                                    << "7";
         QTest::newRow("paste 1a over NO3 7, undo, redo")
-            << no3 << "7" << Path::PasteUndoRedo << "1a" << "1";
-        QTest::newRow("drop 1a before NO3 5") << no3 << "5" << Path::Drop << "1a" << "15";
-        QTest::newRow("drop 3,0% before a change of 5")
-            << change << "5" << Path::Drop << "3,0%" << "3,05";
-        QTest::newRow("input method commits 1a into NO3")
-            << no3 << "" << Path::InputMethod << "1a" << "1";
+            << no3 << "7" << Path::PasteUndoRedo << "1a"
+            << "1";
+        QTest::newRow("drop 1a before NO3 5") << no3 << "5" << Path::Drop << "1a"
+                                              << "15";
+        QTest::newRow("drop 3,0% before a change of 5") << change << "5" << Path::Drop << "3,0%"
+                                                        << "3,05";
+        QTest::newRow("input method commits 1a into NO3") << no3 << "" << Path::InputMethod << "1a"
+                                                          << "1";
     }
     void otherPathsFollowTheKeys() {
         QFETCH(QString, field);
@@ -453,6 +458,66 @@ class LogbookWindowTest : public QObject {
             QCOMPARE(c.tests, tests[std::size_t(n)]);
         }
         QCOMPARE(x.log().chart->chart().changes.front(), 4.0);
+    }
+
+    // Beside the chart, what `zelcalc uptake` says of the charted nutrient;
+    // applying puts the suggested NO3 target into the header, the plan
+    // follows and the title marks the tank changed; undo takes it back.
+    void uptakeAppliedAndTakenBack() {
+        QTemporaryDir folder;
+        const auto store = nanoStore(folder);
+        {
+            storage::Store s(store);
+            TankSettings settings;
+            settings.changePercent = u"30";
+            settings.band = {u"10-20", u"", u""};
+            s.setSettings(u"Нано", settings);
+            for (const auto& [date, no3] :
+                 {std::pair("2026-12-01", u"15"), {"2026-12-08", u"10"}}) {
+                LogEntry e;
+                e.date = date;
+                e.tests[kTestNo3] = no3;
+                s.addEntry(u"Нано", e);
+            }
+        }
+        Window x(store);
+        QProcess cli;
+        cli.start(ZELCALC_PATH, {"--data", folder.filePath("zelcalc.db"), "uptake", u"Нано"_qs,
+                                 "--separator", x.sep()});
+        QVERIFY(cli.waitForFinished(30000));
+        QCOMPARE(cli.exitCode(), 0);
+        const QString said = QString::fromUtf8(cli.readAllStandardOutput());
+        UptakePanel& panel = x.log().uptake();
+        const QString shown = panel.text->text();
+        QVERIFY2(shown.startsWith(u"Потребление NO3: "_qs), qPrintable(shown));
+        QVERIFY2(said.contains(shown), qPrintable(said + "\n---\n" + shown));
+
+        const QString title = x.w.windowTitle();
+        const QString before = x.w.edit(Edit2)->text();
+        x.w.Timer1Timer();  // the doses, then the rises that read them
+        x.w.Timer1Timer();
+        const QString cellBefore = x.w.edit(Edit60)->text();
+        QVERIFY(panel.applyButton->isEnabled());
+        QVERIFY(!panel.undoButton->isEnabled());
+        panel.applyButton->click();
+        QCOMPARE(x.w.edit(Edit2)->text(), q(x.log().desk().uptake().suggested.texts[1]));
+        QVERIFY(x.w.edit(Edit2)->text() != before);
+        x.w.Timer1Timer();
+        x.w.Timer1Timer();
+        QVERIFY(x.w.edit(Edit60)->text() != cellBefore);  // the plan followed
+        QVERIFY(x.w.windowTitle() != title);              // changed, not saved
+        QVERIFY(panel.undoButton->isEnabled());
+        if (const QByteArray dir = qgetenv("ZEL_SHOT_DIR"); !dir.isEmpty())
+            x.w.grab().save(QString::fromLocal8Bit(dir) + "/uptake.png");
+
+        panel.undoButton->click();
+        x.w.Timer1Timer();
+        x.w.Timer1Timer();
+        QCOMPARE(x.w.edit(Edit2)->text(), before);
+        QCOMPARE(x.w.edit(Edit60)->text(), cellBefore);
+        QCOMPARE(x.w.windowTitle(), title);
+        QVERIFY(!panel.undoButton->isEnabled());
+        QVERIFY(x.boxes.isEmpty());
     }
 };
 
