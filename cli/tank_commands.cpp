@@ -74,7 +74,10 @@ std::string tankSaveOptions(std::string_view, char16_t sep, const Services&) {
            "    --tap-fe T          the tap water's Fe, mg/l (0)\n"
            "    --band-no3 LOW-HIGH the NO3 wanted, mg/l (none)\n"
            "    --band-po4 LOW-HIGH the PO4 wanted, mg/l (none)\n"
-           "    --band-fe LOW-HIGH  the Fe wanted, mg/l (none)\n";
+           "    --band-fe LOW-HIGH  the Fe wanted, mg/l (none)\n"
+           "    --step-no3 T        what the NO3 kit tells apart, mg/l (2,5)\n"
+           "    --step-po4 T        what the PO4 kit tells apart, mg/l (0,25)\n"
+           "    --step-fe T         what the Fe kit tells apart, mg/l (0,05)\n";
 }
 
 int runTankList(Context& c) {

@@ -2,7 +2,7 @@
 # them), each command's options, the values of --mode, --variant, --paper,
 # --change-day and --skip, file names after --pdf, --svg and --data and for
 # export and import, and the saved tanks' names after --tank, tank show,
-# save, rename and delete, the log commands and projection.
+# save, rename and delete, the log commands, projection and uptake.
 
 _zelcalc_options() {
     local common="--data --json --separator --help --version"
@@ -12,11 +12,12 @@ _zelcalc_options() {
         correct) echo "--po4-required --po4-test --po4-volume --no3-required --no3-test --no3-volume $common" ;;
         phosphate) echo "--macro-ml --proportion $common" ;;
         remineral) echo "--water --hardness $common" ;;
-        "tank save") echo "$texts --mode --variant --change --change-day --tap-no3 --tap-po4 --tap-fe --band-no3 --band-po4 --band-fe $common" ;;
+        "tank save") echo "$texts --mode --variant --change --change-day --tap-no3 --tap-po4 --tap-fe --band-no3 --band-po4 --band-fe --step-no3 --step-po4 --step-fe $common" ;;
         "log add") echo "--date --no3 --po4 --fe --k --gh --kh --change --skip --extra --note $common" ;;
         "log list") echo "--from --to --csv $common" ;;
         "log delete" | "log import") echo "$common" ;;
         projection) echo "--weeks --start --csv --svg $common" ;;
+        uptake) echo "--apply $common" ;;
         "tank list" | "tank show" | "tank rename" | "tank delete") echo "$common" ;;
         export) echo "--tank $common" ;;
         import) echo "--replace $common" ;;
@@ -55,6 +56,7 @@ _zelcalc() {
             --po4-required | --po4-test | --po4-volume | --no3-required | --no3-test | \
             --no3-volume | --macro-ml | --proportion | --water | --hardness | --change | \
             --tap-no3 | --tap-po4 | --tap-fe | --band-no3 | --band-po4 | --band-fe | --date | \
+            --step-no3 | --step-po4 | --step-fe | \
             --k | --gh | --kh | --fe | --extra | --note | --from | --to | --weeks)
             return ;;  # a value of the user's own
     esac
@@ -63,7 +65,7 @@ _zelcalc() {
     while ((at < COMP_CWORD)) && [[ ${COMP_WORDS[at]} == --data ]]; do ((at += 2)); done
     local command=${COMP_WORDS[at]}
     if ((COMP_CWORD == at)) && [[ $cur != -* ]]; then
-        mapfile -t COMPREPLY < <(compgen -W "plan correct phosphate remineral tank export import log projection" -- "$cur")
+        mapfile -t COMPREPLY < <(compgen -W "plan correct phosphate remineral tank export import log projection uptake" -- "$cur")
         return
     fi
     if [[ $command == tank ]]; then
@@ -82,14 +84,14 @@ _zelcalc() {
     if [[ $cur != -* ]]; then
         case $command in
             "tank show" | "tank save" | "tank rename" | "tank delete" | "log add" | "log list" | \
-                "log delete" | "log import" | projection)
+                "log delete" | "log import" | projection | uptake)
                 # A saved tank's name is the first argument after the options.
                 local i names=0 from=$((at + 2))
-                [[ $command == projection ]] && from=$((at + 1))
+                [[ $command == projection || $command == uptake ]] && from=$((at + 1))
                 for ((i = from; i < COMP_CWORD; i++)); do
                     case ${COMP_WORDS[i]} in
                         --data | --separator | --mode | --volume | --no3 | --po4 | --micro-fe | \
-                            --femn-fe | --variant | --change | --change-day | --tap-* | --band-* | \
+                            --femn-fe | --variant | --change | --change-day | --tap-* | --band-* | --step-* | \
                             --date | --fe | --k | --gh | --kh | --skip | --extra | --note | --from | \
                             --to | --weeks | --start | --svg) ((i++)) ;;
                         -*) ;;

@@ -2,9 +2,9 @@
 # them), each command's options, the values of --mode, --variant, --paper,
 # --change-day and --skip, file names after --pdf, --svg and --data and for
 # export and import, and the saved tanks' names after --tank, tank show,
-# save, rename and delete, the log commands and projection.
+# save, rename and delete, the log commands, projection and uptake.
 
-set -l commands plan correct phosphate remineral tank export import log projection
+set -l commands plan correct phosphate remineral tank export import log projection uptake
 set -l tankcommands list show save rename delete
 set -l logcommands add list delete import
 
@@ -28,6 +28,7 @@ complete -c zelcalc -n "not __fish_seen_subcommand_from $commands" -a export -d 
 complete -c zelcalc -n "not __fish_seen_subcommand_from $commands" -a import -d 'add the tanks of an export file'
 complete -c zelcalc -n "not __fish_seen_subcommand_from $commands" -a log -d "a tank's logbook"
 complete -c zelcalc -n "not __fish_seen_subcommand_from $commands" -a projection -d "where a tank's levels are heading"
+complete -c zelcalc -n "not __fish_seen_subcommand_from $commands" -a uptake -d "what a tank consumes, and the targets that keep it in its band"
 complete -c zelcalc -s h -l help -d 'show the help'
 complete -c zelcalc -s v -l version -d 'show the version'
 complete -c zelcalc -l data -r -F -d "the tanks' file"
@@ -80,12 +81,15 @@ complete -c zelcalc -n '__fish_seen_subcommand_from save' -l tap-fe -x -d "the t
 complete -c zelcalc -n '__fish_seen_subcommand_from save' -l band-no3 -x -d 'the NO3 wanted, LOW-HIGH'
 complete -c zelcalc -n '__fish_seen_subcommand_from save' -l band-po4 -x -d 'the PO4 wanted, LOW-HIGH'
 complete -c zelcalc -n '__fish_seen_subcommand_from save' -l band-fe -x -d 'the Fe wanted, LOW-HIGH'
+complete -c zelcalc -n '__fish_seen_subcommand_from save' -l step-no3 -x -d 'what the NO3 kit tells apart, mg/l'
+complete -c zelcalc -n '__fish_seen_subcommand_from save' -l step-po4 -x -d 'what the PO4 kit tells apart, mg/l'
+complete -c zelcalc -n '__fish_seen_subcommand_from save' -l step-fe -x -d 'what the Fe kit tells apart, mg/l'
 
 complete -c zelcalc -n "__fish_seen_subcommand_from log; and not __fish_seen_subcommand_from $logcommands" -a add -d "add an entry to a tank's logbook"
 complete -c zelcalc -n "__fish_seen_subcommand_from log; and not __fish_seen_subcommand_from $logcommands" -a list -d "a tank's logbook by date"
 complete -c zelcalc -n "__fish_seen_subcommand_from log; and not __fish_seen_subcommand_from $logcommands" -a delete -d 'remove an entry'
 complete -c zelcalc -n "__fish_seen_subcommand_from log; and not __fish_seen_subcommand_from $logcommands" -a import -d "add the entries of a 'log list --csv' table"
-complete -c zelcalc -n '__fish_seen_subcommand_from log; and __fish_seen_subcommand_from add list delete import; or __fish_seen_subcommand_from projection' -a '(__zelcalc_tanks)'
+complete -c zelcalc -n '__fish_seen_subcommand_from log; and __fish_seen_subcommand_from add list delete import; or __fish_seen_subcommand_from projection uptake' -a '(__zelcalc_tanks)'
 complete -c zelcalc -n '__fish_seen_subcommand_from log; and __fish_seen_subcommand_from add' -l date -x -d 'the day, YYYY-MM-DD'
 complete -c zelcalc -n '__fish_seen_subcommand_from log; and __fish_seen_subcommand_from add' -l fe -x -d "a water test's Fe, mg/l"
 complete -c zelcalc -n '__fish_seen_subcommand_from log; and __fish_seen_subcommand_from add' -l k -x -d "a water test's K, mg/l"
@@ -104,3 +108,4 @@ complete -c zelcalc -n '__fish_seen_subcommand_from log; and __fish_seen_subcomm
 complete -c zelcalc -n '__fish_seen_subcommand_from projection' -l weeks -x -d 'how many weeks ahead'
 complete -c zelcalc -n '__fish_seen_subcommand_from projection' -l start -x -d 'the first day, YYYY-MM-DD'
 complete -c zelcalc -n '__fish_seen_subcommand_from projection' -l svg -r -F -d 'the charts as an SVG picture'
+complete -c zelcalc -n '__fish_seen_subcommand_from uptake' -l apply -d 'save the suggested targets into the tank'

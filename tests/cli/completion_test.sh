@@ -40,9 +40,9 @@ expect() {
     [ "$got" = "$2" ] || fail "'$1' offers '$got', expected '$2'"
 }
 
-expect "zelcalc " "correct export import log phosphate plan projection remineral tank"
+expect "zelcalc " "correct export import log phosphate plan projection remineral tank uptake"
 expect "zelcalc re" "remineral"
-expect "zelcalc --data t.db " "correct export import log phosphate plan projection remineral tank"
+expect "zelcalc --data t.db " "correct export import log phosphate plan projection remineral tank uptake"
 expect "zelcalc log " "add delete import list"
 expect "zelcalc log add Нано --skip " "antistress femn macro macro-nk macro-pk micro"
 expect "zelcalc tank save Нано --change-day s" "sat sun"
@@ -77,6 +77,7 @@ expect "zelcalc plan --data $data --tank Р" "Риф"
 expect "zelcalc --data $data tank rename Риф " ""
 expect "zelcalc --data $data log add Р" "Риф"
 expect "zelcalc projection --data $data Р" "Риф"
+expect "zelcalc uptake --data $data Р" "Риф"
 expect "zelcalc --data $data log add --date 2026-12-14 --no3 5 Р" "Риф"
 expect "zelcalc --data $scratch/none.db tank show " ""
 rm -rf "$scratch"
@@ -86,7 +87,7 @@ rm -rf "$scratch"
 help=$("$zelcalc" --help) || fail "zelcalc --help failed"
 common=$(sed -n '/^Common options:/,/^$/p' <<<"$help" | grep -o '^  --[a-z0-9-]*' | tr -d ' ')
 for command in plan correct phosphate remineral "tank list" "tank show" "tank save" "tank rename" \
-    "tank delete" export import "log add" "log list" "log delete" "log import" projection; do
+    "tank delete" export import "log add" "log list" "log delete" "log import" projection uptake; do
     own=$(sed -n "/^  $command /,/^\$/p" <<<"$help" | grep -o '^    --[a-z0-9-]*' | tr -d ' ')
     want=$(printf '%s\n' $own $common | sort | tr '\n' ' ' | sed 's/ $//')
     expect "zelcalc $command --" "$want"

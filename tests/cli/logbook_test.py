@@ -163,6 +163,49 @@ class Logbook(unittest.TestCase):
         self.run_("projection", "Нано", "--weeks", "0", status=2)
         self.run_("projection", "Нет", status=1)
 
+    def test_uptake_worked_example(self):
+        # 2658 l: 100 ml of ZEL Macro raise NO3 by 10 mg/l; the targets dose
+        # nothing. 18 tested on a day of a 50 % change (tap 2), 10 mg/l
+        # dosed, 12 a week later: A = 20, B = 7, U = 8 mg/l a week.
+        self.run_("tank", "save", "Нано", "--volume", "2658", "--no3", "0", "--po4", "0",
+                  "--micro-fe", "0", "--femn-fe", "0", "--change", "50", "--tap-no3", "2",
+                  "--band-no3", "8-22")
+        self.run_("log", "add", "Нано", "--date", "2026-11-02", "--no3", "18", "--change", "50")
+        self.run_("log", "add", "Нано", "--date", "2026-11-03", "--extra", "macro=100")
+        self.run_("log", "add", "Нано", "--date", "2026-11-09", "--no3", "12")
+        got = json.loads(self.run_("uptake", "Нано", "--json").stdout)
+        no3 = got["no3"]
+        for key, want in (("uptake", 8), ("low", 6.125), ("high", 9.875), ("target", 14.5)):
+            self.assertAlmostEqual(no3[key], want, places=9, msg=key)
+        self.assertEqual((no3["from"], no3["to"], no3["holds"]), ("2026-11-02", "2026-11-09", True))
+        self.assertNotIn("uptake", got["po4"])
+        self.assertIn("тестов нет", got["po4"]["reason"])
+        text = self.run_("uptake", "Нано").stdout
+        self.assertIn(f"Потребление NO3: 8 мг/л в неделю (от {n('6.13')} до {n('9.88')})", text)
+        self.assertIn(f"Предложено: {n('14.5')} мг/л в неделю", text)
+
+        applied = self.run_("uptake", "Нано", "--apply").stdout
+        self.assertIn(f"Стало: NO3 {n('14.5')}; PO4 0;", applied)
+        shown = json.loads(self.run_("tank", "show", "Нано", "--json").stdout)
+        self.assertEqual(shown["no3"], n("14.5"))
+        # The plan changed today: the tests before were dosed by the old one.
+        r = self.run_("uptake", "Нано", status=1)
+        self.assertIn("План аквариума изменён", r.stderr)
+        self.assertEqual(r.stdout, "")
+
+    def test_uptake_says_what_is_missing(self):
+        self.tank()
+        r = self.run_("uptake", "Нано", "--json", status=1)
+        self.assertIn("тестов нет", r.stderr)
+        self.assertEqual(r.stdout, "")
+        self.run_("log", "add", "Нано", "--date", "2026-12-01", "--no3", "12")
+        self.run_("log", "add", "Нано", "--date", "2026-12-03", "--no3", "10")
+        self.assertIn("все тесты записаны ближе", self.run_("uptake", "Нано", status=1).stderr)
+        self.run_("tank", "save", "Нано", "--volume", "0")
+        self.run_("log", "add", "Нано", "--date", "2026-12-08", "--no3", "9")
+        self.assertIn("Объём аквариума не задан", self.run_("uptake", "Нано", status=1).stderr)
+        self.run_("uptake", "Нет", status=1)
+
     def test_export_carries_settings_and_log(self):
         self.tank("--change", "25", "--tap-no3", "2")
         self.run_("log", "add", "Нано", "--date", "2026-12-10", "--no3", "12")
