@@ -312,9 +312,7 @@ int runProjection(Context& c) {
     const char16_t sep = common.separator.value_or(c.localeSeparator);
 
     if (svg) {
-        // The charts start with the last weeks' tests, if any.
-        const Date from = chartStart(setup.log, first);
-        const Projection shown = project(setup, from, int((first - from).count()) + weeks * 7);
+        const Projection shown = chartedProjection(setup, first, weeks);
         const std::string bytes = projectionSvg(tank.name, tank.settings, shown, first, sep);
         const std::string why = *svg == "-"            ? std::string()
                                 : c.services.writeFile ? c.services.writeFile(*svg, bytes)

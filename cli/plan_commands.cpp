@@ -130,10 +130,9 @@ Options parse(const Context& c) {
 // weeks' tests to kProjectionWeeks ahead.
 TankCharts chartsOf(const storage::Tank& tank, std::vector<LogEntry> log, Date today,
                     char16_t sep) {
-    const Date first = chartStart(log, today);
     const Projection p =
-        project(projectionSetup(tank.inputs, tank.settings, std::move(log), today), first,
-                int((today - first).count()) + layout::kProjectionWeeks * 7);
+        chartedProjection(projectionSetup(tank.inputs, tank.settings, std::move(log), today), today,
+                          layout::kProjectionWeeks);
     TankCharts out{tank.name, {}};
     for (std::size_t n = 0; n < kNutrients; ++n)
         out.charts[n] = chartOf(p, tank.settings, int(n), today, sep);

@@ -98,6 +98,11 @@ std::vector<std::u16string> wrapped(std::u16string_view text, double size, doubl
 
 }  // namespace
 
+Projection chartedProjection(const ProjectionSetup& setup, Date today, int weeks) {
+    const Date first = chartStart(setup.log, today);
+    return project(setup, first, int((today - first).count()) + weeks * 7);
+}
+
 Chart chartOf(const Projection& projection, const TankSettings& settings, int nutrient, Date today,
               char16_t separator) {
     const auto n = static_cast<std::size_t>(nutrient);

@@ -68,6 +68,11 @@ struct Chart {
     std::optional<double> today;                    // when it is on the chart
 };
 
+// The projection a chart shows for `weeks` from `today`: it starts with the
+// last weeks' tests (chartStart), so that they stand as points beside the
+// line. What the logbook tab, the printed page and the SVG file all draw.
+Projection chartedProjection(const ProjectionSetup& setup, Date today, int weeks);
+
 // The chart of nutrient 0 (NO3), 1 (PO4) or 2 (Fe) of the projection; the
 // band from the settings, the tick labels under `separator`.
 Chart chartOf(const Projection& projection, const TankSettings& settings, int nutrient, Date today,

@@ -44,10 +44,8 @@ TankOutcome LogDesk::reload(char16_t separator, Date today) {
         std::vector<LogEntry> log = store.log(*tank_);
         // The projection as the command line computes it: the saved inputs,
         // the settings and the logbook as stored.
-        // The chart starts with the last weeks' tests, if any.
-        const Date first = chartStart(log, today);
-        projection_ = project(projectionSetup(tank->inputs, settings_, log, today), first,
-                              int((today - first).count()) + kProjectionWeeks * 7);
+        projection_ = chartedProjection(projectionSetup(tank->inputs, settings_, log, today), today,
+                                        kProjectionWeeks);
         saved_ = inputsIn(tank->inputs, separator);
         uptake_ = estimateUptake(saved_, settings_, log, today);
         for (LogEntry& e : log) e = entryIn(e, separator);
