@@ -214,18 +214,20 @@ class LogDesk {
     // The text beside the chart of nutrient 0, 1 or 2: uptakeLines, one a
     // line; empty with no tank open.
     std::u16string uptakeText(int nutrient) const;
-    // Whether applying would change a field: a suggested target, or (with
-    // no water change) the corrective calculator's inputs.
-    bool canApply() const;
     // What applying writes, in this order: the header's weekly targets the
-    // suggestion changes, then the corrective calculator's inputs. A face writes each text into its
-    // field as typing would, so the design's own handlers follow; `current`
-    // reads a field's text now, so that undoApply() can put it back.
+    // suggestion changes, then the corrective calculator's inputs. A face
+    // writes each text into its field as typing would, so the design's own
+    // handlers follow; `current` reads a field's text now, so that
+    // undoApply() can put it back. Nothing when every field holds its text
+    // already.
     struct FieldText {
         Field field;
         std::u16string text;
     };
-    std::vector<FieldText> apply(const std::function<std::u16string(Field)>& current);
+    using FieldReader = std::function<std::u16string(Field)>;
+    std::vector<FieldText> apply(const FieldReader& current);
+    // Whether apply() would change a field now.
+    bool canApply(const FieldReader& current) const;
     // The texts the last apply() replaced, to write back the same way; empty
     // when there is nothing to take back. Undo is possible while the window
     // stays open, whatever was opened since.
@@ -234,6 +236,7 @@ class LogDesk {
 
   private:
     TankOutcome failed(const storage::StoreError& e) const;
+    std::vector<FieldText> pending() const;
     TankOutcome stored();
 
     TankDesk& tanks_;

@@ -134,14 +134,9 @@ std::u16string LogDesk::uptakeText(int nutrient) const {
     return text;
 }
 
-bool LogDesk::canApply() const {
-    return tank_ && (uptake_.changed || !uptake_.corrective.empty());
-}
-
-std::vector<LogDesk::FieldText> LogDesk::apply(
-    const std::function<std::u16string(Field)>& current) {
-    if (!canApply()) return {};
+std::vector<LogDesk::FieldText> LogDesk::pending() const {
     std::vector<FieldText> writes;
+    if (!tank_) return writes;
     for (std::size_t i = 1; i < kTankFields.size(); ++i)
         if (uptake_.suggested.texts[i] != saved_.texts[i])
             writes.push_back({kTankFields[i], uptake_.suggested.texts[i]});
@@ -150,6 +145,18 @@ std::vector<LogDesk::FieldText> LogDesk::apply(
         writes.push_back({c.tested, c.testedText});
         writes.push_back({c.litres, c.litresText});
     }
+    return writes;
+}
+
+bool LogDesk::canApply(const FieldReader& current) const {
+    const auto writes = pending();
+    return std::any_of(writes.begin(), writes.end(),
+                       [&](const FieldText& w) { return current(w.field) != w.text; });
+}
+
+std::vector<LogDesk::FieldText> LogDesk::apply(const FieldReader& current) {
+    if (!canApply(current)) return {};
+    const std::vector<FieldText> writes = pending();
     std::vector<FieldText> before;
     for (const FieldText& w : writes) before.push_back({w.field, current(w.field)});
     if (!writes.empty()) applied_.push_back(std::move(before));

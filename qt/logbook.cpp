@@ -1,8 +1,8 @@
 #include "qt/logbook.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QApplication>
 #include <QDate>
 #include <QHeaderView>
 #include <QLabel>
@@ -195,6 +195,9 @@ std::optional<TankCharts> LogTab::printedCharts() {
 
 void LogTab::tick() {
     if (followed_ != window_.tanks().desk().openName()) refresh();
+    // The header may have been typed into since: whether there is anything
+    // to apply.
+    uptake_->show(std::max(0, chartPick->currentIndex()));
 }
 
 bool LogTab::done(const layout::TankOutcome& outcome) {

@@ -12,9 +12,7 @@
 class QLabel;
 class QPushButton;
 
-namespace zel::layout {
-class LogDesk;
-}
+#include "layout/logbook.h"
 
 namespace zel::ui {
 
@@ -37,6 +35,7 @@ class UptakePanel : public QObject {
     QPushButton* undoButton = nullptr;
 
   private:
+    layout::LogDesk::FieldReader fieldText() const;
     TForm2& window_;
     layout::LogDesk& desk_;
     int nutrient_ = 0;

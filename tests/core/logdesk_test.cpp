@@ -371,10 +371,9 @@ class LogDeskTest : public QObject {
         d.log.reload(u'.', day("2026-12-14"));
         QVERIFY(q(d.log.uptakeText(0)).startsWith("Потребление NO3: 1"));
         QVERIFY(q(d.log.uptakeText(1)).contains("тестов нет"));
-        QVERIFY(d.log.canApply());
-
         std::map<Field, std::u16string> fields = {{Edit2, u"9"}, {Edit3, u"0.7"}};
         auto current = [&](Field f) { return fields[f]; };
+        QVERIFY(d.log.canApply(current));
         const auto writes = d.log.apply(current);
         QVERIFY(d.log.canUndoApply());
         // NO3 alone changes (the what-if 0.7 in the PO4 field stays), then
@@ -388,6 +387,9 @@ class LogDeskTest : public QObject {
         QCOMPARE(writes[3].field, Edit77);
         QCOMPARE(q(writes[3].text), u"60"_qs);
         for (const auto& w : writes) fields[w.field] = w.text;
+        // Applied: nothing more to apply.
+        QVERIFY(!d.log.canApply(current));
+        QVERIFY(d.log.apply(current).empty());
 
         const auto back = d.log.undoApply();
         for (const auto& w : back) fields[w.field] = w.text;

@@ -507,6 +507,7 @@ class LogbookWindowTest : public QObject {
         QVERIFY(x.w.edit(Edit60)->text() != cellBefore);  // the plan followed
         QVERIFY(x.w.windowTitle() != title);              // changed, not saved
         QVERIFY(panel.undoButton->isEnabled());
+        QVERIFY(!panel.applyButton->isEnabled());  // the fields hold it already
         if (const QByteArray dir = qgetenv("ZEL_SHOT_DIR"); !dir.isEmpty())
             x.w.grab().save(QString::fromLocal8Bit(dir) + "/uptake.png");
 
