@@ -3,7 +3,8 @@
 // plan, notes over about fourteen years), then, each timed apart, reading
 // the logbook from the file, writing every entry as the table's texts (the
 // spreadsheet writer stands in for the table), the projection from the last
-// tests eight weeks ahead, and the three charts laid out. Prints the median
+// tests eight weeks ahead, the uptake and the suggested targets, and the
+// three charts laid out. Prints the median
 // and the slowest of the runs in milliseconds; all of it together is what
 // the user waits for, which must stay well under the 100 ms a pause becomes
 // visible at.
@@ -20,6 +21,7 @@
 
 #include "calc/logcsv.h"
 #include "calc/projection.h"
+#include "calc/uptake.h"
 #include "layout/chart.h"
 #include "storage/store.h"
 
@@ -45,12 +47,16 @@ std::vector<LogEntry> entries(int count, Date last) {
                 e.tests[kTestPo4] = u"0,8";
                 e.tests[kTestFe] = u"0,05";
                 break;
-            case 1: e.change = u"30"; break;
+            case 1:
+                e.change = u"30";
+                break;
             case 2:
                 e.product = Product::Micro;
                 e.skipped = true;
                 break;
-            default: e.note = u"подрезал растения, почистил фильтр"; break;
+            default:
+                e.note = u"подрезал растения, почистил фильтр";
+                break;
         }
         out.push_back(std::move(e));
     }
@@ -79,7 +85,7 @@ int main(int argc, char** argv) {
         s.addEntries(name, entries(count, today));
     }
 
-    std::vector<double> read, table, projection, charts, total;
+    std::vector<double> read, table, projection, uptake, charts, total;
     for (int r = 0; r < runs; ++r) {
         storage::Store s(dir / "tanks.db");
         storage::Tank tank;
@@ -95,11 +101,16 @@ int main(int argc, char** argv) {
         projection.push_back(ms([&] {
             p = project(projectionSetup(tank.inputs, tank.settings, log, today), today, 8 * 7);
         }));
+        uptake.push_back(ms([&] {
+            if (!estimateUptake(tank.inputs, tank.settings, log, today).nutrients[0].estimate)
+                std::exit(1);
+        }));
         charts.push_back(ms([&] {
             for (int n = 0; n < 3; ++n)
                 layouts.push_back(layoutChart(chartOf(p, tank.settings, n, today, u','), 720, 300));
         }));
-        total.push_back(read.back() + table.back() + projection.back() + charts.back());
+        total.push_back(read.back() + table.back() + projection.back() + uptake.back() +
+                        charts.back());
         if (log.size() != std::size_t(count) || layouts.size() != 3) return 1;
     }
     std::filesystem::remove_all(dir);
@@ -112,6 +123,7 @@ int main(int argc, char** argv) {
     report("read from the file", read);
     report("written as the table's texts", table);
     report("projection, 8 weeks", projection);
+    report("uptake and suggested targets", uptake);
     report("three charts laid out", charts);
     report("together", total);
     return 0;

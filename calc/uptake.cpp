@@ -144,7 +144,12 @@ Estimates estimates(const TankInputs& inputs, const TankSettings& settings,
             continue;
         }
 
-        ProjectionSetup s = plannedSetup(inputs, settings, log, to);
+        // Only the days between the tests count.
+        std::vector<LogEntry> between;
+        const std::string fromText = formatDate(from), toText = formatDate(to);
+        for (const LogEntry* e : order)
+            if (e->date >= fromText && e->date < toText) between.push_back(*e);
+        ProjectionSetup s = plannedSetup(inputs, settings, std::move(between), to);
         Levels levels{};
         levels[n] = first->second;
         UptakeEstimate e;
