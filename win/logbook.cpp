@@ -239,6 +239,111 @@ POINT at(const ChartPoint& p) {
     return {LONG(std::lround(p.x)), LONG(std::lround(p.y))};
 }
 
+HFONT chartFont(double px, bool bold) {
+    return CreateFontW(-std::max(1, int(std::lround(px))), 0, 0, 0, bold ? FW_BOLD : FW_NORMAL,
+                       FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                       CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                       L"Tahoma");
+}
+
+// One line of the chart's type on a screen, smoothed as the Linux window
+// draws it. GDI draws Tahoma at the chart's few pixels hinted to whole
+// pixels and unsmoothed, and a space then comes out no wider than the gap
+// between two letters ("уровеньутром", "30 11" for 30.11). Here the line is
+// drawn kOver times as large on a bitmap of its own, where the letters
+// stand at the typeface's own advances and come smoothed, and each kOver x
+// kOver square of it becomes one pixel of ink laid over what is there.
+// (x, baseline) is the anchor in device pixels, `px` the type's size in them.
+void smoothText(HDC dc, const ChartText& text, double x, double baseline, double px) {
+    constexpr int kOver = 4;
+    const std::wstring t = wide(text.text);
+    HDC large = CreateCompatibleDC(dc);
+    HGDIOBJ oldFont = SelectObject(large, chartFont(px * kOver, text.bold));
+    SIZE extent{};
+    GetTextExtentPoint32W(large, t.c_str(), int(t.size()), &extent);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(large, &metrics);
+    if (text.anchor == TextAnchor::Middle) x -= extent.cx / (2.0 * kOver);
+    if (text.anchor == TextAnchor::End) x -= double(extent.cx) / kOver;
+    // The pixels the ink may touch, one more on each side for the letters
+    // that reach past their advance, and where the line starts among the
+    // large bitmap's.
+    const int left = int(std::floor(x)) - 1;
+    const int top = int(std::floor(baseline)) - metrics.tmAscent / kOver - 1;
+    const int startX = int(std::lround((x - left) * kOver));
+    const int startY = int(std::lround((baseline - top) * kOver));
+    const int w = (startX + extent.cx) / kOver + 2, h = (startY + metrics.tmDescent) / kOver + 2;
+
+    const auto bitmap = [](HDC on, int width, int height, DWORD** bits) {
+        BITMAPINFO bi{};
+        bi.bmiHeader = {sizeof bi.bmiHeader, width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        HBITMAP made =
+            CreateDIBSection(on, &bi, DIB_RGB_COLORS, reinterpret_cast<void**>(bits), nullptr, 0);
+        return made ? SelectObject(on, made) : nullptr;
+    };
+    DWORD* fine = nullptr;
+    HGDIOBJ oldFine = bitmap(large, w * kOver, h * kOver, &fine);
+    HDC ink = CreateCompatibleDC(dc);
+    DWORD* coarse = nullptr;
+    HGDIOBJ oldCoarse = bitmap(ink, w, h, &coarse);
+    if (fine && coarse) {
+        fill(large, 0, 0, w * kOver, h * kOver, RGB(255, 255, 255));
+        SetBkMode(large, TRANSPARENT);
+        SetTextColor(large, RGB(0, 0, 0));
+        SetTextAlign(large, TA_BASELINE | TA_LEFT);
+        TextOutW(large, startX, startY, t.c_str(), int(t.size()));
+        GdiFlush();
+        const Rgb c = text.ink;
+        for (int row = 0; row < h; ++row)
+            for (int col = 0; col < w; ++col) {
+                unsigned cover = 0;
+                for (int j = 0; j < kOver; ++j)
+                    for (int i = 0; i < kOver; ++i)
+                        cover +=
+                            255 - (fine[(row * kOver + j) * w * kOver + col * kOver + i] & 0xFF);
+                // Thin stems cover a pixel in part: the square root
+                // darkens them as the Linux window's smoothing does.
+                const auto a =
+                    unsigned(std::lround(255 * std::sqrt(double(cover) / (255.0 * kOver * kOver))));
+                // Premultiplied, as AlphaBlend takes it.
+                coarse[row * w + col] =
+                    a << 24 | (c.r * a / 255) << 16 | (c.g * a / 255) << 8 | (c.b * a / 255);
+            }
+        XFORM was{};
+        GetWorldTransform(dc, &was);
+        ModifyWorldTransform(dc, nullptr, MWT_IDENTITY);
+        const BLENDFUNCTION over{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+        GdiAlphaBlend(dc, left, top, w, h, ink, 0, 0, w, h, over);
+        SetWorldTransform(dc, &was);
+    }
+    if (oldCoarse) DeleteObject(SelectObject(ink, oldCoarse));
+    DeleteDC(ink);
+    if (oldFine) DeleteObject(SelectObject(large, oldFine));
+    DeleteObject(SelectObject(large, oldFont));
+    DeleteDC(large);
+}
+
+// One line of the chart's type: smoothed on a screen; on paper (a printer,
+// a metafile) as the device's own text, whose pixels are small enough.
+void chartText(HDC dc, const ChartText& text, const RECT& area, double zoom) {
+    const DWORD kind = GetObjectType(dc);
+    if ((kind == OBJ_DC || kind == OBJ_MEMDC) && GetDeviceCaps(dc, TECHNOLOGY) == DT_RASDISPLAY) {
+        smoothText(dc, text, area.left + text.at.x * zoom, area.top + text.at.y * zoom,
+                   text.size * zoom);
+        return;
+    }
+    HGDIOBJ old = SelectObject(dc, chartFont(text.size, text.bold));
+    SetTextColor(dc, rgb(text.ink));
+    const UINT align = text.anchor == TextAnchor::Middle ? TA_CENTER
+                       : text.anchor == TextAnchor::End  ? TA_RIGHT
+                                                         : TA_LEFT;
+    SetTextAlign(dc, TA_BASELINE | align);
+    const std::wstring t = wide(text.text);
+    const POINT p = at(text.at);
+    TextOutW(dc, p.x, p.y, t.c_str(), int(t.size()));
+    DeleteObject(SelectObject(dc, old));
+}
+
 }  // namespace
 
 LRESULT CALLBACK LogTab::chartProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
@@ -308,20 +413,7 @@ void paintChart(HDC dc, const RECT& area, const Chart& chart, double zoom) {
             DeleteObject(brush);
             if (circle->edgeWidth > 0) DeleteObject(pen);
         } else if (const auto* text = std::get_if<ChartText>(&shape)) {
-            HFONT font = CreateFontW(-std::max(1, int(std::lround(text->size))), 0, 0, 0,
-                                     text->bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
-                                     DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                                     DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"Tahoma");
-            HGDIOBJ old = SelectObject(dc, font);
-            SetTextColor(dc, rgb(text->ink));
-            const UINT align = text->anchor == TextAnchor::Middle ? TA_CENTER
-                               : text->anchor == TextAnchor::End  ? TA_RIGHT
-                                                                  : TA_LEFT;
-            SetTextAlign(dc, TA_BASELINE | align);
-            const std::wstring t = wide(text->text);
-            const POINT p = at(text->at);
-            TextOutW(dc, p.x, p.y, t.c_str(), int(t.size()));
-            DeleteObject(SelectObject(dc, old));
+            chartText(dc, *text, area, zoom);
         }
     }
     RestoreDC(dc, saved);
