@@ -42,7 +42,9 @@ std::u16string swapped(std::u16string text, char16_t from, char16_t to) {
 
 }  // namespace
 
-std::string_view productKey(Product p) { return kProductKeys[static_cast<std::size_t>(p)]; }
+std::string_view productKey(Product p) {
+    return kProductKeys[static_cast<std::size_t>(p)];
+}
 
 std::optional<Product> productFromKey(std::string_view key) {
     for (const Product p : kProducts)
@@ -50,7 +52,9 @@ std::optional<Product> productFromKey(std::string_view key) {
     return std::nullopt;
 }
 
-std::u16string_view productName(Product p) { return kProductNames[static_cast<std::size_t>(p)]; }
+std::u16string_view productName(Product p) {
+    return kProductNames[static_cast<std::size_t>(p)];
+}
 
 std::optional<int> weekdayFromKey(std::string_view key) {
     for (std::size_t i = 0; i < kWeekdayKeys.size(); ++i)
@@ -76,15 +80,16 @@ bool validDate(std::string_view text) {
 }
 
 std::optional<Problem> settingsProblem(const TankSettings& s) {
-    if (s.variant != 1 && s.variant != 2)
-        return Problem{"variant", "The plan variant is 1 or 2."};
+    if (s.variant != 1 && s.variant != 2) return Problem{"variant", "The plan variant is 1 or 2."};
     if (auto p = percentProblem("change", s.changePercent, s.separator)) return p;
     if (s.changeDay < 0 || s.changeDay > 6)
-        return Problem{"change-day", "The day of the water change is mon, tue, wed, thu, fri, "
-                                     "sat or sun."};
+        return Problem{"change-day",
+                       "The day of the water change is mon, tue, wed, thu, fri, "
+                       "sat or sun."};
     if (!s.planSince.empty() && !validDate(s.planSince))
-        return Problem{"plan-since", "'" + s.planSince + "' is not a date that exists, written "
-                                                          "YYYY-MM-DD."};
+        return Problem{"plan-since", "'" + s.planSince +
+                                         "' is not a date that exists, written "
+                                         "YYYY-MM-DD."};
     for (std::size_t n = 0; n < kNutrients; ++n) {
         const std::string key(kNutrientKeys[n]);
         if (auto p = numberProblem("tap-" + key, s.tap[n], s.separator)) return p;
@@ -120,8 +125,9 @@ std::optional<Problem> entryProblem(const LogEntry& e) {
     if (e.product) {
         if (auto p = numberProblem("extra", e.extraMl, e.separator)) return p;
         if (e.skipped == !e.extraMl.empty())
-            return Problem{"extra", "A dose that departs from the plan is either skipped or an "
-                                    "extra one of so many ml."};
+            return Problem{"extra",
+                           "A dose that departs from the plan is either skipped or an "
+                           "extra one of so many ml."};
     } else if (e.skipped || !e.extraMl.empty()) {
         return Problem{"extra", "A skipped or extra dose names its product."};
     }
@@ -133,8 +139,16 @@ double valueOr(std::u16string_view text, char16_t separator, double none) {
     return isEmpty(text) ? none : convertToDouble(text, separator);
 }
 
-std::optional<std::pair<double, double>> bandValues(std::u16string_view band,
-                                                    char16_t separator) {
+std::optional<double> readNumber(std::u16string_view text, char16_t separator) {
+    if (isEmpty(text)) return std::nullopt;
+    try {
+        return convertToDouble(text, separator);
+    } catch (const NumError&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<std::pair<double, double>> bandValues(std::u16string_view band, char16_t separator) {
     const std::size_t dash = band.find(u'-');
     if (band.empty() || dash == std::u16string_view::npos) return std::nullopt;
     return std::pair{convertToDouble(band.substr(0, dash), separator),

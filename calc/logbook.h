@@ -26,8 +26,8 @@ namespace zel {
 // In the separate Macro mode the two Macro rows are two products, N+К and
 // P+К; in the other modes the one Macro product is dosed by one row.
 enum class Product { Macro, MacroNK, MacroPK, FeMn, Antistress, Micro };
-inline constexpr std::array<Product, 6> kProducts = {Product::Macro,   Product::MacroNK,
-                                                     Product::MacroPK, Product::FeMn,
+inline constexpr std::array<Product, 6> kProducts = {Product::Macro,      Product::MacroNK,
+                                                     Product::MacroPK,    Product::FeMn,
                                                      Product::Antistress, Product::Micro};
 std::string_view productKey(Product p);  // "macro", "macro-nk", "macro-pk", "femn", ...
 std::optional<Product> productFromKey(std::string_view key);
@@ -43,17 +43,17 @@ inline constexpr std::array<std::string_view, 7> kWeekdayKeys = {"mon", "tue", "
 std::optional<int> weekdayFromKey(std::string_view key);
 
 struct TankSettings {
-    int variant = 1;                                // the plan followed, 1 or 2
-    std::u16string changePercent;                   // the weekly water change, %; empty: none
-    int changeDay = 6;                              // its weekday, 0 Monday .. 6 Sunday
-    std::array<std::u16string, kNutrients> tap;     // the tap water's levels; empty: 0
-    std::array<std::u16string, kNutrients> band;    // the wanted bands, "LOW-HIGH"; empty: none
-    std::array<std::u16string, kNutrients> step;    // the kits' steps; empty: the default
+    int variant = 1;                              // the plan followed, 1 or 2
+    std::u16string changePercent;                 // the weekly water change, %; empty: none
+    int changeDay = 6;                            // its weekday, 0 Monday .. 6 Sunday
+    std::array<std::u16string, kNutrients> tap;   // the tap water's levels; empty: 0
+    std::array<std::u16string, kNutrients> band;  // the wanted bands, "LOW-HIGH"; empty: none
+    std::array<std::u16string, kNutrients> step;  // the kits' steps; empty: the default
     // The day the tank's plan last changed (its inputs saved with other
     // texts, or another variant), YYYY-MM-DD; empty: never since it was made.
     // The store keeps it; what a tank consumes is read from tests since.
     std::string planSince;
-    char16_t separator = u',';                      // the separator all were typed with
+    char16_t separator = u',';  // the separator all were typed with
 
     friend bool operator==(const TankSettings&, const TankSettings&) = default;
 };
@@ -66,10 +66,10 @@ inline constexpr std::array<std::string_view, kTests> kTestKeys = {"no3", "po4",
                                                                    "k",   "gh",  "kh"};
 
 struct LogEntry {
-    std::int64_t id = 0;                         // the store's; 0 before it is stored
-    std::string date;                            // YYYY-MM-DD
-    std::array<std::u16string, kTests> tests;    // as typed; empty: not tested
-    std::u16string change;                       // a water change, %; empty: none
+    std::int64_t id = 0;                       // the store's; 0 before it is stored
+    std::string date;                          // YYYY-MM-DD
+    std::array<std::u16string, kTests> tests;  // as typed; empty: not tested
+    std::u16string change;                     // a water change, %; empty: none
     // A dose that departs from the plan: the day's planned dose of `product`
     // skipped, or an extra one of `extraMl` ml.
     std::optional<Product> product;
@@ -99,6 +99,9 @@ bool validDate(std::string_view text);
 // A value as the number rules read it; `none` for an empty text. The text
 // must be one that entryProblem or settingsProblem let through.
 double valueOr(std::u16string_view text, char16_t separator, double none);
+// A value as the number rules read it; nothing for an empty text or one
+// they do not read ("нет").
+std::optional<double> readNumber(std::u16string_view text, char16_t separator);
 // A band's two ends; nothing for an empty band.
 std::optional<std::pair<double, double>> bandValues(std::u16string_view band, char16_t separator);
 

@@ -31,17 +31,6 @@ bool settled(double next, double x) {
     return std::abs(next - x) < 1e-12 * std::max(1.0, std::abs(x));
 }
 
-// A number as the number rules read it under `separator`; nothing for an
-// empty text or one they do not read ("нет").
-std::optional<double> numberOf(std::u16string_view text, char16_t separator) {
-    if (isEmpty(text)) return std::nullopt;
-    try {
-        return convertToDouble(text, separator);
-    } catch (const NumError&) {
-        return std::nullopt;
-    }
-}
-
 // What the logbook says about one day, its entries taken in the order they
 // were logged.
 struct DayLog {
@@ -64,13 +53,13 @@ LogIndex indexLog(const std::vector<LogEntry>& log) {
         if (!date) continue;
         DayLog& day = index[*date];
         for (std::size_t n = 0; n < kNutrients; ++n)
-            if (const auto v = numberOf(e->tests[n], e->separator)) day.tests[n] = *v;
-        if (const auto percent = numberOf(e->change, e->separator))
+            if (const auto v = readNumber(e->tests[n], e->separator)) day.tests[n] = *v;
+        if (const auto percent = readNumber(e->change, e->separator))
             day.changes.push_back(*percent / 100);
         if (e->product) {
             const std::size_t p = indexOf(*e->product);
             if (e->skipped) day.skipped[p] = true;
-            day.extra[p] += numberOf(e->extraMl, e->separator).value_or(0);
+            day.extra[p] += readNumber(e->extraMl, e->separator).value_or(0);
         }
     }
     return index;
@@ -313,7 +302,7 @@ std::optional<WeekDoses> planDosesOf(const TankInputs& inputs, int variant) {
             if (row.captionField != gridCells(line, v).caption) continue;
             for (int d = 0; d < 7; ++d)
                 if (row.days[d].kind == DayKind::Dose)
-                    doses[d][indexOf(product)] = numberOf(row.days[d].text, sep).value_or(0);
+                    doses[d][indexOf(product)] = readNumber(row.days[d].text, sep).value_or(0);
         }
     return doses;
 }
@@ -321,12 +310,12 @@ std::optional<WeekDoses> planDosesOf(const TankInputs& inputs, int variant) {
 ProjectionSetup plannedSetup(const TankInputs& inputs, const TankSettings& settings,
                              std::vector<LogEntry> log, Date start) {
     ProjectionSetup s;
-    s.litres = numberOf(inputs.texts[0], inputs.separator).value_or(0);
+    s.litres = readNumber(inputs.texts[0], inputs.separator).value_or(0);
     s.plan = planDoses(inputs, settings.variant);
-    s.changeFraction = numberOf(settings.changePercent, settings.separator).value_or(0) / 100;
+    s.changeFraction = readNumber(settings.changePercent, settings.separator).value_or(0) / 100;
     s.changeDay = settings.changeDay;
     for (std::size_t n = 0; n < kNutrients; ++n)
-        s.tap[n] = numberOf(settings.tap[n], settings.separator).value_or(0);
+        s.tap[n] = readNumber(settings.tap[n], settings.separator).value_or(0);
     s.log = std::move(log);
     s.start = start;
     return s;

@@ -37,17 +37,6 @@ std::u16string dayMonth(Date d) {
     return iso.substr(8, 2) + u"." + iso.substr(5, 2);
 }
 
-// A number of an entry or the settings; entries and settings reach here
-// checked, so a text either is empty or converts.
-std::optional<double> valueOf(std::u16string_view text, char16_t sep) {
-    if (isEmpty(text)) return std::nullopt;
-    try {
-        return convertToDouble(text, sep);
-    } catch (const NumError&) {
-        return std::nullopt;
-    }
-}
-
 // The logged entries in the order they were logged.
 std::vector<const LogEntry*> inOrder(const std::vector<LogEntry>& log) {
     std::vector<const LogEntry*> order;
@@ -61,7 +50,7 @@ std::vector<const LogEntry*> inOrder(const std::vector<LogEntry>& log) {
 std::map<Date, double> testsOf(const std::vector<const LogEntry*>& order, std::size_t n) {
     std::map<Date, double> tests;
     for (const LogEntry* e : order)
-        if (const auto v = valueOf(e->tests[n], e->separator))
+        if (const auto v = readNumber(e->tests[n], e->separator))
             if (const auto d = parseDate(e->date)) tests[*d] = *v;
     return tests;
 }
@@ -71,7 +60,7 @@ std::map<Date, double> testsOf(const std::vector<const LogEntry*>& order, std::s
 std::map<Date, double> keptByDay(const std::vector<const LogEntry*>& order) {
     std::map<Date, double> kept;
     for (const LogEntry* e : order)
-        if (const auto percent = valueOf(e->change, e->separator))
+        if (const auto percent = readNumber(e->change, e->separator))
             if (const auto d = parseDate(e->date)) {
                 auto [it, fresh] = kept.try_emplace(*d, 1.0);
                 it->second *= 1 - *percent / 100;
@@ -87,7 +76,7 @@ struct Estimates {
 Estimates estimates(const TankInputs& inputs, const TankSettings& settings,
                     const std::vector<LogEntry>& log) {
     Estimates out;
-    const double litres = valueOf(inputs.texts[0], inputs.separator).value_or(0);
+    const double litres = readNumber(inputs.texts[0], inputs.separator).value_or(0);
     if (!(litres > 0)) {
         for (auto& notes : out.notes)
             notes.push_back(u"Объём аквариума не задан: без него дозы не перевести в мг/л.");
@@ -161,7 +150,7 @@ Estimates estimates(const TankInputs& inputs, const TankSettings& settings,
         e.exposure = exposure;
         e.weekly = 7 * (e.expected - e.last) / exposure;
         const double step =
-            valueOf(settings.step[n], settings.separator).value_or(kDefaultTestSteps[n]);
+            readNumber(settings.step[n], settings.separator).value_or(kDefaultTestSteps[n]);
         const double spread = 7 * (left * step / 2 + step / 2) / exposure;
         e.low = e.weekly - spread;
         e.high = e.weekly + spread;
@@ -235,7 +224,7 @@ UptakeReport estimateUptake(const TankInputs& inputs, const TankSettings& settin
     r.suggested = inputs;
     Estimates found = estimates(inputs, settings, log);
     const char16_t sep = inputs.separator;
-    const double f = valueOf(settings.changePercent, settings.separator).value_or(0) / 100;
+    const double f = readNumber(settings.changePercent, settings.separator).value_or(0) / 100;
 
     // The suggested targets, written into the inputs their fields would hold.
     std::array<std::optional<std::pair<double, double>>, kNutrients> bands;
@@ -257,7 +246,7 @@ UptakeReport estimateUptake(const TankInputs& inputs, const TankSettings& settin
         }
         Suggestion s;
         s.middle = (bands[n]->first + bands[n]->second) / 2;
-        const double tap = valueOf(settings.tap[n], settings.separator).value_or(0);
+        const double tap = readNumber(settings.tap[n], settings.separator).value_or(0);
         s.exact = out.estimate->weekly + f * (s.middle - tap);
         if (!(s.exact >= 0) || !std::isfinite(s.exact)) {
             out.notes.push_back(u"Вода из-под крана и подмены сами держат " + name +
@@ -268,8 +257,8 @@ UptakeReport estimateUptake(const TankInputs& inputs, const TankSettings& settin
         std::vector<double> shares = {1};
         if (fields.size() == 2) {
             // Fe keeps the tank's split between ZEL Micro and ZEL Fe+Mn.
-            const double micro = valueOf(inputs.texts[3], sep).value_or(0);
-            const double feMn = valueOf(inputs.texts[4], sep).value_or(0);
+            const double micro = readNumber(inputs.texts[3], sep).value_or(0);
+            const double feMn = readNumber(inputs.texts[4], sep).value_or(0);
             const double share = micro + feMn > 0 ? micro / (micro + feMn) : 0.5;
             shares = {share, 1 - share};
         }

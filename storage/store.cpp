@@ -106,15 +106,19 @@ bool hasColumn(Database& db, const char* table, const char* column) {
     return s.step();
 }
 
-// The local calendar day of a moment.
-std::string localDay(std::chrono::sys_seconds when) {
-    const std::time_t t = std::chrono::system_clock::to_time_t(when);
+std::tm localTime(std::time_t t) {
     std::tm local{};
 #ifdef _WIN32
     localtime_s(&local, &t);
 #else
     localtime_r(&t, &local);
 #endif
+    return local;
+}
+
+// The local calendar day of a moment.
+std::string localDay(std::chrono::sys_seconds when) {
+    const std::tm local = localTime(std::chrono::system_clock::to_time_t(when));
     char text[16];
     std::strftime(text, sizeof text, "%Y-%m-%d", &local);
     return text;
@@ -676,13 +680,7 @@ bool Store::changed() {
 }
 
 std::filesystem::path moveAside(const std::filesystem::path& file) {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-#ifdef _WIN32
-    localtime_s(&local, &now);
-#else
-    localtime_r(&now, &local);
-#endif
+    const std::tm local = localTime(std::time(nullptr));
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
     std::filesystem::path aside;
