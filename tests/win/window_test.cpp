@@ -1594,8 +1594,9 @@ std::vector<std::vector<std::wstring>> logTable(const Window& x) {
     return rows;
 }
 
-// The pixels of a control as it shows on the screen that are not white.
-int inkOf(HWND h) {
+// A control's client area as it shows on the screen, row by row, each
+// pixel 0xRRGGBB; its width in `width`.
+std::vector<DWORD> shownPixels(HWND h, int& width) {
     RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     RECT r;
     GetClientRect(h, &r);
@@ -1609,13 +1610,21 @@ int inkOf(HWND h) {
     BitBlt(dc, 0, 0, r.right, r.bottom, screen, 0, 0, SRCCOPY);
     GdiFlush();
     const auto* px = static_cast<const DWORD*>(bits);
-    int ink = 0;
-    for (long i = 0; i < long(r.right) * r.bottom; ++i) ink += (px[i] & 0xFFFFFF) != 0xFFFFFF;
+    std::vector<DWORD> pixels(px, px + long(r.right) * r.bottom);
+    for (DWORD& p : pixels) p &= 0xFFFFFF;
     SelectObject(dc, old);
     DeleteObject(bitmap);
     DeleteDC(dc);
     ReleaseDC(h, screen);
-    return ink;
+    width = r.right;
+    return pixels;
+}
+
+// The pixels of a control as it shows on the screen that are not white.
+int inkOf(HWND h) {
+    int width = 0;
+    const std::vector<DWORD> pixels = shownPixels(h, width);
+    return int(std::count_if(pixels.begin(), pixels.end(), [](DWORD p) { return p != 0xFFFFFF; }));
 }
 
 // A row of the logbook selected as a click selects it.
@@ -1713,6 +1722,32 @@ void logbook() {
         x.openTab(4);
         x.openTab(5);  // read from the store again
         check(logTable(x) == want, what + ": the logbook as stored");
+    }
+
+    // The numbers stand right in their columns, the other cells left, as
+    // logColumns() says: the first row's text drawn in each cell's half.
+    {
+        HWND table = x.control(kLogTable);
+        int width = 0;
+        const std::vector<DWORD> pixels = shownPixels(table, width);
+        const auto& columns = logColumns();
+        for (int c = 0; c < int(kLogColumns); ++c) {
+            if (want[0][size_t(c)].empty()) continue;
+            RECT cell{LVIR_LABEL, c, 0, 0};
+            SendMessageW(table, LVM_GETSUBITEMRECT, 0, LPARAM(&cell));
+            long sum = 0, count = 0;
+            for (int y = std::max(0L, cell.top); y < cell.bottom; ++y)
+                for (int px = std::max(0L, cell.left); px < std::min(long(width), cell.right); ++px)
+                    if (pixels[size_t(y) * size_t(width) + size_t(px)] != 0xFFFFFF) {
+                        sum += px;
+                        ++count;
+                    }
+            const bool right = count > 0 && sum / count > (cell.left + cell.right) / 2;
+            check(right == columns[size_t(c)].number,
+                  "logbook: column " + utf8(wide(columns[size_t(c)].heading)) +
+                      (columns[size_t(c)].number ? " right-aligned" : " left-aligned"),
+                  want[0][size_t(c)], true);
+        }
     }
 
     // The chart of the tank's levels, on its own white.
