@@ -1,5 +1,6 @@
 // The plan tabs' commands of the Win32 window, as the Linux window has them:
-// the plans copied as a table, saved as a calendar, printed. Each command
+// the plans copied as a table, saved as a calendar, printed (on request with
+// the page of the open tank's charts after them). Each command
 // builds the plan sheet from the grid fields' texts and hands it to a shared
 // writer (calc/planwriters.h) or to the page (layout/page.h); nothing here
 // computes a figure.
@@ -15,6 +16,8 @@
 #include <cmath>
 
 #include "calc/planwriters.h"
+#include "layout/tanks.h"
+#include "win/logbook.h"
 #include "win/printpage.h"
 
 namespace zel::win {
@@ -23,6 +26,7 @@ namespace {
 enum Command : UINT {
     kCopyPlan = 0x7101,
     kPrint,
+    kPrintCharts,
     kCalendar,
     kUndo,
     kCut,
@@ -169,22 +173,35 @@ void TForm2::saveCalendar() {
 }
 
 void TForm2::printPlan() {
+    if (openPlan() >= 0) print(nullptr);
+}
+
+void TForm2::printWithCharts() {
     if (openPlan() < 0) return;
+    if (const std::optional<TankCharts> charts = logbook_->printedCharts()) print(&*charts);
+}
+
+void TForm2::print(const TankCharts* charts) {
     HDC dc = printDialog_(hwnd_);
     if (!dc) return;
     const PlanSheet sheet = planSheet();
+    const auto pagesOn = [&](const Paper& paper) {
+        std::vector<Page> pages{planPage(sheet, paper)};
+        if (charts) pages.push_back(chartPage(*charts, paper));
+        return pages;
+    };
     if (GetObjectType(dc) == OBJ_ENHMETADC) {
-        // Drawn at a printer's 600 dpi, shown on the reference device.
-        const int dpi = 600;
+        // Drawn at a printer's 600 dpi, shown on the reference device; a
+        // metafile has no pages, and holds them one under another.
+        const std::vector<Page> pages = pagesOn(kA4);
+        const int dpi = 600, n = int(pages.size());
+        const int w = int(std::lround(kA4.width * dpi / 72)),
+                  h = int(std::lround(kA4.height * dpi / 72));
         const RECT paper = paperRect(dc, kA4);
         SetMapMode(dc, MM_ANISOTROPIC);
-        SetWindowExtEx(dc, int(std::lround(kA4.width * dpi / 72)),
-                       int(std::lround(kA4.height * dpi / 72)), nullptr);
-        SetViewportExtEx(dc, paper.right - paper.left, paper.bottom - paper.top, nullptr);
-        paintPlanPage(
-            dc,
-            {0, 0, int(std::lround(kA4.width * dpi / 72)), int(std::lround(kA4.height * dpi / 72))},
-            planPage(sheet, kA4));
+        SetWindowExtEx(dc, w, h * n, nullptr);
+        SetViewportExtEx(dc, paper.right - paper.left, (paper.bottom - paper.top) * n, nullptr);
+        for (int i = 0; i < n; ++i) paintPlanPage(dc, {0, h * i, w, h * (i + 1)}, pages[size_t(i)]);
         return;
     }
     const Paper paper = paperOf(dc);
@@ -193,9 +210,11 @@ void TForm2::printPlan() {
     doc.lpszDocName = L"ZEL: недельные планы внесения";
     bool ok = StartDocW(dc, &doc) > 0;
     if (ok) {
-        ok = StartPage(dc) > 0;
-        if (ok) paintPlanPage(dc, paperRect(dc, paper), planPage(sheet, paper));
-        ok = ok && EndPage(dc) > 0;
+        for (const Page& page : pagesOn(paper)) {
+            ok = ok && StartPage(dc) > 0;
+            if (ok) paintPlanPage(dc, paperRect(dc, paper), page);
+            ok = ok && EndPage(dc) > 0;
+        }
         if (ok)
             EndDoc(dc);
         else
@@ -237,6 +256,9 @@ bool TForm2::planMenu(HWND on, POINT at) {
     }
     AppendMenuW(menu, MF_STRING, kCopyPlan, L"Копировать план\tCtrl+Shift+C");
     AppendMenuW(menu, MF_STRING, kPrint, L"Печать…\tCtrl+P");
+    // The charts wait for a tank.
+    AppendMenuW(menu, MF_STRING | (desk_->openName() ? 0 : MF_GRAYED), kPrintCharts,
+                L"Печать с графиками…");
     AppendMenuW(menu, MF_STRING, kCalendar, L"Сохранить в календарь…");
     const UINT chosen = menuShower_(hwnd_, menu, at);
     DestroyMenu(menu);
@@ -246,6 +268,9 @@ bool TForm2::planMenu(HWND on, POINT at) {
             break;
         case kPrint:
             printPlan();
+            break;
+        case kPrintCharts:
+            printWithCharts();
             break;
         case kCalendar:
             saveCalendar();

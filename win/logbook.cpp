@@ -227,16 +227,24 @@ bool runEditor(HWND owner, Editing& e) {
 
 // --- The chart ---
 
-HPEN penFor(const ChartLine& l) {
-    LOGBRUSH brush{BS_SOLID, rgb(l.colour), 0};
-    const DWORD width = DWORD(std::max(1.0, std::round(l.width)));
-    return ExtCreatePen(
-        PS_GEOMETRIC | (l.dashed ? PS_DASH : PS_SOLID) | PS_ENDCAP_ROUND | PS_JOIN_ROUND, width,
-        &brush, 0, nullptr);
+// The chart is drawn in sixteenths of the layout's unit, so that a point
+// of a printed chart is not rounded to a whole point.
+constexpr int kFine = 16;
+
+LONG fine(double v) {
+    return LONG(std::lround(v * kFine));
 }
 
 POINT at(const ChartPoint& p) {
-    return {LONG(std::lround(p.x)), LONG(std::lround(p.y))};
+    return {fine(p.x), fine(p.y)};
+}
+
+// A line at least one unit of the layout wide.
+HPEN penFor(const ChartLine& l) {
+    LOGBRUSH brush{BS_SOLID, rgb(l.colour), 0};
+    return ExtCreatePen(
+        PS_GEOMETRIC | (l.dashed ? PS_DASH : PS_SOLID) | PS_ENDCAP_ROUND | PS_JOIN_ROUND,
+        DWORD(std::max<LONG>(kFine, fine(l.width))), &brush, 0, nullptr);
 }
 
 HFONT chartFont(double px, bool bold) {
@@ -325,14 +333,15 @@ void smoothText(HDC dc, const ChartText& text, double x, double baseline, double
 
 // One line of the chart's type: smoothed on a screen; on paper (a printer,
 // a metafile) as the device's own text, whose pixels are small enough.
-void chartText(HDC dc, const ChartText& text, const RECT& area, double zoom) {
+// `corner` and `zoom` are the drawing's (paintChart).
+void chartText(HDC dc, const ChartText& text, POINT corner, double zoom) {
     const DWORD kind = GetObjectType(dc);
     if ((kind == OBJ_DC || kind == OBJ_MEMDC) && GetDeviceCaps(dc, TECHNOLOGY) == DT_RASDISPLAY) {
-        smoothText(dc, text, area.left + text.at.x * zoom, area.top + text.at.y * zoom,
+        smoothText(dc, text, corner.x + text.at.x * zoom, corner.y + text.at.y * zoom,
                    text.size * zoom);
         return;
     }
-    HGDIOBJ old = SelectObject(dc, chartFont(text.size, text.bold));
+    HGDIOBJ old = SelectObject(dc, chartFont(text.size * kFine, text.bold));
     SetTextColor(dc, rgb(text.ink));
     const UINT align = text.anchor == TextAnchor::Middle ? TA_CENTER
                        : text.anchor == TextAnchor::End  ? TA_RIGHT
@@ -376,17 +385,20 @@ void paintChart(HDC dc, const RECT& area, const Chart& chart, double zoom) {
     fill(dc, area.left, area.top, w, h, rgb(kChartColours.background.rgb));
     // No tank, no chart: its white alone, without axes or legend.
     if (chart.line.empty()) return;
-    const ChartLayout laid = layoutChart(chart, w / zoom, h / zoom);
+    paintChart(dc, {area.left, area.top}, layoutChart(chart, w / zoom, h / zoom), zoom);
+}
+
+void paintChart(HDC dc, POINT corner, const ChartLayout& laid, double zoom) {
     const int saved = SaveDC(dc);
     SetGraphicsMode(dc, GM_ADVANCED);
-    const XFORM scaled{float(zoom), 0, 0, float(zoom), float(area.left), float(area.top)};
+    const XFORM scaled{float(zoom / kFine), 0, 0, float(zoom / kFine), float(corner.x),
+                       float(corner.y)};
     SetWorldTransform(dc, &scaled);
     SetBkMode(dc, TRANSPARENT);
     for (const ChartShape& shape : laid.shapes) {
         if (const auto* rect = std::get_if<ChartRect>(&shape)) {
-            const RECT box{LONG(std::lround(rect->x)), LONG(std::lround(rect->y)),
-                           LONG(std::lround(rect->x + rect->w)),
-                           LONG(std::lround(rect->y + rect->h))};
+            const RECT box{fine(rect->x), fine(rect->y), fine(rect->x + rect->w),
+                           fine(rect->y + rect->h)};
             HBRUSH brush = CreateSolidBrush(rgb(rect->fill));
             FillRect(dc, &box, brush);
             DeleteObject(brush);
@@ -398,22 +410,23 @@ void paintChart(HDC dc, const RECT& area, const Chart& chart, double zoom) {
             DeleteObject(SelectObject(dc, old));
         } else if (const auto* circle = std::get_if<ChartCircle>(&shape)) {
             HPEN pen = circle->edgeWidth > 0
-                           ? CreatePen(PS_SOLID, std::max(1, int(std::lround(circle->edgeWidth))),
+                           ? CreatePen(PS_SOLID, std::max<LONG>(kFine, fine(circle->edgeWidth)),
                                        rgb(circle->edge))
                            : HPEN(GetStockObject(NULL_PEN));
             HBRUSH brush = CreateSolidBrush(rgb(circle->fill));
             HGDIOBJ oldPen = SelectObject(dc, pen), oldBrush = SelectObject(dc, brush);
+            // One device pixel more across: a circle of a few pixels
+            // comes out square without it.
             const double c = circle->radius;
-            Ellipse(dc, int(std::lround(circle->centre.x - c)),
-                    int(std::lround(circle->centre.y - c)),
-                    int(std::lround(circle->centre.x + c)) + 1,
-                    int(std::lround(circle->centre.y + c)) + 1);
+            const LONG pixel = std::max(1L, std::lround(kFine / zoom));
+            Ellipse(dc, fine(circle->centre.x - c), fine(circle->centre.y - c),
+                    fine(circle->centre.x + c) + pixel, fine(circle->centre.y + c) + pixel);
             SelectObject(dc, oldPen);
             SelectObject(dc, oldBrush);
             DeleteObject(brush);
             if (circle->edgeWidth > 0) DeleteObject(pen);
         } else if (const auto* text = std::get_if<ChartText>(&shape)) {
-            chartText(dc, *text, area, zoom);
+            chartText(dc, *text, corner, zoom);
         }
     }
     RestoreDC(dc, saved);
@@ -471,6 +484,17 @@ void LogTab::refresh() {
     fillSettings();
     showChart();
     showState();
+}
+
+std::optional<TankCharts> LogTab::printedCharts() {
+    // A desk of its own: the tab keeps what it shows, and the page takes
+    // what another window may have logged since.
+    layout::LogDesk fresh(*window_.desk_);
+    if (!done(fresh.reload(separator(), today_()), window_.hwnd()) || !fresh.tank())
+        return std::nullopt;
+    TankCharts out{*fresh.tank(), {}};
+    for (size_t n = 0; n < kNutrients; ++n) out.charts[n] = fresh.chart(int(n));
+    return out;
 }
 
 void LogTab::tick() {

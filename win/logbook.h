@@ -24,6 +24,7 @@
 #include "calc/logbook.h"
 #include "calc/projection.h"
 #include "layout/chart.h"
+#include "layout/page.h"
 
 namespace zel::layout {
 class LogDesk;
@@ -49,6 +50,11 @@ HWND entryControl(HWND dialog, std::string_view name);
 // 96 dpi), so that its type grows with the window's; no chart (no line)
 // leaves the chart's white alone.
 void paintChart(HDC dc, const RECT& area, const Chart& chart, double zoom = 1);
+// Paints a chart already laid out, its top-left corner at `corner` of `dc`
+// and each unit of its layout `zoom` units of the context: the window's
+// pixels, or a page's points on a printer (paintPlanPage). On a screen its
+// type is smoothed; elsewhere it is the device's own text.
+void paintChart(HDC dc, POINT corner, const ChartLayout& laid, double zoom);
 
 class LogTab {
   public:
@@ -64,6 +70,10 @@ class LogTab {
 
     // Reads the open tank's settings and logbook again and shows them.
     void refresh();
+    // The open tank's charts as they stand in the store now, for the page
+    // printed after the plans; none with no tank open, or when the store
+    // fails (said in a box).
+    std::optional<TankCharts> printedCharts();
     // The logbook's columns at the window's resolution, after the window
     // has placed its controls anew.
     void layOut();

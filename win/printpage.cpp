@@ -1,11 +1,14 @@
-// The plans' page on GDI: each box's frame and fill, then its text in Tahoma
-// at the box's type size, measured and drawn by the same DrawTextW call.
+// The printed pages on GDI: each box's frame and fill, then its text in
+// Tahoma at the box's type size, measured and drawn by the same DrawTextW
+// call; then each chart, in points from its corner.
 
 #include "win/printpage.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
+
+#include "win/logbook.h"
 
 namespace zel::win {
 namespace {
@@ -24,6 +27,7 @@ class Scale {
     int x(double points) const { return left_ + int(std::lround(points * perPoint_)); }
     int y(double points) const { return top_ + int(std::lround(points * perPoint_)); }
     int length(double points) const { return int(std::lround(points * perPoint_)); }
+    double perPoint() const { return perPoint_; }
 
   private:
     int left_, top_;
@@ -127,6 +131,8 @@ void paintPlanPage(HDC dc, const RECT& paper, const Page& page) {
     const Scale s(paper, page.paper);
     const int saved = SaveDC(dc);
     for (const PageBox& b : page.boxes) paintBox(dc, s, page, b);
+    for (const PageChart& c : page.charts)
+        paintChart(dc, {s.x(c.x), s.y(c.y)}, c.layout, s.perPoint());
     RestoreDC(dc, saved);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
-// The printed page of the plans painted with GDI: the boxes of layout/page.h
-// in order, on a printer's page or any other device context. Text is fitted
-// here, as the Linux window's painter fits it: one line cut short with "…",
-// or wrapped at word breaks.
+// The printed pages painted with GDI: the boxes of layout/page.h in order,
+// then its charts (the page of a tank's charts), on a printer's page or any
+// other device context. Text is fitted here, as the Linux window's painter
+// fits it: one line cut short with "…", or wrapped at word breaks; a chart
+// is the logbook tab's painter's (paintChart).
 
 #include <windows.h>
 

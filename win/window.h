@@ -37,6 +37,7 @@
 #include "calc/plansheet.h"
 #include "calc/tankinputs.h"
 #include "layout/controls.h"
+#include "layout/page.h"
 #include "win/platform.h"
 
 namespace zel::layout {
@@ -149,6 +150,9 @@ class TForm2 {
     // "Печать…" (Ctrl+P): the common Print dialog, then the printed page of
     // both plans on the chosen paper.
     void printPlan();
+    // "Печать с графиками…", while a tank is open: the same, and after the
+    // plans the page of the tank's charts as they stand in the store now.
+    void printWithCharts();
     // "Сохранить в календарь…": the open plan as an iCalendar file, through
     // the common Save dialog; written whole or not at all.
     void saveCalendar();
@@ -220,6 +224,8 @@ class TForm2 {
     bool planMenu(HWND on, POINT at);
     // The plan shortcuts, from the message loop; true when one ran.
     bool planShortcut(const MSG& msg);
+    // The Print dialog, then the plans' page and, given charts, their page.
+    void print(const TankCharts* charts);
     // One error box for a command that failed, captioned with the
     // application title.
     void commandFailed(const std::wstring& text);

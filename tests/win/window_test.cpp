@@ -774,18 +774,21 @@ void planExports() {
         check(owner == x.window().hwnd(), "the Print dialog is owned by the window");
         return page;
     });
-    std::vector<std::wstring> menuItems;
+    std::vector<std::wstring> menuItems, grayedItems;
     std::wstring choose;
     int menus = 0;
     x.window().setMenuShower([&](HWND, HMENU menu, POINT) -> UINT {
         ++menus;
         menuItems.clear();
+        grayedItems.clear();
         UINT chosen = 0;
         for (int i = 0; i < GetMenuItemCount(menu); ++i) {
             wchar_t item[128] = {};
             GetMenuStringW(menu, UINT(i), item, 128, MF_BYPOSITION);
             menuItems.push_back(split(item, L"\t")[0]);
-            if (menuItems.back() == choose) chosen = GetMenuItemID(menu, i);
+            const bool grayed = GetMenuState(menu, UINT(i), MF_BYPOSITION) & MF_GRAYED;
+            if (grayed) grayedItems.push_back(menuItems.back());
+            if (menuItems.back() == choose && !grayed) chosen = GetMenuItemID(menu, i);
         }
         return chosen;
     });
@@ -818,10 +821,13 @@ void planExports() {
     setClipboardText(L"untouched");
     x.contextMenu(x.edit(26));
     const std::vector<std::wstring> planItems = {L"Копировать план", L"Печать…",
-                                                 L"Сохранить в календарь…"};
-    check(menus == 1 && menuItems.size() >= 3 &&
-              std::equal(planItems.begin(), planItems.end(), menuItems.end() - 3),
+                                                 L"Печать с графиками…", L"Сохранить в календарь…"};
+    check(menus == 1 && menuItems.size() >= planItems.size() &&
+              std::equal(planItems.begin(), planItems.end(), menuItems.end() - 4),
           "a plan field's menu ends with the plan's commands");
+    check(std::find(grayedItems.begin(), grayedItems.end(), L"Печать с графиками…") !=
+              grayedItems.end(),
+          "no tank open: Печать с графиками… waits for one");
     check(std::find(menuItems.begin(), menuItems.end(), L"&Копировать") != menuItems.end(),
           "a plan field's menu keeps the field's Copy");
     check(clipboardText() == table, "the menu's Копировать план copies the same table");
@@ -908,6 +914,38 @@ void planExports() {
     x.contextMenu(x.control("GroupBox5"));
     check(clipboardText() == L"untouched" && printDialogs == 1 && menus == 5,
           "calculators' tab: no plan command");
+
+    // Printing with the charts, once a tank is open: the plans' page, then
+    // the page of the tank's charts under its name, every text of it in
+    // order; the plain Печать… keeps to the plans.
+    check(!x.window().logbook().printedCharts(), "no tank open: no charts to print");
+    x.name = L"Печатный";
+    x.click(layout::kTankSaveAs);
+    x.openTab(0);
+    choose = L"Печать с графиками…";
+    page = CreateEnhMetaFileW(nullptr, nullptr, nullptr, nullptr);
+    x.contextMenu(x.edit(26));
+    emf = CloseEnhMetaFile(page);
+    page = nullptr;
+    const Drawn both = drawnIn(emf);
+    DeleteEnhMetaFile(emf);
+    std::vector<std::wstring> chartTexts;
+    const auto tank = [&] { return std::find(both.texts.begin(), both.texts.end(), L"Печатный"); };
+    const std::optional<TankCharts> printed = x.window().logbook().printedCharts();
+    if (printed)
+        for (const PageChart& c : chartPage(*printed, kA4).charts)
+            for (const ChartShape& shape : c.layout.shapes)
+                if (const auto* t = std::get_if<ChartText>(&shape))
+                    chartTexts.emplace_back(t->text.begin(), t->text.end());
+    check(printed && printDialogs == 2 &&
+              std::find(grayedItems.begin(), grayedItems.end(), choose) == grayedItems.end() &&
+              tank() != both.texts.end() &&
+              std::find(both.texts.begin(), tank(), L"Калькулятор удобрений ZEL") != tank() &&
+              std::vector(tank() + 1, both.texts.end()) == chartTexts,
+          "Печать с графиками…: the plans, then the tank's name and its charts' texts",
+          both.texts.empty() ? L"" : both.texts.back(), true);
+    check(std::find(drawn.texts.begin(), drawn.texts.end(), L"NO3, мг/л") == drawn.texts.end(),
+          "Печать… prints no chart");
     check(x.boxes.empty(), "plan exports: no error box");
 }
 
