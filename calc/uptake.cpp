@@ -163,8 +163,7 @@ Estimates estimates(const TankInputs& inputs, const TankSettings& settings,
                                    u"Предложения нет.");
         else if (e.tooWide)
             out.notes[n].push_back(
-                u"Разброс слишком широк, чтобы на него опираться: его сузят тесты дальше "
-                u"друг от друга или более точный набор.");
+                u"Разброс слишком широк, чтобы на него опираться.");
         out.estimate[n] = e;
     }
     return out;

@@ -121,8 +121,8 @@ HFONT TForm2::font(int px, bool bold) {
     // up: type a fraction taller than the scaled design runs the header's
     // long captions into the buttons and fields right of them (13 px is
     // 20 px at 144 dpi, rounded, 4% wider than 1.5 times its width).
-    HFONT f = CreateFontW(-(px * dpi_ / 96), 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
-                          DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+    HFONT f = CreateFontW(-(px * dpi_ / 96), 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE,
+                          FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                           NONANTIALIASED_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"Tahoma");
     fonts_.emplace_back(key, f);
     return f;
@@ -462,7 +462,8 @@ LRESULT CALLBACK TForm2::labelProc(HWND h, UINT msg, WPARAM wp, LPARAM lp, UINT_
             RECT r;
             GetClientRect(h, &r);
             // The colours the parent gives a static control.
-            auto brush = HBRUSH(SendMessageW(GetParent(h), WM_CTLCOLORSTATIC, WPARAM(dc), LPARAM(h)));
+            auto brush =
+                HBRUSH(SendMessageW(GetParent(h), WM_CTLCOLORSTATIC, WPARAM(dc), LPARAM(h)));
             FillRect(dc, &r, brush ? brush : GetSysColorBrush(COLOR_WINDOW));
             if (!IsWindowEnabled(h)) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
             HGDIOBJ old = SelectObject(dc, c->font);
@@ -470,6 +471,14 @@ LRESULT CALLBACK TForm2::labelProc(HWND h, UINT msg, WPARAM wp, LPARAM lp, UINT_
             const int n = GetWindowTextLengthW(h);
             std::wstring text(size_t(n) + 1, L'\0');
             text.resize(size_t(GetWindowTextW(h, text.data(), n + 1)));
+            if (c->wrap) {
+                // Sentences: wrapped at word breaks, from the top.
+                DrawTextW(dc, text.c_str(), int(text.size()), &r,
+                          DT_LEFT | DT_TOP | DT_WORDBREAK | DT_NOPREFIX | DT_EDITCONTROL);
+                SelectObject(dc, old);
+                if (msg == WM_PAINT) EndPaint(h, &ps);
+                return 0;
+            }
             // A caption of several lines (the tanks tab's status) shares the
             // height evenly, each line cut short with "…" rather than clipped.
             const std::u16string caption(text.begin(), text.end());

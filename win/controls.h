@@ -115,6 +115,7 @@ struct TForm2::Control {
     int pitch = 0;                                 // rows of a several-line label
     Action click = nullptr;                        // what a push button runs
     const Chart* chart = nullptr;                  // what a chart control paints
+    bool wrap = false;  // a label of sentences, wrapped at word breaks from its top
 };
 
 }  // namespace zel::win

@@ -6,6 +6,7 @@
 #include "win/logbook.h"
 
 #include "win/controls.h"
+#include "win/uptake.h"
 // The list view's calls; need windows.h first.
 #include <commctrl.h>
 
@@ -461,6 +462,8 @@ LogTab::LogTab(TForm2& window, layout::TankDesk& tanks)
     }
     nameByLabels([&window](std::string_view name) { return window.control(name); },
                  layout::kLogNamedBy);
+    window.byHwnd_.at(window.control(layout::kUptakeText))->wrap = true;
+    uptake_ = std::make_unique<UptakePanel>(window, *desk_);
 }
 
 LogTab::~LogTab() = default;
@@ -499,9 +502,13 @@ std::optional<TankCharts> LogTab::printedCharts() {
 
 void LogTab::tick() {
     if (followed_ != window_.desk_->openName()) refresh();
+    // The header may have been typed into since: whether there is anything
+    // to apply.
+    uptake_->show(comboAt(window_.control(layout::kLogChartPick)));
 }
 
 bool LogTab::command(HWND from, int code) {
+    if (uptake_->command(from, code)) return true;
     static const std::pair<const char*, void (LogTab::*)()> kButtons[] = {
         {layout::kLogAdd, &LogTab::addEntry},       {layout::kLogEdit, &LogTab::editEntry},
         {layout::kLogDelete, &LogTab::removeEntry}, {layout::kLogUndo, &LogTab::undoRemove},
@@ -649,9 +656,10 @@ void LogTab::fillSettings() {
 }
 
 void LogTab::showChart() {
-    shown_ =
-        desk_->tank() ? desk_->chart(comboAt(window_.control(layout::kLogChartPick))) : Chart{};
+    const int nutrient = comboAt(window_.control(layout::kLogChartPick));
+    shown_ = desk_->tank() ? desk_->chart(nutrient) : Chart{};
     InvalidateRect(chart_, nullptr, FALSE);
+    uptake_->show(nutrient);
 }
 
 void LogTab::showState() {
@@ -663,6 +671,7 @@ void LogTab::showState() {
     EnableWindow(window_.control(layout::kLogEdit), picked);
     EnableWindow(window_.control(layout::kLogDelete), picked);
     EnableWindow(window_.control(layout::kLogUndo), open && desk_->canUndo());
+    uptake_->show(comboAt(window_.control(layout::kLogChartPick)));
 }
 
 }  // namespace zel::win

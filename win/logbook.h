@@ -35,6 +35,7 @@ struct TankOutcome;
 namespace zel::win {
 
 class TForm2;
+class UptakePanel;
 
 // The class of the entry editor's window, and of the chart's.
 constexpr wchar_t kEntryDialogClass[] = L"ZelLogEntry";
@@ -66,6 +67,7 @@ class LogTab {
     LogTab& operator=(const LogTab&) = delete;
 
     layout::LogDesk& desk() { return *desk_; }
+    UptakePanel& uptake() { return *uptake_; }
     void setToday(Today today) { today_ = std::move(today); }
 
     // Reads the open tank's settings and logbook again and shows them.
@@ -109,6 +111,7 @@ class LogTab {
 
     TForm2& window_;
     std::unique_ptr<layout::LogDesk> desk_;
+    std::unique_ptr<UptakePanel> uptake_;  // beside the chart
     Today today_;
     HWND table_ = nullptr, chart_ = nullptr, status_ = nullptr;
     std::vector<HWND> controls_;  // disabled with no tank open

@@ -17,8 +17,12 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "layout/logbook.h"
+#include "numrules/errors.h"
+#include "qt/logbook.h"
 #include "qt/pagecontrol.h"
 #include "qt/tanks.h"
+#include "qt/uptake.h"
 #include "qt/window.h"
 #include "tests/scenarios/scenarios.h"
 
@@ -41,8 +45,8 @@ void keys(QLineEdit* e, std::u16string_view keys) {
 
 // Clicks a button of the tanks tab as a user does, the tab open; a button
 // the user could not click fails the scenario.
-void press(TForm2& w, QPushButton* button) {
-    w.RzPageControl1->setCurrentWidget(w.TabSheet9);
+void press(TForm2& w, QWidget* page, QPushButton* button) {
+    w.RzPageControl1->setCurrentWidget(page);
     QVERIFY2(button->isEnabled(), qPrintable(button->objectName() + " is disabled"));
     button->click();
 }
@@ -88,10 +92,10 @@ void run(TForm2& w, const Step& step) {
             QTest::mouseRelease(w.TabSheet7, Qt::LeftButton, {}, QPoint(2, 2));
             break;
         case Act::TankSaveAs:
-            press(w, tanks.saveAsButton);
+            press(w, w.TabSheet9, tanks.saveAsButton);
             break;
         case Act::TankSave:
-            press(w, tanks.saveButton);
+            press(w, w.TabSheet9, tanks.saveButton);
             break;
         case Act::TankSelect: {
             w.RzPageControl1->setCurrentWidget(w.TabSheet9);
@@ -101,20 +105,52 @@ void run(TForm2& w, const Step& step) {
             break;
         }
         case Act::TankOpen:
-            press(w, tanks.openButton);
+            press(w, w.TabSheet9, tanks.openButton);
             break;
         case Act::TankRename:
-            press(w, tanks.renameButton);
+            press(w, w.TabSheet9, tanks.renameButton);
             break;
         case Act::TankDelete:
-            press(w, tanks.deleteButton);
+            press(w, w.TabSheet9, tanks.deleteButton);
             break;
         case Act::TankUndo:
-            press(w, tanks.undoButton);
+            press(w, w.TabSheet9, tanks.undoButton);
             break;
         case Act::TankDefaults:
-            press(w, tanks.defaultsButton);
+            press(w, w.TabSheet9, tanks.defaultsButton);
             break;
+        case Act::LogNo3:
+        case Act::LogSettings: {
+            // The tab opened, as the user would, reads the open tank.
+            w.RzPageControl1->setCurrentWidget(w.TabSheet10);
+            ui::LogTab& log = w.logbook();
+            const auto [first, second] = words(step.text);
+            layout::TankOutcome done;
+            if (step.act == Act::LogNo3) {
+                LogEntry e;
+                e.date = toUtf8(first);
+                e.tests[kTestNo3] = local(second, sep);
+                e.separator = sep;
+                done = log.desk().add(e);
+            } else {
+                TankSettings s = log.desk().settings();
+                s.changePercent = local(first, sep);
+                s.band[0] = local(second, sep);
+                s.separator = sep;
+                done = log.desk().saveSettings(s);
+            }
+            QVERIFY2(done.ok, qPrintable(QString::fromStdU16String(done.problem)));
+            log.refresh();
+            break;
+        }
+        case Act::UptakeApply:
+        case Act::UptakeUndo: {
+            w.RzPageControl1->setCurrentWidget(w.TabSheet10);
+            ui::UptakePanel& panel = w.logbook().uptake();
+            press(w, w.TabSheet10,
+                  step.act == Act::UptakeApply ? panel.applyButton : panel.undoButton);
+            break;
+        }
     }
 }
 

@@ -265,6 +265,29 @@ const std::vector<Scenario> kScenarios = {
      true,
      u"Калькулятор удобрений ZEL  ulvora beta  0.2 — Большой",
      {u"Большой", u"Нано"}},
+    // The uptake of the design's tank (its plan adds 7,974 mg/l of NO3 a
+    // week) from 15 and, a week later, 10: U = 12,974 a week. For the band
+    // 10-20 and a 30 % weekly change the target is 12,974 + 0,3 × 15, 17,5
+    // in the NO3 field; its single dose rises NO3 by 17,5 / 3. Typed, not
+    // saved: the title starred.
+    {"the suggested NO3 target applied, the plan following",
+     {tank(Act::TankSaveAs, u"Нано"), logbook(Act::LogNo3, u"2026-12-01 15"),
+      logbook(Act::LogNo3, u"2026-12-08 10"), logbook(Act::LogSettings, u"30 10-20"),
+      logbook(Act::UptakeApply), tick, tick},
+     {{Edit2, u"17,5"}, {Edit60, u"5,833"}, {Edit139, u"2,917"}},
+     {},
+     true,
+     kNanoChanged,
+     {u"Нано"}},
+    {"the applied target taken back",
+     {tank(Act::TankSaveAs, u"Нано"), logbook(Act::LogNo3, u"2026-12-01 15"),
+      logbook(Act::LogNo3, u"2026-12-08 10"), logbook(Act::LogSettings, u"30 10-20"),
+      logbook(Act::UptakeApply), logbook(Act::UptakeUndo), tick, tick},
+     {{Edit2, u"8"}, {Edit60, u"2,667"}},
+     {},
+     true,
+     kNano,
+     {u"Нано"}},
     // What-if: typing changes the fields, never the saved tank.
     {"a what-if edit: the title starred",
      nanoSavedThen({type(Edit1, u"120"), tick}),

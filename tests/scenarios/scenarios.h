@@ -16,6 +16,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "calc/fields.h"
@@ -41,6 +42,13 @@ enum class Act {
     TankDelete,    // "Удалить…" on the selected tank, confirmed
     TankUndo,      // "Вернуть удалённый"
     TankDefaults,  // "Значения по умолчанию"
+    // The logbook tab of the open tank. The record is put in as the tab's
+    // desk takes it (the editor's own keys are the logbook tests' part);
+    // the buttons beside the chart are clicked as a user does.
+    LogNo3,       // a NO3 test: `text` "2026-12-01 15" (date, level)
+    LogSettings,  // the weekly change and the NO3 band: `text` "30 10-20"
+    UptakeApply,  // "Применить": the suggested targets into the header
+    UptakeUndo,   // "Отменить": back what was there
 };
 
 struct Step {
@@ -69,6 +77,14 @@ constexpr Step tab(int index) {
 }
 constexpr Step tank(Act act, std::u16string_view name = {}) {
     return {act, Field{}, name};
+}
+constexpr Step logbook(Act act, std::u16string_view text = {}) {
+    return {act, Field{}, text};
+}
+// The two words of a logbook step's text: "2026-12-01 15" -> "2026-12-01", "15".
+inline std::pair<std::u16string_view, std::u16string_view> words(std::u16string_view text) {
+    const std::size_t space = text.find(u' ');
+    return {text.substr(0, space), text.substr(space + 1)};
 }
 
 struct Cell {

@@ -33,6 +33,7 @@
 #include "calc/planwriters.h"
 #include "layout/links.h"
 #include "layout/logbook.h"
+#include "numrules/errors.h"
 #include "layout/page.h"
 #include "layout/tanks.h"
 #include "storage/store.h"
@@ -377,6 +378,40 @@ void run(Window& x, const sc::Step& step) {
         case sc::Act::TankDefaults:
             x.click(layout::kTankDefaults);
             break;
+        case sc::Act::LogNo3:
+        case sc::Act::LogSettings: {
+            // The tab opened, as the user would, reads the open tank.
+            x.openTab(5);
+            win::LogTab& log = x.window().logbook();
+            const auto [first, second] = sc::words(step.text);
+            layout::TankOutcome done;
+            if (step.act == sc::Act::LogNo3) {
+                LogEntry e;
+                e.date = zel::toUtf8(first);
+                e.tests[kTestNo3] = sc::local(second, x.separator);
+                e.separator = x.separator;
+                done = log.desk().add(e);
+            } else {
+                TankSettings s = log.desk().settings();
+                s.changePercent = sc::local(first, x.separator);
+                s.band[0] = sc::local(second, x.separator);
+                s.separator = x.separator;
+                done = log.desk().saveSettings(s);
+            }
+            check(done.ok, "scenario: the logbook took the record",
+                  std::wstring(done.problem.begin(), done.problem.end()), true);
+            log.refresh();
+            break;
+        }
+        case sc::Act::UptakeApply:
+        case sc::Act::UptakeUndo: {
+            x.openTab(5);
+            const char* button =
+                step.act == sc::Act::UptakeApply ? layout::kUptakeApply : layout::kUptakeUndo;
+            check(x.enabled(button), std::string("scenario: ") + button + " enabled");
+            x.click(button);
+            break;
+        }
     }
 }
 
