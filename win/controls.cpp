@@ -21,6 +21,13 @@ std::wstring wide(std::u16string_view s) {
     return std::wstring(s.begin(), s.end());
 }
 
+std::u16string textOf(HWND h) {
+    const int n = GetWindowTextLengthW(h);
+    std::wstring w(size_t(n) + 1, L'\0');
+    w.resize(size_t(GetWindowTextW(h, w.data(), n + 1)));
+    return std::u16string(w.begin(), w.end());
+}
+
 std::u16string_view shownCaption(std::u16string_view caption) {
     while (!caption.empty() && caption.back() == u'\t') caption.remove_suffix(1);
     return caption;

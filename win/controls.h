@@ -48,6 +48,8 @@ constexpr wchar_t kPictureClass[] = L"ZelPicture";
 constexpr wchar_t kRowsClass[] = L"ZelRows";
 
 std::wstring wide(std::u16string_view s);
+// A control's text as it stands.
+std::u16string textOf(HWND h);
 // How a label's caption is drawn and measured: one line, left, centred in
 // the label's height.
 constexpr UINT kLabelText = DT_SINGLELINE | DT_LEFT | DT_VCENTER | DT_NOPREFIX;

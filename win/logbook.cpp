@@ -20,13 +20,6 @@
 namespace zel::win {
 namespace {
 
-std::u16string textOf(HWND h) {
-    const int n = GetWindowTextLengthW(h);
-    std::wstring w(size_t(n) + 1, L'\0');
-    w.resize(size_t(GetWindowTextW(h, w.data(), n + 1)));
-    return std::u16string(w.begin(), w.end());
-}
-
 void setText(HWND h, std::u16string_view text) {
     SetWindowTextW(h, wide(text).c_str());
 }

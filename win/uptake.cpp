@@ -6,15 +6,8 @@
 namespace zel::win {
 namespace {
 
-std::u16string textOf(HWND h) {
-    const int n = GetWindowTextLengthW(h);
-    std::wstring w(size_t(n) + 1, L'\0');
-    w.resize(size_t(GetWindowTextW(h, w.data(), n + 1)));
-    return std::u16string(w.begin(), w.end());
-}
-
 // A static control breaks its lines at "\r\n".
-std::u16string lines(const std::u16string& text) {
+std::u16string crlf(const std::u16string& text) {
     std::u16string out;
     for (const char16_t c : text) {
         if (c == u'\n') out += u'\r';
@@ -40,7 +33,7 @@ layout::LogDesk::FieldReader UptakePanel::fieldText() const {
 
 void UptakePanel::show(int nutrient) {
     nutrient_ = nutrient;
-    const std::u16string text = lines(desk_.uptakeText(nutrient));
+    const std::u16string text = crlf(desk_.uptakeText(nutrient));
     if (textOf(text_) != text) SetWindowTextW(text_, wide(text).c_str());
     EnableWindow(text_, desk_.tank().has_value());
     EnableWindow(apply_, desk_.canApply(fieldText()));

@@ -127,10 +127,7 @@ void TForm2::setText(HWND h, const std::u16string& text) {
 }
 
 std::u16string TForm2::textOf(HWND h) const {
-    const int n = GetWindowTextLengthW(h);
-    std::wstring w(size_t(n) + 1, L'\0');
-    w.resize(size_t(GetWindowTextW(h, w.data(), n + 1)));
-    return std::u16string(w.begin(), w.end());
+    return win::textOf(h);
 }
 
 bool TForm2::guarded(Origin origin, const std::function<void()>& work) {
