@@ -10,7 +10,8 @@
 #                   core
 #   ./dev.sh quick  the suite only, in build/
 #   ./dev.sh soak   the long soak through the window (100,000 events)
-#   ./dev.sh bench  the window benchmark (start-up, memory, handler times),
+#   ./dev.sh bench  the window benchmark (start-up to the first frame and peak
+#                   memory against a bare Qt window, then handler times),
 #                   a tank of 5,000 logbook entries opened (read, tabled,
 #                   projected, charted), then the web page's (first-load
 #                   transfer, first plan)
@@ -51,6 +52,9 @@ PACKAGES+=(libgmp-dev)
 # The accessibility-bus test: an X server, a session bus, AT-SPI and its
 # Python client.
 PACKAGES+=(xvfb dbus at-spi2-core python3-pyatspi)
+# The start-up benchmark (built with the rest) watches the X server for the
+# window's first frame through the DAMAGE extension.
+PACKAGES+=(pkg-config libxcb-damage0-dev)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -161,7 +165,7 @@ case "${1:-}" in
     bench)
         install_missing "${WEB_TOOLS[@]}"
         build build -DBUILD_TESTING=ON
-        bench/run-window-bench.sh build 21
+        bench/run-window-bench.sh build
         ./build/bench/logbook_bench
         bench/run-web-bench.sh build-web 7
         ;;

@@ -1,15 +1,11 @@
 // The bare Qt window the calculator's start-up is measured against: as many
 // fields and labels, placed in a grid, in a program that links Qt's widgets
-// and nothing more. One start: prints microseconds from process start to
-// the window shown, peak RSS (KiB) and the number of fields.
+// and nothing more. It runs like any program until it is ended;
+// bench/frame_launch times its first frame from outside.
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTest>
-#include <cstdio>
-
-#include "bench/startup.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -21,8 +17,5 @@ int main(int argc, char* argv[]) {
     }
     for (int i = 0; i < 60; ++i) new QLabel(QStringLiteral("Label %1").arg(i), &window);
     window.show();
-    if (!QTest::qWaitForWindowExposed(&window)) return 1;
-    std::printf("%.0f %ld %d\n", sinceProcessStart(), peakRssKiB(),
-                int(window.findChildren<QLineEdit*>().size()));
-    return 0;
+    return app.exec();
 }

@@ -1,39 +1,19 @@
-// Start-up, response and memory of the calculator window, beside a bare Qt
-// window with the same number of fields so the figures read as ratios.
-//
-//   window_bench startup-zel     one start: prints microseconds from process
-//                                start to the window shown, and peak RSS (KiB)
-//   bare_window_bench            the same for the bare window, a program of
-//                                its own that links Qt's widgets and nothing
-//                                more, as a bare Qt program would
-//   window_bench handlers        medians of the pass, a header edit and the
-//                                page-activation refresh, in microseconds
-// bench/run-window-bench.sh runs the starts many times and takes medians.
+// Response of the calculator window: medians of the pass, a header edit and
+// the page-activation refresh, in microseconds. Its start-up and memory are
+// bench/startup_bench.py's, which starts the real program.
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QLabel>
-#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <ctime>
-#include <fstream>
-#include <sstream>
-#include <string>
 #include <vector>
 
-#include "bench/startup.h"
 #include "calc/pass.h"
 #include "qt/window.h"
 
 namespace {
-
-int countEdits(QWidget* w) {
-    return w->findChildren<QLineEdit*>().size();
-}
 
 template <class F>
 double medianMicros(int runs, F&& f) {
@@ -52,16 +32,7 @@ double medianMicros(int runs, F&& f) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    const std::string mode = argc > 1 ? argv[1] : "handlers";
     QApplication app(argc, argv);
-    if (mode == "startup-zel") {
-        zel::ui::TForm2 window;
-        window.show();
-        if (!QTest::qWaitForWindowExposed(&window)) return 1;
-        std::printf("%.0f %ld %d\n", sinceProcessStart(), peakRssKiB(), countEdits(&window));
-        return 0;
-    }
-
     zel::ui::TForm2 w;
     w.show();
     if (!QTest::qWaitForWindowExposed(&w)) return 1;
