@@ -15,10 +15,10 @@ QPixmap loadPicture(const QString& source) {
 }
 
 QIcon applicationIcon() {
-    QIcon icon(loadPicture(QStringLiteral(":/assets/zelcalc.png")));
+    QIcon icon;
     for (const int px : {ZEL_ICON_SIZES})
-        if (px != 128)
-            icon.addFile(QStringLiteral(":/assets/zelcalc-%1.png").arg(px), QSize(px, px));
+        icon.addPixmap(loadPicture(px == 128 ? QStringLiteral(":/assets/zelcalc.png")
+                                             : QStringLiteral(":/assets/zelcalc-%1.png").arg(px)));
     return icon;
 }
 

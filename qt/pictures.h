@@ -16,9 +16,10 @@ namespace zel::ui {
 // now when it was not decoded at build time.
 QPixmap loadPicture(const QString& source);
 
-// The application icon at every size of the icon theme (ZEL_ICON_SIZES): the
-// 128 px picture from its build-time pixels, every other size from its file
-// (":/assets/zelcalc-16.png"), read only when the desktop first asks for it.
+// The application icon at every size of the icon theme (ZEL_ICON_SIZES), each
+// from its build-time pixels. The window hands every size to the desktop as
+// it opens, so reading the PNG files here would decode them all (and look
+// for image format plugins) before the first frame.
 QIcon applicationIcon();
 
 }  // namespace zel::ui
