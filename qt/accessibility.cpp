@@ -72,14 +72,18 @@ void nameFieldsForAccessibility(TForm2& w) {
 
     // Inputs, results and mode buttons, by the captions the layout names.
     nameByLabels(r, layout::kNamedBy);
-    // The logbook tab's settings.
-    nameByLabels(r, layout::kLogNamedBy);
-
     nameGrid(r, 0);
     nameGrid(r, 1);
 
     // The tanks' list, by the caption over it.
     setName(r.widget(QString::fromLatin1(layout::kTankList)), label("TankListLabel"));
+}
+
+void nameLogForAccessibility(TForm2& w) {
+    const Registry& r = w.controls();
+    const auto label = [&](const char* n) { return labelText(r, n); };
+    // The logbook tab's settings.
+    nameByLabels(r, layout::kLogNamedBy);
     // The logbook and its chart, by the tab's caption.
     const QString logbook = QString::fromUtf16(layout::kLogCaption);
     setName(r.widget(QString::fromLatin1(layout::kLogTable)), logbook);

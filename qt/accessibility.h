@@ -17,6 +17,8 @@ class TForm2;
 // Names every field from the labels, grid captions and day headers as they
 // read now; the window calls it again when a dosing mode renames a row.
 void nameFieldsForAccessibility(TForm2& window);
+// The same for the logbook tab's controls, once they are built.
+void nameLogForAccessibility(TForm2& window);
 // Names each control of the list in `r` by its labels' texts, joined with ", "
 // (a control or label not in `r` is passed over).
 void nameByLabels(const Registry& r, std::span<const layout::NamedBy> named);

@@ -57,8 +57,9 @@ TForm2::TForm2(std::filesystem::path storePath, QWidget* parent)
     installHandlers(form_);
     registry_.add(QStringLiteral("TForm2"), this);
     buildWidgets(layout::windowRows(), registry_);
-    // The open tank's logbook: a page after the tanks tab, built from its own rows.
-    buildWidgets(layout::logRows(), registry_);
+    // The open tank's logbook: a page after the tanks tab, its controls built
+    // from their own rows when it is first opened (logbook()).
+    buildWidgets(layout::logRows().first(1), registry_);
     findControls();
     orderHeaderFocus();
     orderPageFocus();
@@ -75,9 +76,6 @@ TForm2::TForm2(std::filesystem::path storePath, QWidget* parent)
     // The tank opened last comes into the fields before the first pass.
     tanks_ = new TankTab(*this, std::move(storePath));
     tanks_->start();
-    // --- Logbook tab ---
-    logbook_ = new LogTab(*this, tanks_->desk());
-    logbook_->refresh();
     // --- Plan tabs: copy, print (with the open tank's charts), calendar ---
     wirePlanExport(*this);
 
@@ -222,8 +220,29 @@ void TForm2::TabSheet9Show() {
 void TForm2::TabSheet10Show() {
     for (const char* name : layout::kHeadingControls)
         registry_.widget(QString::fromLatin1(name))->setVisible(layout::logRows()[0].heading);
-    // What another window or the tanks tab changed since.
+    // What another window or the tanks tab changed since (a tab just built
+    // has read it already).
+    if (logbook_)
+        logbook_->refresh();
+    else
+        logbook();
+}
+
+LogTab& TForm2::logbook() {
+    if (logbook_) return *logbook_;
+    // The tab's controls (two dozen widgets, a table and a chart) are not in
+    // the first frame: built on first use, they keep the window's start-up
+    // near a bare window's.
+    const std::span<const layout::ControlRow> rows = layout::logRows().subspan(1);
+    buildWidgets(rows, registry_);
+    // A widget made inside a window already shown stays hidden until told.
+    for (const layout::ControlRow& row : rows)
+        if (!row.hidden) registry_.widget(QString::fromLatin1(row.name))->show();
+    nameLogForAccessibility(*this);
+    logbook_ = new LogTab(*this, tanks_->desk());
     logbook_->refresh();
+    placeRadioButtonsLast();
+    return *logbook_;
 }
 
 void TForm2::pageShown(int index) {

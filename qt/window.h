@@ -74,7 +74,9 @@ class TForm2 : public QWidget {
     // --- Tanks tab (qt/tanks.cpp) ---
     TankTab& tanks() { return *tanks_; }
     // --- Logbook tab (qt/logbook.cpp) ---
-    LogTab& logbook() { return *logbook_; }
+    // Its controls are built when the tab is first opened (or the logbook
+    // is first asked for), so the window opens without them.
+    LogTab& logbook();
 
     // Controls named as in the design.
     QTimer* Timer1 = nullptr;
@@ -180,7 +182,7 @@ class TForm2 : public QWidget {
     // --- Tanks tab ---
     TankTab* tanks_ = nullptr;
     // --- Logbook tab ---
-    LogTab* logbook_ = nullptr;
+    LogTab* logbook_ = nullptr;  // nullptr until the logbook tab is built
 };
 
 }  // namespace zel::ui

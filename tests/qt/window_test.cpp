@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "layout/controls.h"
+#include "layout/logbook.h"
 #include "qt/pagecontrol.h"
 #include "qt/platform.h"
 #include "qt/window.h"
@@ -86,6 +88,7 @@ class WindowTest : public QObject {
         QFETCH(QString, name);
         QFETCH(QRect, rect);
         TForm2 w;
+        w.logbook();  // the logbook tab's controls too
         QWidget* c = w.controls().widget(name);
         QVERIFY2(c, qPrintable(name));
         if (name.startsWith("Label")) {  // labels may widen to fit their text
@@ -95,6 +98,37 @@ class WindowTest : public QObject {
             return;
         }
         QCOMPARE(c->geometry(), rect);
+    }
+
+    // The logbook tab's controls are not in the first frame and come when the
+    // tab is first opened: all of them, shown as their rows say, named for
+    // assistive tools, and Tab still ends at the mode buttons.
+    void logbookBuiltOnFirstOpen() {
+        TForm2 w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(!w.controls().widget(QString::fromLatin1(layout::kLogTable)));
+        w.RzPageControl1->setCurrentWidget(w.TabSheet10);
+        for (const layout::ControlRow& row : layout::logRows().subspan(1)) {
+            QWidget* c = w.controls().widget(QString::fromLatin1(row.name));
+            QVERIFY2(c, row.name);
+            QVERIFY2(c->isVisible() == !row.hidden, row.name);
+        }
+        QVERIFY(!w.controls().widget(QString::fromLatin1(layout::kLogTable))->accessibleName().isEmpty());
+        // Tab runs through the logbook's controls before the mode buttons,
+        // and from the buttons back to Edit1 without them.
+        bool passed = false;
+        QWidget* c = w.RzPageControl1->tabBar();
+        for (; c != w.RzRadioButton1; c = c->nextInFocusChain())
+            passed = passed || c == w.controls().widget(QString::fromLatin1(layout::kLogTable));
+        QVERIFY(passed);
+        for (; c != w.edit(Edit1); c = c->nextInFocusChain()) QVERIFY(!w.TabSheet10->isAncestorOf(c));
+        // Opened again, the same controls.
+        QWidget* table = w.controls().widget(QString::fromLatin1(layout::kLogTable));
+        w.RzPageControl1->setCurrentWidget(w.TabSheet5);
+        w.RzPageControl1->setCurrentWidget(w.TabSheet10);
+        QCOMPARE(&w.logbook(), &w.logbook());
+        QCOMPARE(w.controls().widget(QString::fromLatin1(layout::kLogTable)), table);
     }
 
     void startState() {
