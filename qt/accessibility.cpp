@@ -77,11 +77,6 @@ void nameFieldsForAccessibility(TForm2& w) {
 
     // The tanks' list, by the caption over it.
     setName(r.widget(QString::fromLatin1(layout::kTankList)), label("TankListLabel"));
-}
-
-void nameLogForAccessibility(TForm2& w) {
-    const Registry& r = w.controls();
-    const auto label = [&](const char* n) { return labelText(r, n); };
     // The logbook tab's settings.
     nameByLabels(r, layout::kLogNamedBy);
     // The logbook and its chart, by the tab's caption.

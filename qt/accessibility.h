@@ -15,10 +15,9 @@ class Registry;
 class TForm2;
 
 // Names every field from the labels, grid captions and day headers as they
-// read now; the window calls it again when a dosing mode renames a row.
+// read now; the window calls it again when a dosing mode renames a row and
+// when a tab's controls are built (a control not built yet is passed over).
 void nameFieldsForAccessibility(TForm2& window);
-// The same for the logbook tab's controls, once they are built.
-void nameLogForAccessibility(TForm2& window);
 // Names each control of the list in `r` by its labels' texts, joined with ", "
 // (a control or label not in `r` is passed over).
 void nameByLabels(const Registry& r, std::span<const layout::NamedBy> named);

@@ -237,7 +237,7 @@ void PlanExport::enable() {
     // The commands belong to the plan tabs.
     const bool plan = openPlan(window_) >= 0;
     for (QAction* a : {copyAction, printAction, calendarAction}) a->setEnabled(plan);
-    printChartsAction->setEnabled(plan && window_.tanks().desk().openName().has_value());
+    printChartsAction->setEnabled(plan && window_.tankDesk().openName().has_value());
 }
 
 void PlanExport::showMenu(QWidget* on, const QPoint& pos) {

@@ -175,7 +175,7 @@ char16_t LogTab::separator() const {
 
 void LogTab::refresh() {
     const std::int64_t keep = selected() ? selected()->id : 0;
-    followed_ = window_.tanks().desk().openName();
+    followed_ = window_.tankDesk().openName();
     done(desk_->reload(separator(), today_()));
     fillTable(keep);
     fillSettings();
@@ -186,7 +186,7 @@ void LogTab::refresh() {
 std::optional<TankCharts> LogTab::printedCharts() {
     // A desk of its own: the tab keeps what it shows, and the page takes
     // what another window may have logged since.
-    layout::LogDesk fresh(window_.tanks().desk());
+    layout::LogDesk fresh(window_.tankDesk());
     if (!done(fresh.reload(separator(), today_())) || !fresh.tank()) return std::nullopt;
     TankCharts out{*fresh.tank(), {}};
     for (std::size_t n = 0; n < kNutrients; ++n) out.charts[n] = fresh.chart(int(n));
@@ -194,7 +194,7 @@ std::optional<TankCharts> LogTab::printedCharts() {
 }
 
 void LogTab::tick() {
-    if (followed_ != window_.tanks().desk().openName()) refresh();
+    if (followed_ != window_.tankDesk().openName()) refresh();
     // The header may have been typed into since: whether there is anything
     // to apply.
     uptake_->show(std::max(0, chartPick->currentIndex()));

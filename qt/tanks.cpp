@@ -121,7 +121,19 @@ TankTab::TankTab(TForm2& window, std::filesystem::path storePath)
       confirmBox_(askYesNo),
       fileDialog_(askFile) {
     setObjectName(QStringLiteral("TankTab"));
-    const Registry& r = window.controls();
+    // The title follows every change of what a save would keep: the five
+    // inputs and the mode (after their own handlers, connected earlier).
+    for (Field f : kTankFields)
+        connect(window.edit(f), &QLineEdit::textChanged, this, &TankTab::showState);
+    for (QRadioButton* b : {window.RzRadioButton1, window.RzRadioButton2, window.RzRadioButton3})
+        connect(b, &QRadioButton::toggled, this, &TankTab::showState);
+}
+
+TankTab::~TankTab() = default;
+
+void TankTab::attach() {
+    if (list) return;
+    const Registry& r = window_.controls();
     const auto control = [&r](const char* name) { return r.widget(QString::fromLatin1(name)); };
     list = qobject_cast<PickList*>(control(layout::kTankList));
     status = qobject_cast<QLabel*>(control(layout::kTankStatus));
@@ -154,15 +166,9 @@ TankTab::TankTab(TForm2& window, std::filesystem::path storePath)
 
     connect(list, &PickList::chosen, this, &TankTab::openSelected);
     connect(list, &QListWidget::itemSelectionChanged, this, &TankTab::showState);
-    // The title follows every change of what a save would keep: the five
-    // inputs and the mode (after their own handlers, connected earlier).
-    for (Field f : kTankFields)
-        connect(window.edit(f), &QLineEdit::textChanged, this, &TankTab::showState);
-    for (QRadioButton* b : {window.RzRadioButton1, window.RzRadioButton2, window.RzRadioButton3})
-        connect(b, &QRadioButton::toggled, this, &TankTab::showState);
+    fillList();
+    showState();
 }
-
-TankTab::~TankTab() = default;
 
 void TankTab::start() {
     const layout::TankStart s = desk_->start();
@@ -192,6 +198,7 @@ TankInputs TankTab::current() const {
 }
 
 std::optional<std::u16string> TankTab::selected() const {
+    if (!list) return std::nullopt;
     const QListWidgetItem* item = list->currentItem();
     if (!item || !item->isSelected()) return std::nullopt;
     return item->data(Qt::UserRole).toString().toStdU16String();
@@ -328,6 +335,7 @@ void TankTab::fillList(std::optional<std::u16string> select) {
     // The tank asked for, or the one selected before, or the open one.
     if (!listed(select)) select = selected();
     if (!listed(select)) select = desk_->openName();
+    if (!list) return;
     const QSignalBlocker block(list);
     list->clear();
     for (const std::u16string& name : desk_->names()) {
@@ -340,6 +348,7 @@ void TankTab::fillList(std::optional<std::u16string> select) {
 void TankTab::showState() {
     const TankInputs now = current();
     window_.setWindowTitle(q(desk_->title(now)));
+    if (!list) return;
     status->setText(q(desk_->status(now)));
     const bool picked = selected().has_value();
     for (QPushButton* b : {openButton, renameButton, deleteButton}) b->setEnabled(picked);

@@ -59,7 +59,10 @@ class TankTab : public QObject {
 
     // Reads the store and opens the tank opened last into the fields, before
     // any pass; a damaged file is said once the window is shown (shown()).
+    // Until attach() the tab keeps the window's title only.
     void start();
+    // Takes the tab's controls, built when it is first opened, and fills them.
+    void attach();
     void shown();
     // After each pass of Timer1: the list again when another window changed
     // the store, and the title and status line.
@@ -76,6 +79,7 @@ class TankTab : public QObject {
     void exportTanks();
     void importTanks();
 
+    // The tab's controls: nullptr until attach().
     PickList* list = nullptr;
     QLabel* status = nullptr;
     QPushButton* openButton = nullptr;

@@ -56,7 +56,10 @@ TForm2::TForm2(std::filesystem::path storePath, QWidget* parent)
 
     installHandlers(form_);
     registry_.add(QStringLiteral("TForm2"), this);
-    buildWidgets(layout::windowRows(), registry_);
+    // The tanks tab's controls come last among the window's rows and wait,
+    // with the logbook's, for their tab to be opened (tanks()).
+    const std::span<const layout::ControlRow> rows = layout::windowRows();
+    buildWidgets(rows.first(rows.size() - layout::tankRows().size()), registry_);
     // The open tank's logbook: a page after the tanks tab, its controls built
     // from their own rows when it is first opened (logbook()).
     buildWidgets(layout::logRows().first(1), registry_);
@@ -215,6 +218,7 @@ void TForm2::TabSheet8Show() {
 }
 void TForm2::TabSheet9Show() {
     applyPageRule(4);
+    tanks();
 }
 
 void TForm2::TabSheet10Show() {
@@ -228,20 +232,37 @@ void TForm2::TabSheet10Show() {
         logbook();
 }
 
+// A page's controls built after the window: shown (a widget made inside a
+// window already shown stays hidden until told), named for assistive tools,
+// and placed before the mode buttons in the Tab order.
+void TForm2::buildPage(std::span<const layout::ControlRow> rows) {
+    buildWidgets(rows, registry_);
+    for (const layout::ControlRow& row : rows)
+        if (!row.hidden) registry_.widget(QString::fromLatin1(row.name))->show();
+    nameFieldsForAccessibility(*this);
+    placeRadioButtonsLast();
+}
+
+TankTab& TForm2::tanks() {
+    if (!tanks_->list) {
+        buildPage(layout::tankRows());
+        tanks_->attach();
+    }
+    return *tanks_;
+}
+
+layout::TankDesk& TForm2::tankDesk() {
+    return tanks_->desk();
+}
+
 LogTab& TForm2::logbook() {
     if (logbook_) return *logbook_;
     // The tab's controls (two dozen widgets, a table and a chart) are not in
     // the first frame: built on first use, they keep the window's start-up
     // near a bare window's.
-    const std::span<const layout::ControlRow> rows = layout::logRows().subspan(1);
-    buildWidgets(rows, registry_);
-    // A widget made inside a window already shown stays hidden until told.
-    for (const layout::ControlRow& row : rows)
-        if (!row.hidden) registry_.widget(QString::fromLatin1(row.name))->show();
-    nameLogForAccessibility(*this);
+    buildPage(layout::logRows().subspan(1));
     logbook_ = new LogTab(*this, tanks_->desk());
     logbook_->refresh();
-    placeRadioButtonsLast();
     return *logbook_;
 }
 

@@ -28,6 +28,10 @@ class QGroupBox;
 class QLabel;
 class QRadioButton;
 
+namespace zel::layout {
+class TankDesk;
+}
+
 namespace zel::ui {
 
 class LogTab;
@@ -72,7 +76,10 @@ class TForm2 : public QWidget {
     }
 
     // --- Tanks tab (qt/tanks.cpp) ---
-    TankTab& tanks() { return *tanks_; }
+    // The tab, its controls built on first use like the logbook's.
+    TankTab& tanks();
+    // The store behind it, without the controls.
+    layout::TankDesk& tankDesk();
     // --- Logbook tab (qt/logbook.cpp) ---
     // Its controls are built when the tab is first opened (or the logbook
     // is first asked for), so the window opens without them.
@@ -163,6 +170,7 @@ class TForm2 : public QWidget {
     void wireLinks();
     void wireInputHandlers();
     void placeRadioButtonsLast();
+    void buildPage(std::span<const layout::ControlRow> rows);
     void connectEdits();
     // What a page shows when it opens: the single-dose heading or not.
     void applyPageRule(int index);

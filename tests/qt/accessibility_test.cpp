@@ -54,6 +54,9 @@ class AccessibilityTest : public QObject {
 
     void everyFieldIsNamedAndReadable() {
         TForm2 w;
+        // The tanks and logbook tabs' controls too, built as their tabs open.
+        w.tanks();
+        w.logbook();
         w.Timer1Timer();
         for (QLineEdit* e : w.findChildren<QLineEdit*>()) {
             QVERIFY2(!accessibleName(e).isEmpty(), qPrintable(e->objectName()));

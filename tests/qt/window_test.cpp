@@ -10,8 +10,10 @@
 
 #include "layout/controls.h"
 #include "layout/logbook.h"
+#include "layout/tanks.h"
 #include "qt/pagecontrol.h"
 #include "qt/platform.h"
+#include "qt/tanks.h"
 #include "qt/window.h"
 
 using namespace zel;
@@ -88,7 +90,8 @@ class WindowTest : public QObject {
         QFETCH(QString, name);
         QFETCH(QRect, rect);
         TForm2 w;
-        w.logbook();  // the logbook tab's controls too
+        w.tanks();  // the tanks and logbook tabs' controls too
+        w.logbook();
         QWidget* c = w.controls().widget(name);
         QVERIFY2(c, qPrintable(name));
         if (name.startsWith("Label")) {  // labels may widen to fit their text
@@ -100,21 +103,28 @@ class WindowTest : public QObject {
         QCOMPARE(c->geometry(), rect);
     }
 
-    // The logbook tab's controls are not in the first frame and come when the
-    // tab is first opened: all of them, shown as their rows say, named for
-    // assistive tools, and Tab still ends at the mode buttons.
-    void logbookBuiltOnFirstOpen() {
+    // The tanks and logbook tabs' controls are not in the first frame and
+    // come when their tab is first opened: all of them, shown as their rows
+    // say, named for assistive tools, and Tab still ends at the mode buttons.
+    void tabsBuiltOnFirstOpen() {
         TForm2 w;
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(!w.controls().widget(QString::fromLatin1(layout::kTankList)));
         QVERIFY(!w.controls().widget(QString::fromLatin1(layout::kLogTable)));
+        w.RzPageControl1->setCurrentWidget(w.TabSheet9);
         w.RzPageControl1->setCurrentWidget(w.TabSheet10);
-        for (const layout::ControlRow& row : layout::logRows().subspan(1)) {
+        std::vector<layout::ControlRow> rows(layout::tankRows().begin(), layout::tankRows().end());
+        rows.insert(rows.end(), layout::logRows().begin() + 1, layout::logRows().end());
+        for (const layout::ControlRow& row : rows) {
             QWidget* c = w.controls().widget(QString::fromLatin1(row.name));
             QVERIFY2(c, row.name);
-            QVERIFY2(c->isVisible() == !row.hidden, row.name);
+            QVERIFY2(c->isHidden() == row.hidden, row.name);
         }
         QVERIFY(!w.controls().widget(QString::fromLatin1(layout::kLogTable))->accessibleName().isEmpty());
+        QVERIFY(!w.controls().widget(QString::fromLatin1(layout::kTankList))->accessibleName().isEmpty());
+        // The tanks tab fills its list and status line as it is built.
+        QVERIFY(!w.tanks().status->text().isEmpty());
         // Tab runs through the logbook's controls before the mode buttons,
         // and from the buttons back to Edit1 without them.
         bool passed = false;
