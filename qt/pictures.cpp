@@ -16,7 +16,7 @@ QPixmap loadPicture(const QString& source) {
 
 QIcon applicationIcon() {
     QIcon icon;
-    for (const int px : {ZEL_ICON_SIZES})
+    for (const int px : {ZEL_WINDOW_ICON_SIZES})
         icon.addPixmap(loadPicture(px == 128 ? QStringLiteral(":/assets/zelcalc.png")
                                              : QStringLiteral(":/assets/zelcalc-%1.png").arg(px)));
     return icon;

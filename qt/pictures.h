@@ -16,10 +16,10 @@ namespace zel::ui {
 // now when it was not decoded at build time.
 QPixmap loadPicture(const QString& source);
 
-// The application icon at every size of the icon theme (ZEL_ICON_SIZES), each
-// from its build-time pixels. The window hands every size to the desktop as
-// it opens, so reading the PNG files here would decode them all (and look
-// for image format plugins) before the first frame.
+// The window's icon at each of its sizes (ZEL_WINDOW_ICON_SIZES, up to
+// 128 px), each from its build-time pixels. The window hands every size to
+// the desktop as it opens, so reading the PNG files here would decode them
+// all (and look for image format plugins) before the first frame.
 QIcon applicationIcon();
 
 }  // namespace zel::ui

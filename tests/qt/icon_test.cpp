@@ -1,5 +1,5 @@
 // The application icon: one picture per size of the icon theme, each drawn
-// on its own pixel grid, and the window's icon offering every one of them.
+// on its own pixel grid, and the window's icon offering those up to 128 px.
 
 #include <QFile>
 #include <QIcon>
@@ -52,8 +52,13 @@ class IconTest : public QObject {
         QCOMPARE(firstOpaque({px / 2, 0}, {0, 1}), 255);  // top edge
     }
 
-    // The window's icon has every size as drawn, none scaled from another.
-    void windowIcon_data() { sizes_data(); }
+    // The window's icon has each of its sizes as drawn, none scaled from
+    // another; the larger ones are the icon theme's alone.
+    void windowIcon_data() {
+        QTest::addColumn<int>("px");
+        for (const int px : {ZEL_WINDOW_ICON_SIZES})
+            QTest::newRow(qPrintable(QStringLiteral("%1 px").arg(px))) << px;
+    }
     void windowIcon() {
         QFETCH(int, px);
         const QIcon icon = applicationIcon();
