@@ -15,7 +15,7 @@
 
 #include <chrono>
 #include <functional>
-#include <iostream>
+#include <istream>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -45,8 +45,8 @@ struct Services {
     // returns why it failed, or an empty text. Without it a plain writer
     // stands in: a temporary file beside the target, renamed over it.
     std::function<std::string(const std::string& path, const std::string& bytes)> writeFile;
-    // Where `import -` reads the file from.
-    std::istream* input = &std::cin;
+    // Where `import -` reads the file from; standard input when null.
+    std::istream* input = nullptr;
     // A program that is the command line alone (Windows' zelcalc-cli.exe)
     // opens no window: its help says none, and lists --pdf only with writePdf.
     bool commandLineOnly = false;

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "cli/commands.h"
+#include "cli/stdio.h"
 #include "numrules/errors.h"
 #include "storage/exchange.h"
 
@@ -65,7 +66,7 @@ std::optional<std::string> readSource(const Context& c, const std::string& sourc
     name = source == "-" ? "standard input" : escaped(source);
     std::string problem;
     std::optional<std::string> bytes =
-        source == "-" ? readAll(*c.services.input, problem) : readFile(source, problem);
+        source == "-" ? readAll(c.services.input ? *c.services.input : standardInput(), problem) : readFile(source, problem);
     if (!bytes)
         c.err << "zelcalc: cannot read " << (source == "-" ? name : "'" + name + "'") << ": "
               << problem << '\n';

@@ -9,11 +9,11 @@
 #include <QIcon>
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
 #include <string>
 #include <vector>
 
 #include "cli/cli.h"
+#include "cli/stdio.h"
 #include "qt/pdf.h"
 #include "qt/pictures.h"
 #include "qt/platform.h"
@@ -64,8 +64,8 @@ int main(int argc, char* argv[]) {
         zel::cli::Services services;
         services.writePdf = zel::app::writePlanPdfOffscreen;
         services.writeFile = zel::app::writeFileWhole;
-        return zel::cli::run(args, zel::ui::systemDecimalSeparator(), std::cout, std::cerr,
-                             services);
+        return zel::cli::run(args, zel::ui::systemDecimalSeparator(), zel::cli::standardOutput(),
+                             zel::cli::standardError(), services);
     }
     for (int i = 1; i + 1 < argc; ++i)
         if (std::string_view(argv[i]) == "-platform" || std::string_view(argv[i]) == "--platform")
