@@ -211,8 +211,8 @@ PlanExport::PlanExport(TForm2& window)
         return a;
     };
     copyAction = action(QStringLiteral("Копировать план"),
-                        QKeySequence(QStringLiteral("Ctrl+Shift+C")), &PlanExport::copyPlan);
-    printAction = action(QStringLiteral("Печать…"), QKeySequence(QStringLiteral("Ctrl+P")),
+                        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), &PlanExport::copyPlan);
+    printAction = action(QStringLiteral("Печать…"), QKeySequence(Qt::CTRL | Qt::Key_P),
                          &PlanExport::printPlan);
     printChartsAction =
         action(QStringLiteral("Печать с графиками…"), QKeySequence(), &PlanExport::printWithCharts);
