@@ -11,8 +11,6 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QStandardPaths>
 
 #include <fcntl.h>
@@ -26,6 +24,7 @@
 #include "layout/tanks.h"
 #include "qt/logbook.h"
 #include "qt/pagecontrol.h"
+#include "qt/printer.h"
 #include "qt/printpage.h"
 #include "qt/platform.h"
 #include "qt/tanks.h"
@@ -276,44 +275,40 @@ void PlanExport::printWithCharts() {
 }
 
 void PlanExport::runPrintDialog(const TankCharts* charts) {
-    QPrinter printer(QPrinter::HighResolution);
     // The locale's paper until the dialog chooses another.
     const Paper paper = localePaper();
-    printer.setPageSize(QPageSize(QSizeF(paper.width, paper.height), QPageSize::Point, QString(),
-                                  QPageSize::FuzzyMatch));
-    printer.setPageOrientation(QPageLayout::Portrait);
-    // Also the PDF printer's file name: no colon, which Windows forbids.
-    printer.setDocName(QStringLiteral("ZEL — недельные планы внесения"));
-    QPrintDialog dialog(&printer, &window_);
-    dialog.setWindowTitle(QStringLiteral("Печать"));
-    if (dialog.exec() != QDialog::Accepted) return;
-    print(printer, charts);
+    // The document's name is also the PDF printer's file name: no colon,
+    // which Windows forbids.
+    const PrintSetup setup{QSizeF(paper.width, paper.height),
+                           QStringLiteral("ZEL — недельные планы внесения"),
+                           QStringLiteral("Печать")};
+    const QString problem =
+        ui::runPrintDialog(&window_, setup, [&](Printer& printer) { print(printer, charts); });
+    if (!problem.isEmpty()) fail(problem);
 }
 
-void PlanExport::print(QPrinter& printer, const TankCharts* charts) {
+void PlanExport::print(Printer& printer, const TankCharts* charts) {
     // The page is laid out for the paper chosen, portrait; a landscape sheet
     // takes the portrait page scaled to fit.
-    const QSizeF size = printer.pageLayout().pageSize().size(QPageSize::Point);
+    const QSizeF size = printer.paperPoints();
     const Paper paper{std::min(size.width(), size.height()), std::max(size.width(), size.height())};
     // The dialog's PDF printer: the same file as --pdf writes, whole or not
     // at all.
-    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
-        const QString path = printer.outputFileName();
+    if (const QString path = printer.pdfFile(); !path.isEmpty()) {
         if (const auto failure = writePlanPdf(sheet(), path, paper, charts))
             fail(cannotSave(path, *failure));
         return;
     }
-    // The page keeps its own margins from the edge of the paper.
-    printer.setFullPage(true);
+    printer.useFullPage();
     QPainter painter;
-    if (!painter.begin(&printer)) {
+    if (!painter.begin(&printer.device())) {
         fail(QStringLiteral("Не удалось начать печать."));
         return;
     }
-    const QRectF sheetOfPaper = printer.paperRect(QPrinter::DevicePixel);
+    const QRectF sheetOfPaper = printer.paperRect();
     paintPlanPage(painter, sheetOfPaper, sheet(), paper);
     if (charts) {
-        printer.newPage();
+        printer.device().newPage();
         paintPlanPage(painter, sheetOfPaper, chartPage(*charts, paper));
     }
     painter.end();

@@ -18,11 +18,11 @@
 
 class QAction;
 class QPoint;
-class QPrinter;
 class QWidget;
 
 namespace zel::ui {
 
+class Printer;
 class TForm2;
 
 // Why a file could not be written: the system's error number, or a target
@@ -78,7 +78,7 @@ class PlanExport : public QObject {
     void printWithCharts();
     // What the print dialog's OK does: the page on the printer's paper, or
     // the PDF file its PDF printer names; the page of `charts` after it.
-    void print(QPrinter& printer, const TankCharts* charts = nullptr);
+    void print(Printer& printer, const TankCharts* charts = nullptr);
     void saveCalendar();
 
     QAction* copyAction = nullptr;

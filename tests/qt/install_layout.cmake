@@ -17,6 +17,13 @@ foreach(path "${DEST}/bin/zelcalc" "${desktop}" "${metainfo}"
   endif()
 endforeach()
 
+# Qt's print support, a module the program loads on the first print, in the
+# library folder's zelcalc/ (the program looks there from its own folder).
+file(GLOB print_module "${DEST}/lib/zelcalc/zelcalc-print.so" "${DEST}/lib/*/zelcalc/zelcalc-print.so")
+if(NOT print_module)
+  message(FATAL_ERROR "not installed: lib/.../zelcalc/zelcalc-print.so")
+endif()
+
 # Each icon in the folder of its size: the PNG header's width and height
 # (bytes 16 to 23, big-endian) match the folder's name.
 string(REPLACE "," ";" ICON_SIZES "${ICON_SIZES}")

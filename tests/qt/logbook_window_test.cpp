@@ -28,6 +28,7 @@
 #include "qt/exports.h"
 #include "qt/logbook.h"
 #include "qt/pagecontrol.h"
+#include "qt/qtprinter.h"
 #include "qt/tanks.h"
 #include "qt/uptake.h"
 #include "qt/window.h"
@@ -315,7 +316,8 @@ class LogbookWindowTest : public QObject {
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(path);
-        exporter->print(printer, &*charts);
+        QtPrinter chosen(printer);
+        exporter->print(chosen, &*charts);
         QProcess info;
         info.start("pdfinfo", {path});
         QVERIFY(info.waitForFinished(30000));

@@ -19,6 +19,8 @@
 
 #include "qt/exports.h"
 #include "qt/pagecontrol.h"
+#include "qt/printer.h"
+#include "qt/qtprinter.h"
 #include "qt/platform.h"
 #include "qt/window.h"
 
@@ -320,7 +322,8 @@ class PlanExportTest : public QObject {
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(path);
-        win.exporter->print(printer);
+        QtPrinter chosen(printer);
+        win.exporter->print(chosen);
         QCOMPARE(boxes,
                  QStringList{"Не удалось сохранить «" + path + "»: на диске не хватает места"});
         QVERIFY(readAll(path) == old);
@@ -345,7 +348,8 @@ class PlanExportTest : public QObject {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(path);
         printer.setPageSize(QPageSize(QPageSize::PageSizeId(size)));
-        win.exporter->print(printer);
+        QtPrinter chosen(printer);
+        win.exporter->print(chosen);
         QProcess info;
         info.start("pdfinfo", {path});
         QVERIFY(info.waitForFinished(30000));
@@ -369,8 +373,24 @@ class PlanExportTest : public QObject {
             QVERIFY2(texts.contains(QString::fromUtf8(text)), qPrintable(texts.join(", ")));
     }
 
-    // Ctrl+P opens Qt's print dialog; its PDF printer saves the page.
+    // Qt's print support is a module of its own: without it printing says
+    // so in a box, and the window goes on.
+    void printWithoutTheModule() {
+        Window win;
+        QStringList said;
+        win.exporter->setFailureBox(
+            [&](QWidget*, const QString&, const QString& text) { said << text; });
+        win.w.RzPageControl1->setCurrentWidget(win.w.TabSheet6);
+        QVERIFY(QTest::qWaitForWindowActive(&win.w));
+        win.w.edit(Edit4)->setFocus();
+        QTest::keyClick(win.w.edit(Edit4), Qt::Key_P, Qt::ControlModifier);
+        QCOMPARE(said, QStringList{"Модуль печати zelcalc-print.so не найден."});
+    }
+
+    // Ctrl+P opens Qt's print dialog, from the module beside the program;
+    // its PDF printer saves the page.
     void printThroughTheDialog() {
+        addPrintModuleFolder(PRINT_MODULE_DIR);
         Window win;
         QTemporaryDir dir;
         const QString pdf = dir.filePath("plan.pdf");
