@@ -70,9 +70,8 @@ int main(int argc, char* argv[]) {
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x)).data->root;
     const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     // Checked, so that the root's events are on before the program starts.
-    if (std::unique_ptr<xcb_generic_error_t, Free> error(
-            xcb_request_check(x, xcb_change_window_attributes_checked(x, root, XCB_CW_EVENT_MASK,
-                                                                      &mask)));
+    if (std::unique_ptr<xcb_generic_error_t, Free> error(xcb_request_check(
+            x, xcb_change_window_attributes_checked(x, root, XCB_CW_EVENT_MASK, &mask)));
         error)
         return fail("cannot watch the root window");
 
@@ -116,7 +115,8 @@ int main(int argc, char* argv[]) {
         if (frameUs) break;
         if (xcb_connection_has_error(x)) return fail("the X connection broke");
         int status = 0;
-        if (waitpid(child, &status, WNOHANG) == child) return fail("the program ended before its first frame");
+        if (waitpid(child, &status, WNOHANG) == child)
+            return fail("the program ended before its first frame");
         pollfd p{fd, POLLIN, 0};
         poll(&p, 1, 100);
     }

@@ -66,7 +66,8 @@ std::optional<std::string> readSource(const Context& c, const std::string& sourc
     name = source == "-" ? "standard input" : escaped(source);
     std::string problem;
     std::optional<std::string> bytes =
-        source == "-" ? readAll(c.services.input ? *c.services.input : standardInput(), problem) : readFile(source, problem);
+        source == "-" ? readAll(c.services.input ? *c.services.input : standardInput(), problem)
+                      : readFile(source, problem);
     if (!bytes)
         c.err << "zelcalc: cannot read " << (source == "-" ? name : "'" + name + "'") << ": "
               << problem << '\n';

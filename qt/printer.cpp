@@ -38,9 +38,9 @@ DialogEntry loadDialog(QString& problem) {
         if (entry) return entry;
         tried << module.errorString();
     }
-    problem = tried.isEmpty()
-                  ? QStringLiteral("Модуль печати zelcalc-print.so не найден.")
-                  : QStringLiteral("Модуль печати не загружается: ") + tried.join(QStringLiteral("; "));
+    problem = tried.isEmpty() ? QStringLiteral("Модуль печати zelcalc-print.so не найден.")
+                              : QStringLiteral("Модуль печати не загружается: ") +
+                                    tried.join(QStringLiteral("; "));
     return nullptr;
 }
 

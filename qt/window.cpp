@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
+#include <string_view>
 
 #include "calc/handlers.h"
 #include "calc/pass.h"
@@ -59,7 +60,10 @@ TForm2::TForm2(std::filesystem::path storePath, QWidget* parent)
     // The tanks tab's controls come last among the window's rows and wait,
     // with the logbook's, for their tab to be opened (tanks()).
     const std::span<const layout::ControlRow> rows = layout::windowRows();
-    buildWidgets(rows.first(rows.size() - layout::tankRows().size()), registry_);
+    const std::span<const layout::ControlRow> beforeTanks =
+        rows.first(rows.size() - layout::tankRows().size());
+    Q_ASSERT(std::string_view(rows[beforeTanks.size()].name) == layout::tankRows()[0].name);
+    buildWidgets(beforeTanks, registry_);
     // The open tank's logbook: a page after the tanks tab, its controls built
     // from their own rows when it is first opened (logbook()).
     buildWidgets(layout::logRows().first(1), registry_);

@@ -121,8 +121,11 @@ class WindowTest : public QObject {
             QVERIFY2(c, row.name);
             QVERIFY2(c->isHidden() == row.hidden, row.name);
         }
-        QVERIFY(!w.controls().widget(QString::fromLatin1(layout::kLogTable))->accessibleName().isEmpty());
-        QVERIFY(!w.controls().widget(QString::fromLatin1(layout::kTankList))->accessibleName().isEmpty());
+        const auto named = [&](const char* name) {
+            return !w.controls().widget(QString::fromLatin1(name))->accessibleName().isEmpty();
+        };
+        QVERIFY(named(layout::kLogTable));
+        QVERIFY(named(layout::kTankList));
         // The tanks tab fills its list and status line as it is built.
         QVERIFY(!w.tanks().status->text().isEmpty());
         // Tab runs through the logbook's controls before the mode buttons,
@@ -132,7 +135,8 @@ class WindowTest : public QObject {
         for (; c != w.RzRadioButton1; c = c->nextInFocusChain())
             passed = passed || c == w.controls().widget(QString::fromLatin1(layout::kLogTable));
         QVERIFY(passed);
-        for (; c != w.edit(Edit1); c = c->nextInFocusChain()) QVERIFY(!w.TabSheet10->isAncestorOf(c));
+        for (; c != w.edit(Edit1); c = c->nextInFocusChain())
+            QVERIFY(!w.TabSheet10->isAncestorOf(c));
         // Opened again, the same controls.
         QWidget* table = w.controls().widget(QString::fromLatin1(layout::kLogTable));
         w.RzPageControl1->setCurrentWidget(w.TabSheet5);
