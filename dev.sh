@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Set-up, build and run on Debian 12.
 #   ./dev.sh run    install what is missing, build, start the calculator
-#   ./dev.sh test   install what is missing, build, run every test: the
-#                   suite, the suite again under AddressSanitizer and
+#   ./dev.sh test   install what is missing, check the formatting against
+#                   .clang-format, build, run every test: the suite, the
+#                   suite again under AddressSanitizer and
 #                   UndefinedBehaviorSanitizer computing with the software
 #                   extended type, the Qt-free checks cross-built for ARM64
 #                   under qemu, and the fuzzers (number rules, command line,
@@ -55,6 +56,8 @@ PACKAGES+=(xvfb dbus at-spi2-core python3-pyatspi)
 # The start-up benchmark (built with the rest) watches the X server for the
 # window's first frame through the DAMAGE extension.
 PACKAGES+=(pkg-config libxcb-damage0-dev)
+# Every C++ file is checked against .clang-format before the test build.
+PACKAGES+=(clang-format)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -136,6 +139,7 @@ case "${1:-}" in
         ;;
     test)
         install_missing "${PACKAGE_TOOLS[@]}" "${WINDOWS_TOOLS[@]}" "${WEB_TOOLS[@]}"
+        timed tools/format-check.sh
         # Line tables are all the debug information a failing test's trace
         # needs, at a third less compile time than -g.
         timed suite build -DBUILD_TESTING=ON -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"

@@ -9,11 +9,13 @@ namespace {
 
 constexpr std::size_t kColumns = 12;
 constexpr std::array<std::u16string_view, kColumns> kHeading = {
-    u"Дата", u"NO3",        u"PO4",      u"Fe",     u"K",          u"GH",
+    u"Дата", u"NO3",        u"PO4",      u"Fe",      u"K",        u"GH",
     u"KH",   u"Подмена, %", u"Препарат", u"Пропуск", u"Доп., мл", u"Заметка"};
 constexpr std::u16string_view kSkipped = u"да";
 
-char16_t delimiterFor(char16_t separator) { return separator == u',' ? u';' : u','; }
+char16_t delimiterFor(char16_t separator) {
+    return separator == u',' ? u';' : u',';
+}
 
 std::u16string cell(std::u16string_view text, char16_t delimiter) {
     if (text.find_first_of(u",;\t\"\r\n") == std::u16string_view::npos &&
@@ -130,8 +132,8 @@ std::vector<LogEntry> readLogCsv(std::string_view bytes) {
     const auto table = rows(text, delimiter, lines);
     for (std::size_t i = 0; i < kColumns; ++i)
         if (table[0].size() != kColumns || table[0][i] != kHeading[i])
-            throw LogCsvError("line 1: the heading is not the logbook's (" + toUtf8(expected.substr(
-                                  0, expected.size() - 2)) + ").");
+            throw LogCsvError("line 1: the heading is not the logbook's (" +
+                              toUtf8(expected.substr(0, expected.size() - 2)) + ").");
     std::vector<LogEntry> entries;
     for (std::size_t r = 1; r < table.size(); ++r) {
         const std::string where = "line " + std::to_string(lines[r]);
@@ -157,7 +159,8 @@ std::vector<LogEntry> readLogCsv(std::string_view bytes) {
         e.skipped = !cells[9].empty();
         e.extraMl = cells[10];
         e.note = cells[11];
-        if (const auto p = entryProblem(e)) throw LogCsvError(where + ", " + p->field + ": " + p->message);
+        if (const auto p = entryProblem(e))
+            throw LogCsvError(where + ", " + p->field + ": " + p->message);
         entries.push_back(std::move(e));
     }
     return entries;

@@ -73,8 +73,8 @@ std::u16string planText(const PlanSheet& sheet) {
 
 std::string planTable(const PlanSheet& sheet, char16_t delimiter, std::string_view lineEnd,
                       std::u16string_view alsoQuoted) {
-    const std::u16string special = std::u16string{delimiter, u'"', u'\r', u'\n'} +
-                                   std::u16string(alsoQuoted);
+    const std::u16string special =
+        std::u16string{delimiter, u'"', u'\r', u'\n'} + std::u16string(alsoQuoted);
     auto cell = [&](std::u16string_view text) {
         const bool quote = text.find_first_of(special) != std::u16string_view::npos;
         if (!quote) return toUtf8(text);

@@ -47,10 +47,10 @@ std::string planIcs(const PlanSheet& sheet, int variant, std::chrono::sys_days s
 
 // The start dates a calendar can hold: the whole week, Monday to Sunday, in
 // four-digit years from 1900 (a Monday) to 9999-12-26 (a Sunday).
-inline constexpr std::chrono::sys_days kFirstCalendarDay{
-    std::chrono::year(1900) / std::chrono::January / 1};
-inline constexpr std::chrono::sys_days kLastCalendarDay{
-    std::chrono::year(9999) / std::chrono::December / 26};
+inline constexpr std::chrono::sys_days kFirstCalendarDay{std::chrono::year(1900) /
+                                                         std::chrono::January / 1};
+inline constexpr std::chrono::sys_days kLastCalendarDay{std::chrono::year(9999) /
+                                                        std::chrono::December / 26};
 bool calendarDateAllowed(std::chrono::sys_days start);
 
 // The Monday of the week that holds `day`.

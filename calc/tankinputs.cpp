@@ -82,8 +82,7 @@ void setInputs(Form& form, const TankInputs& inputs) {
         form.setInitial(kTankFields[i], textIn(inputs, i, form.separator()));
 }
 
-std::optional<std::string> inputProblem(Field field, std::u16string_view text,
-                                        char16_t separator) {
+std::optional<std::string> inputProblem(Field field, std::u16string_view text, char16_t separator) {
     if (isEmpty(text)) return std::nullopt;
     try {
         (void)convertToDouble(text, separator);

@@ -8,7 +8,8 @@
 //   TankInputs t = designInputs(u',');          // "100", "8", "0,6", "0,1", "0,1"
 //   textIn(t, 2, u'.')                          -> "0.6"
 //   inputProblem(Edit1, u"2,5", u',')           -> "'2,5' holds ',', which cannot be
-//                                                   typed into that field (whole litres: digits only)."
+//                                                   typed into that field (whole litres: digits
+//                                                   only)."
 
 #include <array>
 #include <optional>
@@ -51,7 +52,6 @@ void setInputs(Form& form, const TankInputs& inputs);
 // stop), or nothing when it can: empty, or what the field's keys can type
 // and its number rules read. The error box's text for a number that does
 // not convert; the first character the keys would refuse otherwise.
-std::optional<std::string> inputProblem(Field field, std::u16string_view text,
-                                        char16_t separator);
+std::optional<std::string> inputProblem(Field field, std::u16string_view text, char16_t separator);
 
 }  // namespace zel

@@ -162,8 +162,7 @@ Estimates estimates(const TankInputs& inputs, const TankSettings& settings,
                                    u"(корм, вода из-под крана, незаписанная доза или подмена). "
                                    u"Предложения нет.");
         else if (e.tooWide)
-            out.notes[n].push_back(
-                u"Разброс слишком широк, чтобы на него опираться.");
+            out.notes[n].push_back(u"Разброс слишком широк, чтобы на него опираться.");
         out.estimate[n] = e;
     }
     return out;

@@ -115,7 +115,7 @@ int runExport(Context& c) {
             std::erase_if(tanks, [&](const storage::Tank& t) { return t.name != name; });
             if (tanks.empty())
                 throw storage::StoreError(storage::Fault::NoTank,
-                                        "no tank named '" + toUtf8(name) + "'");
+                                          "no tank named '" + toUtf8(name) + "'");
         }
         text = storage::exportTanks(std::move(tanks));
     } catch (const storage::StoreError& e) {
@@ -169,8 +169,8 @@ int runImport(Context& c) {
             for (const storage::Tank& t : tanks)
                 if (s.find(t.name))
                     throw storage::StoreError(storage::Fault::NameTaken,
-                                            "a tank named '" + toUtf8(t.name) +
-                                                "' exists already (--replace replaces it)");
+                                              "a tank named '" + toUtf8(t.name) +
+                                                  "' exists already (--replace replaces it)");
         // A file of no tanks makes no store.
         if (!tanks.empty()) s.import(tanks, replace);
     } catch (const storage::StoreError& e) {

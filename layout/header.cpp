@@ -16,8 +16,7 @@ std::span<const ControlRow> headerRows() {
     // Header labels are Tahoma 10 pt (13 px); the inputs use the window's 8 pt.
     static const ControlRow kHeader[] = {
         {"logo", "TForm2", 8, 17, 105, 113, Kind::Picture, u":/assets/logo.jpg"},
-        {"Label1", "TForm2", 136, 13, 336, 16, Kind::Label, kInputCaptions[0],
-         Look::Plain, 13},
+        {"Label1", "TForm2", 136, 13, 336, 16, Kind::Label, kInputCaptions[0], Look::Plain, 13},
         {"Label2", "TForm2", 136, 36, 289, 16, Kind::Label, kInputCaptions[1], Look::Plain, 13},
         {"Label3", "TForm2", 136, 58, 336, 16, Kind::Label, kInputCaptions[2], Look::Plain, 13},
         {"Label5", "TForm2", 136, 104, 341, 16, Kind::Label, kInputCaptions[3], Look::Plain, 13},

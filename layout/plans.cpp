@@ -67,7 +67,6 @@ constexpr GridPlace kPlaces[2] = {{"TabSheet5", "GroupBox1"}, {"TabSheet6", "Gro
 
 constexpr const char16_t* kDayHeaders[] = {u"Пн", u"Вт", u"Ср", u"Чт", u"Пт", u"Сб", u"Вс"};
 
-
 // At start the window is in the nitrate mode: the Macro PO4 rows are hidden.
 bool hiddenAtStart(const GridLine& line) {
     return line.macro == MacroRow::Po4;

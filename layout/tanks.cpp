@@ -191,7 +191,8 @@ TankOutcome TankDesk::save(const TankInputs& current) {
 TankOutcome TankDesk::saveAs(std::u16string_view name, const TankInputs& current) {
     if (auto problem = refusedField(current)) return refused(std::move(*problem));
     if (broken_) return unreadable();
-    if (path_.empty()) return refused(u"Нет места для файла аквариумов: задайте его параметром --data.");
+    if (path_.empty())
+        return refused(u"Нет места для файла аквариумов: задайте его параметром --data.");
     try {
         const storage::Tank t = store_.create(name, current);
         open_ = t.name;
@@ -255,8 +256,7 @@ std::optional<std::string> TankDesk::exportText(std::u16string* problem) {
     }
 }
 
-TankOutcome TankDesk::importNames(const std::string& text,
-                                  std::vector<std::u16string>* existing) {
+TankOutcome TankDesk::importNames(const std::string& text, std::vector<std::u16string>* existing) {
     try {
         for (const storage::Tank& t : storage::importTanks(text))
             if (std::find(names_.begin(), names_.end(), t.name) != names_.end())

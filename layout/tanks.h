@@ -39,7 +39,7 @@ inline constexpr char kTankImport[] = "TankImport";
 // --- Dialogs ---
 inline constexpr char16_t kTanksCaption[] = u"Аквариумы";
 inline constexpr char16_t kAskNewName[] = u"Название нового аквариума:";
-std::u16string askRename(std::u16string_view name);      // "Новое название аквариума «Нано»:"
+std::u16string askRename(std::u16string_view name);  // "Новое название аквариума «Нано»:"
 std::u16string confirmDelete(std::u16string_view name);  // "Удалить аквариум «Нано»?"
 inline constexpr char16_t kExportCaption[] = u"Экспорт аквариумов";
 inline constexpr char16_t kImportCaption[] = u"Импорт аквариумов";

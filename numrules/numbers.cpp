@@ -86,8 +86,8 @@ SignificantDigits significantDigits(double v) {
     for (std::size_t k = 0; k < 18; ++k) out.digits[k] = k < all.size() ? all[k] : '0';
     if (all.size() > 18) {
         // Nearest, ties to even: the digits after the 18th against one half.
-        const bool aboveHalf =
-            all[18] > '5' || (all[18] == '5' && all.find_first_not_of('0', 19) != std::string::npos);
+        const bool aboveHalf = all[18] > '5' || (all[18] == '5' && all.find_first_not_of('0', 19) !=
+                                                                       std::string::npos);
         const bool half = all[18] == '5' && !aboveHalf;
         if (aboveHalf || (half && (out.digits[17] - '0') % 2 == 1)) {
             int k = 17;
@@ -202,7 +202,8 @@ std::u16string display(double v, char16_t sep) {
         out += u'E';
         const int e = exp10 - 1;
         if (e < 0) out += u'-';
-        const std::string exponent = decimalDigits(Natural(static_cast<std::uint64_t>(std::abs(e))));
+        const std::string exponent =
+            decimalDigits(Natural(static_cast<std::uint64_t>(std::abs(e))));
         for (char c : exponent) out += static_cast<char16_t>(c);
     } else if (exp10 <= 0) {
         out += u'0';

@@ -247,7 +247,7 @@ double toDouble(SoftExt x) {
     const u64 sign = x.negative() ? u64{1} << 63 : 0;
     if (isNaN(x))
         return bitCast<double>(sign | (u64{0x7FF} << 52) | (u64{1} << 51) |
-                                     ((x.significand() >> 11) & ((u64{1} << 52) - 1)));
+                               ((x.significand() >> 11) & ((u64{1} << 52) - 1)));
     if (isInf(x)) return bitCast<double>(sign | (u64{0x7FF} << 52));
     if (isZero(x)) return bitCast<double>(sign);
     const Unpacked u = unpack(x);

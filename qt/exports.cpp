@@ -1,5 +1,9 @@
 #include "qt/exports.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QAction>
 #include <QClipboard>
 #include <QCoreApplication>
@@ -12,11 +16,6 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QStandardPaths>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdlib>
 
@@ -24,9 +23,9 @@
 #include "layout/tanks.h"
 #include "qt/logbook.h"
 #include "qt/pagecontrol.h"
+#include "qt/platform.h"
 #include "qt/printer.h"
 #include "qt/printpage.h"
-#include "qt/platform.h"
 #include "qt/tanks.h"
 #include "qt/window.h"
 
@@ -38,10 +37,9 @@ namespace {
 bool writeAll(int fd, const QByteArray& bytes, off_t offset, bool seekable) {
     qsizetype done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = seekable
-                              ? ::pwrite(fd, bytes.constData() + done, bytes.size() - done,
-                                         offset + done)
-                              : ::write(fd, bytes.constData() + done, bytes.size() - done);
+        const ssize_t n =
+            seekable ? ::pwrite(fd, bytes.constData() + done, bytes.size() - done, offset + done)
+                     : ::write(fd, bytes.constData() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             if (n == 0) errno = EIO;

@@ -20,6 +20,8 @@
 // lies over RzPageControl1 or anything on its pages, disabled fields
 // included, and exactly once per press.
 
+#include "qt/keys.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -29,7 +31,6 @@
 
 #include "calc/calculators.h"
 #include "calc/keyfilter.h"
-#include "qt/keys.h"
 #include "qt/pagecontrol.h"
 #include "qt/window.h"
 

@@ -2,10 +2,11 @@
 // rows of both plans follow the selected mode. Nothing is recomputed; the
 // rows that appear show what the pass last wrote into them.
 
+#include "calc/modes.h"
+
 #include <QLineEdit>
 #include <QRadioButton>
 
-#include "calc/modes.h"
 #include "qt/window.h"
 
 namespace zel::ui {

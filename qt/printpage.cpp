@@ -1,14 +1,15 @@
 #include "qt/printpage.h"
 
+#include <langinfo.h>
+
+#include <QBuffer>
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QBuffer>
-#include <QPageSize>
 #include <clocale>
 #include <cmath>
-#include <langinfo.h>
 
 #include "qt/controls.h"
 #include "qt/platform.h"

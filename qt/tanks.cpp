@@ -1,5 +1,8 @@
 #include "qt/tanks.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -12,10 +15,6 @@
 #include <QRadioButton>
 #include <QStandardPaths>
 #include <QTimer>
-
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 

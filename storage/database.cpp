@@ -80,8 +80,7 @@ Database::~Database() {
 
 void Database::fail(int rc, std::string_view what) const {
     const char* detail = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
-    throw StoreError(faultOf(rc),
-                     utf8Path(path_) + ": " + std::string(what) + ": " + detail);
+    throw StoreError(faultOf(rc), utf8Path(path_) + ": " + std::string(what) + ": " + detail);
 }
 
 void Database::exec(std::string_view sql) {
@@ -151,7 +150,8 @@ void Statement::reset() {
 std::string Statement::text(int column) const {
     const auto* p = sqlite3_column_text(stmt_, column);
     if (!p) return {};
-    return std::string(reinterpret_cast<const char*>(p), std::size_t(sqlite3_column_bytes(stmt_, column)));
+    return std::string(reinterpret_cast<const char*>(p),
+                       std::size_t(sqlite3_column_bytes(stmt_, column)));
 }
 
 std::int64_t Statement::integer(int column) const {

@@ -46,8 +46,7 @@ bool isStamp(const std::string& s) {
 bool separatorAllowed(const std::u16string& sep) {
     if (sep.size() != 1) return false;
     const char16_t c = sep[0];
-    if ((c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'e' || c == u'E' ||
-        c == u' ')
+    if ((c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'e' || c == u'E' || c == u' ')
         return false;
     if (c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0xFFFD) return false;
     return c < 0xD800 || c >= 0xE000;
@@ -283,8 +282,8 @@ std::vector<Tank> importTanks(std::string_view data) {
         v.find_first_not_of("0123456789") != std::string::npos || v[0] == '0')
         bad("version", "a whole number from 1 expected");
     if (std::stoi(v) > kExchangeVersion)
-        bad("version", "made by a newer zelcalc (format version " + v +
-                           "; this one reads up to " + std::to_string(kExchangeVersion) + ")");
+        bad("version", "made by a newer zelcalc (format version " + v + "; this one reads up to " +
+                           std::to_string(kExchangeVersion) + ")");
     const Json& list = member(file, "tanks", "");
     if (!list.isArray()) bad("tanks", "a list in brackets expected");
     std::vector<Tank> tanks;

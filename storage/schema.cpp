@@ -60,8 +60,10 @@ SchemaVersion readVersion(Database& db) {
         Statement s(db, "SELECT value FROM meta WHERE key = 'oldest_reader'");
         if (s.step()) {
             const std::string text = s.text(0);
-            if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
-                throw StoreError(Fault::Damaged, utf8Path(db.path()) + ": meta holds no schema version");
+            if (text.empty() || text.size() > 9 ||
+                text.find_first_not_of("0123456789") != std::string::npos)
+                throw StoreError(Fault::Damaged,
+                                 utf8Path(db.path()) + ": meta holds no schema version");
             v.oldestReader = std::stoi(text);
         }
     }

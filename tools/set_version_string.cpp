@@ -50,7 +50,9 @@ void set32(Bytes& b, std::size_t at, std::uint32_t v) {
     set16(b, at + 2, v >> 16);
 }
 
-std::size_t align4(std::size_t n) { return (n + 3) & ~std::size_t{3}; }
+std::size_t align4(std::size_t n) {
+    return (n + 3) & ~std::size_t{3};
+}
 
 // --- The version resource as a tree of nodes: length, value length, type,
 // key, value, children, each part aligned to 4 bytes ---
@@ -205,11 +207,16 @@ std::u16string utf16(const std::string& s) {
         const unsigned char c = s[i];
         std::uint32_t cp;
         int more;
-        if (c < 0x80) cp = c, more = 0;
-        else if ((c & 0xE0) == 0xC0) cp = c & 0x1F, more = 1;
-        else if ((c & 0xF0) == 0xE0) cp = c & 0x0F, more = 2;
-        else if ((c & 0xF8) == 0xF0) cp = c & 0x07, more = 3;
-        else throw Failure{"the text is not UTF-8"};
+        if (c < 0x80)
+            cp = c, more = 0;
+        else if ((c & 0xE0) == 0xC0)
+            cp = c & 0x1F, more = 1;
+        else if ((c & 0xF0) == 0xE0)
+            cp = c & 0x0F, more = 2;
+        else if ((c & 0xF8) == 0xF0)
+            cp = c & 0x07, more = 3;
+        else
+            throw Failure{"the text is not UTF-8"};
         if (i + more >= s.size()) throw Failure{"the text is not UTF-8"};
         for (int k = 1; k <= more; ++k) {
             if ((s[i + k] & 0xC0) != 0x80) throw Failure{"the text is not UTF-8"};
@@ -251,7 +258,8 @@ int main(int argc, char* argv[]) {
             throw Failure{"the new version resource is " + std::to_string(rebuilt.size()) +
                           " bytes, more than the " + std::to_string(place.size) + " there are"};
         std::copy(rebuilt.begin(), rebuilt.end(), b.begin() + place.offset);
-        std::fill(b.begin() + place.offset + rebuilt.size(), b.begin() + place.offset + place.size, 0);
+        std::fill(b.begin() + place.offset + rebuilt.size(), b.begin() + place.offset + place.size,
+                  0);
         set32(b, place.sizeField, rebuilt.size());
         resum(b);
         // Written beside it and renamed over it: the file is whole either way.

@@ -184,8 +184,8 @@ EMSCRIPTEN_KEEPALIVE const char* zel_ics(int variant, int year, int month, int d
     const sys_days start{std::chrono::year(year) / std::chrono::month(unsigned(month)) /
                          std::chrono::day(unsigned(day))};
     if (!calendarDateAllowed(start)) return keep({});
-    return keep(planIcs(sheet(), variant, start,
-                        sys_seconds(seconds(static_cast<long long>(stamp)))));
+    return keep(
+        planIcs(sheet(), variant, start, sys_seconds(seconds(static_cast<long long>(stamp)))));
 }
 
 // The printed page of the plans (layout/page.h) on A4 (0) or Letter (1):

@@ -31,40 +31,54 @@ using layout::ControlRow;
 using layout::Kind;
 using layout::Look;
 
-
 const char* kindName(Kind k) {
     switch (k) {
-        case Kind::Label: return "label";
-        case Kind::Edit: return "edit";
-        case Kind::GroupBox: return "group";
-        case Kind::Picture: return "picture";
-        case Kind::Radio: return "radio";
-        case Kind::Rows: return "rows";
-        case Kind::PageControl: return "pages";
-        case Kind::Page: return "page";
-        case Kind::Button: return "button";
-        case Kind::List: return "list";
+        case Kind::Label:
+            return "label";
+        case Kind::Edit:
+            return "edit";
+        case Kind::GroupBox:
+            return "group";
+        case Kind::Picture:
+            return "picture";
+        case Kind::Radio:
+            return "radio";
+        case Kind::Rows:
+            return "rows";
+        case Kind::PageControl:
+            return "pages";
+        case Kind::Page:
+            return "page";
+        case Kind::Button:
+            return "button";
+        case Kind::List:
+            return "list";
     }
     return "";
 }
 
-constexpr Look kLooks[] = {Look::Plain,   Look::Input,     Look::Result, Look::Caption,
-                           Look::DayHeader, Look::Corner,  Look::Dosing, Look::Control,
-                           Look::Empty,   Look::EmptyWhite, Look::SingleDose};
+constexpr Look kLooks[] = {Look::Plain,     Look::Input,      Look::Result,    Look::Caption,
+                           Look::DayHeader, Look::Corner,     Look::Dosing,    Look::Control,
+                           Look::Empty,     Look::EmptyWhite, Look::SingleDose};
 const char* lookName(Look l) {
-    constexpr const char* names[] = {"plain",   "input",   "result", "caption",    "dayHeader",
-                                     "corner",  "dosing",  "control", "empty",     "emptyWhite",
-                                     "singleDose"};
+    constexpr const char* names[] = {"plain",     "input",      "result",    "caption",
+                                     "dayHeader", "corner",     "dosing",    "control",
+                                     "empty",     "emptyWhite", "singleDose"};
     return names[static_cast<int>(l)];
 }
 
 const char* dayKindName(DayKind k) {
     switch (k) {
-        case DayKind::Empty: return "empty";
-        case DayKind::EmptyWhite: return "emptyWhite";
-        case DayKind::Dose: return "dose";
-        case DayKind::Control: return "control";
-        case DayKind::ControlText: return "controlText";
+        case DayKind::Empty:
+            return "empty";
+        case DayKind::EmptyWhite:
+            return "emptyWhite";
+        case DayKind::Dose:
+            return "dose";
+        case DayKind::Control:
+            return "control";
+        case DayKind::ControlText:
+            return "controlText";
     }
     return "";
 }
@@ -234,7 +248,8 @@ Json describe() {
     for (const char* c : layout::kHeadingControls) heading.push(str(c));
     d.add("headingControls", std::move(heading));
     Json headerFocus = Json::array();
-    for (Field f : layout::kHeaderFocusOrder) headerFocus.push(Json::number(static_cast<long long>(f)));
+    for (Field f : layout::kHeaderFocusOrder)
+        headerFocus.push(Json::number(static_cast<long long>(f)));
     d.add("headerFocus", std::move(headerFocus));
     Json calcFocus = Json::array();
     for (Field f : layout::kCalculatorFocusOrder)

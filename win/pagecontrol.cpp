@@ -64,7 +64,8 @@ void paintTabRow(HWND tabs, HDC dc, int dpi, int hovered) {
         const bool open = i == current;
         const int l = rects[size_t(i)].left, r = rects[size_t(i)].right - 2;
         const int t = open ? 0 : scale(kTabRow.lowered), b = rowH - 1;
-        const COLORREF face = i == hovered && !open ? rgb(kTabRow.hovered) : rgb(kTabRow.pageColour);
+        const COLORREF face =
+            i == hovered && !open ? rgb(kTabRow.hovered) : rgb(kTabRow.pageColour);
         HBRUSH brush = CreateSolidBrush(face);
         HGDIOBJ oldBrush = SelectObject(dc, brush);
         const POINT shape[] = {{l, b}, {l, t}, {r - cut, t}, {r, t + cut}, {r, b}};

@@ -292,8 +292,8 @@ class TForm2 {
     HWND tankList_ = nullptr;
     std::vector<std::u16string> listed_;  // the names the list shows
     std::u16string startProblem_;         // said once the window shows
-    HWND savedFocus_ = nullptr;  // the control that had the focus when the window was left
-    int programWrites_ = 0;  // > 0 while the window sets a text from code
+    HWND savedFocus_ = nullptr;           // the control that had the focus when the window was left
+    int programWrites_ = 0;               // > 0 while the window sets a text from code
     bool building_ = true;
 };
 

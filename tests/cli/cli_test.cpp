@@ -34,11 +34,11 @@ Run zelcalc(const QStringList& args, const QString& locale) {
 }
 
 // The exit status, with the standard error shown when it differs.
-#define ZEL_COMPARE_STATUS(run, expected)                                             \
-    QVERIFY2((run).status == (expected),                                               \
-             qPrintable(QString("status %1, expected %2; standard error: '%3'")       \
-                            .arg((run).status)                                         \
-                            .arg(expected)                                             \
+#define ZEL_COMPARE_STATUS(run, expected)                                       \
+    QVERIFY2((run).status == (expected),                                        \
+             qPrintable(QString("status %1, expected %2; standard error: '%3'") \
+                            .arg((run).status)                                  \
+                            .arg(expected)                                      \
                             .arg((run).err)))
 
 // name=text pairs of the default example of both plans, comma separator.

@@ -155,7 +155,8 @@ class PageTest : public QObject {
     // sets its text smaller rather than cut it.
     void cellsShrinkRatherThanCut() {
         for (const PageBox& b : planPage(designSheet(DosingMode::Nitrate)).boxes)
-            if (b.framed) QVERIFY2(b.fit == TextFit::Shrink, qPrintable(QString::fromStdU16String(b.text)));
+            if (b.framed)
+                QVERIFY2(b.fit == TextFit::Shrink, qPrintable(QString::fromStdU16String(b.text)));
     }
 
     // On A4, measured on paper: the Fe+Mn Saturday of variant 1 is the sixth

@@ -31,8 +31,10 @@ bool wellFormed(const std::u16string& t, char16_t sep) {
     if (t.empty()) return false;
     int seps = 0;
     for (char16_t c : t) {
-        if (c == sep) ++seps;
-        else if (!((c >= u'0' && c <= u'9') || c == u'-' || c == u'E')) return false;
+        if (c == sep)
+            ++seps;
+        else if (!((c >= u'0' && c <= u'9') || c == u'-' || c == u'E'))
+            return false;
     }
     return seps <= 1 && t.back() != sep;
 }

@@ -55,8 +55,9 @@ inline void checkIcs(std::string_view ics) {
         check(end != std::string_view::npos, "iCalendar line without CRLF", ics.substr(at));
         const std::string_view line = ics.substr(at, end - at);
         check(line.size() <= 75, "iCalendar line over 75 octets", line);
-        check(line.find('\n') == std::string_view::npos && line.find('\r') == std::string_view::npos,
-              "bare line break in an iCalendar line", line);
+        check(
+            line.find('\n') == std::string_view::npos && line.find('\r') == std::string_view::npos,
+            "bare line break in an iCalendar line", line);
         check(validUtf8(line.starts_with(' ') ? line.substr(1) : line),
               "folded iCalendar line splits a UTF-8 sequence", line);
         for (std::string_view key : {"DTSTART;VALUE=DATE:", "DTEND;VALUE=DATE:"}) {

@@ -30,9 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (nul == std::string::npos) break;
         at = nul + 1;
     }
-    const PlanSheet sheet = buildPlanSheet(
-        [&](Field f) { return texts[static_cast<std::size_t>(f) % texts.size()]; }, mode,
-        separator);
+    const PlanSheet sheet =
+        buildPlanSheet([&](Field f) { return texts[static_cast<std::size_t>(f) % texts.size()]; },
+                       mode, separator);
 
     const std::string csv = planCsv(sheet);
     fuzz::check(fuzz::validUtf8(csv), "CSV not UTF-8", csv);

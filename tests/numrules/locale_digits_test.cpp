@@ -38,12 +38,12 @@ Printed printed(double v) {
 // dosing plan holds (ratios of short decimals, rounded and not).
 std::vector<double> sample() {
     std::mt19937_64 rng(20120814);
-    std::vector<double> out = {
-        5e-324, 2.2250738585072009e-308, 2.2250738585072014e-308, 1.7976931348623157e308,
-        0.1, 0.125, 2.675, 9.9999999999999995, 1e23, 5e-5, 123456789012345678.0,
-        // Exact ties after the 18th digit: 7.450580596923828125e-9 (2^-27)
-        // stays on its even 2, 1.000118255615234375e-2 goes up to an even 8.
-        0x1p-27, 0x1.47b8p-7};
+    std::vector<double> out = {5e-324, 2.2250738585072009e-308, 2.2250738585072014e-308,
+                               1.7976931348623157e308, 0.1, 0.125, 2.675, 9.9999999999999995, 1e23,
+                               5e-5, 123456789012345678.0,
+                               // Exact ties after the 18th digit: 7.450580596923828125e-9 (2^-27)
+                               // stays on its even 2, 1.000118255615234375e-2 goes up to an even 8.
+                               0x1p-27, 0x1.47b8p-7};
     while (out.size() < 300000) {
         const double d = std::bit_cast<double>(rng());
         if (std::isfinite(d) && d != 0) out.push_back(d);

@@ -150,7 +150,8 @@ class AccessibilityTest : public QObject {
         for (int f : header) expected << w.edit(static_cast<Field>(f));
         expected << w.RzPageControl1->tabBar();
         QCOMPARE(forward.mid(0, expected.size()), expected);
-        const QWidgetList onPage = forward.mid(expected.size(), forward.size() - expected.size() - 2);
+        const QWidgetList onPage =
+            forward.mid(expected.size(), forward.size() - expected.size() - 2);
         for (qsizetype i = 0; i < pageStart.size(); ++i)
             QCOMPARE(onPage.value(i) ? onPage.value(i)->objectName() : QString(), pageStart[i]);
         QSet<QWidget*> distinct;

@@ -61,16 +61,26 @@ class InputPathsTest : public QObject {
         QTest::addColumn<Path>("path");
         QTest::addColumn<QString>("volume");
         QTest::addColumn<QString>("antistress");
-        QTest::newRow("accessible setText 50") << Path::AccessibleSetText << "50" << "5";
-        QTest::newRow("accessible replaceText 1->5") << Path::AccessibleReplace << "500" << "50";
-        QTest::newRow("accessible insertText 0 at end") << Path::AccessibleInsert << "1000" << "100";
-        QTest::newRow("accessible deleteText last 0") << Path::AccessibleDelete << "10" << "1";
-        QTest::newRow("typed 0 at end") << Path::Typing << "1000" << "100";
-        QTest::newRow("paste 50 over all") << Path::Paste << "50" << "5";
-        QTest::newRow("paste 50, then undo") << Path::Undo << "100" << "10";
-        QTest::newRow("drop 5 at the start") << Path::Drop << "5100" << "510";
-        QTest::newRow("input method commits 0") << Path::InputMethod << "1000" << "100";
-        QTest::newRow("program writes 50") << Path::ProgramWrite << "50" << "5";
+        QTest::newRow("accessible setText 50") << Path::AccessibleSetText << "50"
+                                               << "5";
+        QTest::newRow("accessible replaceText 1->5") << Path::AccessibleReplace << "500"
+                                                     << "50";
+        QTest::newRow("accessible insertText 0 at end") << Path::AccessibleInsert << "1000"
+                                                        << "100";
+        QTest::newRow("accessible deleteText last 0") << Path::AccessibleDelete << "10"
+                                                      << "1";
+        QTest::newRow("typed 0 at end") << Path::Typing << "1000"
+                                        << "100";
+        QTest::newRow("paste 50 over all") << Path::Paste << "50"
+                                           << "5";
+        QTest::newRow("paste 50, then undo") << Path::Undo << "100"
+                                             << "10";
+        QTest::newRow("drop 5 at the start") << Path::Drop << "5100"
+                                             << "510";
+        QTest::newRow("input method commits 0") << Path::InputMethod << "1000"
+                                                << "100";
+        QTest::newRow("program writes 50") << Path::ProgramWrite << "50"
+                                           << "5";
     }
     void volumeReachesThePlan() {
         QFETCH(Path, path);

@@ -3,6 +3,9 @@
 // from the grids' context menu and from the keyboard wherever the focus is,
 // always with the window's current texts and mode.
 
+#include <sched.h>
+#include <sys/mount.h>
+
 #include <QAction>
 #include <QClipboard>
 #include <QLineEdit>
@@ -14,14 +17,12 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
-#include <sched.h>
-#include <sys/mount.h>
 
 #include "qt/exports.h"
 #include "qt/pagecontrol.h"
+#include "qt/platform.h"
 #include "qt/printer.h"
 #include "qt/qtprinter.h"
-#include "qt/platform.h"
 #include "qt/window.h"
 
 using namespace zel;
@@ -81,8 +82,8 @@ class SmallDisk {
             ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
         const QByteArray options = "size=" + QByteArray::number(kb) + "k";
         mounted_ = privateMounts && dir_.isValid() &&
-                   ::mount("zelcalc-small", QFile::encodeName(dir_.path()).constData(), "tmpfs",
-                           0, options.constData()) == 0;
+                   ::mount("zelcalc-small", QFile::encodeName(dir_.path()).constData(), "tmpfs", 0,
+                           options.constData()) == 0;
     }
     ~SmallDisk() {
         if (mounted_) ::umount2(QFile::encodeName(dir_.path()).constData(), MNT_DETACH);
@@ -280,8 +281,9 @@ class PlanExportTest : public QObject {
         Window win;
         win.w.RzPageControl1->setCurrentWidget(win.w.TabSheet5);
         const QString path = disk.filePath("plan.ics");
-        const QByteArray old = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//zelcalc//zelcalc//RU\r\n"
-                               "END:VCALENDAR\r\n";
+        const QByteArray old =
+            "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//zelcalc//zelcalc//RU\r\n"
+            "END:VCALENDAR\r\n";
         {
             QFile f(path);
             QVERIFY(f.open(QIODevice::WriteOnly) && f.write(old) == old.size() && f.flush());
@@ -354,8 +356,8 @@ class PlanExportTest : public QObject {
         info.start("pdfinfo", {path});
         QVERIFY(info.waitForFinished(30000));
         const QString out = QString::fromUtf8(info.readAllStandardOutput());
-        QVERIFY2(out.contains(QRegularExpression("Page size: +" +
-                                                 QRegularExpression::escape(pdfinfoSize))),
+        QVERIFY2(out.contains(
+                     QRegularExpression("Page size: +" + QRegularExpression::escape(pdfinfoSize))),
                  qPrintable(out));
         // Nothing falls off the paper: the note under the grids is there.
         QVERIFY(pdfText(path).contains("последний столбец"));

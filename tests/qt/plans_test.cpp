@@ -8,8 +8,8 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "layout/page.h"
 #include "calc/plansheet.h"
+#include "layout/page.h"
 #include "qt/pagecontrol.h"
 #include "qt/window.h"
 

@@ -18,7 +18,6 @@
 
 #include "calc/plangrid.h"
 #include "layout/controls.h"
-
 #include "qt/pagecontrol.h"
 #include "qt/window.h"
 #include "storage/store.h"
@@ -202,8 +201,7 @@ class ThemeTest : public QObject {
                                     : drawnContrast(shot, patch, &colours);
             if (c == 0) return;
             ++measured;
-            if (c < 3.0)
-                unreadable << QString("%1: %2, %3:1").arg(what, colours).arg(c, 0, 'f', 2);
+            if (c < 3.0) unreadable << QString("%1: %2, %3:1").arg(what, colours).arg(c, 0, 'f', 2);
         };
         for (int page = 0; page < w.RzPageControl1->count(); ++page) {
             w.RzPageControl1->setCurrentIndex(page);
@@ -315,8 +313,8 @@ class ThemeTest : public QObject {
             const int a = (selected + 1) % 3, b = (selected + 2) % 3;
             const QString seen = QString("selected %1: %2, others %3 and %4")
                                      .arg(selected + 1)
-                                     .arg(QColor(centre[selected]).name(),
-                                          QColor(centre[a]).name(), QColor(centre[b]).name());
+                                     .arg(QColor(centre[selected]).name(), QColor(centre[a]).name(),
+                                          QColor(centre[b]).name());
             QVERIFY2(centre[a] == centre[b], qPrintable(seen));
             QVERIFY2(centre[selected] != centre[a], qPrintable(seen));
             QVERIFY2(contrast(centre[selected], qRgb(255, 255, 255)) >= 3.0, qPrintable(seen));
@@ -362,9 +360,9 @@ class ThemeTest : public QObject {
         QTest::addColumn<int>("mode");
         QTest::addColumn<int>("disabled");
         QTest::addColumn<int>("enabled");
-        for (auto [name, dark, switched] : {std::tuple{"light", false, false},
-                                            std::tuple{"dark", true, false},
-                                            std::tuple{"dark, switched to while open", true, true}}) {
+        for (auto [name, dark, switched] :
+             {std::tuple{"light", false, false}, std::tuple{"dark", true, false},
+              std::tuple{"dark, switched to while open", true, true}}) {
             QTest::addRow("%s, nitrate mode: Edit3 disabled", name)
                 << dark << switched << 1 << int(Edit3) << int(Edit2);
             QTest::addRow("%s, phosphate mode: Edit2 disabled", name)

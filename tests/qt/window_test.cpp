@@ -1,6 +1,8 @@
 // The main window: caption, size, controls at their places, start state and
 // the tab show handlers.
 
+#include "qt/window.h"
+
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,7 +16,6 @@
 #include "qt/pagecontrol.h"
 #include "qt/platform.h"
 #include "qt/tanks.h"
-#include "qt/window.h"
 
 using namespace zel;
 using namespace zel::ui;

@@ -68,8 +68,8 @@ struct Generator {
     // A volume that is never zero: "nice" ones that make the solved inputs
     // short decimals, ordinary ones and long ones.
     mpq_class volume(std::u16string& out) {
-        static const std::vector<long> nice = {1,  2,  4,   5,   8,   10,  16,  20,  25,  32, 40,
-                                               50, 64, 80,  100, 125, 160, 200, 250, 400, 500, 1000};
+        static const std::vector<long> nice = {1,  2,  4,  5,   8,   10,  16,  20,  25,  32,  40,
+                                               50, 64, 80, 100, 125, 160, 200, 250, 400, 500, 1000};
         mpz_class n;
         long e = 0;
         switch (rng.below(3)) {
@@ -119,13 +119,42 @@ struct Generator {
 
     // Texts far from the usual: huge, tiny, odd forms, empty, invalid.
     std::u16string unusual() {
-        static const std::vector<std::u16string> texts = {
-            u"",         u" ",        u"1S2S3",  u"1O5",     u"12a",      u"\t5",     u"1 000",
-            u"1e5000",   u"+",        u"-",      u"e5",      u"5e+-1",    u"SS",      u"1e400",
-            u"-1e309",   u"1e300",    u"9S99e307", u"123456789012345678901234567", u"1e20",
-            u"1e-320",   u"4S9e-324", u"1e-300", u"2e-310",  u"S5",       u"5S",      u"+3",
-            u" 12 ",     u"1e",       u"3E2",    u"-2S5",    u"1e-400",   u"98765432109876543210S5",
-            u"0S000000000000000000000012345", u"9223372036854775807", u"1e17", u"-1e17"};
+        static const std::vector<std::u16string> texts = {u"",
+                                                          u" ",
+                                                          u"1S2S3",
+                                                          u"1O5",
+                                                          u"12a",
+                                                          u"\t5",
+                                                          u"1 000",
+                                                          u"1e5000",
+                                                          u"+",
+                                                          u"-",
+                                                          u"e5",
+                                                          u"5e+-1",
+                                                          u"SS",
+                                                          u"1e400",
+                                                          u"-1e309",
+                                                          u"1e300",
+                                                          u"9S99e307",
+                                                          u"123456789012345678901234567",
+                                                          u"1e20",
+                                                          u"1e-320",
+                                                          u"4S9e-324",
+                                                          u"1e-300",
+                                                          u"2e-310",
+                                                          u"S5",
+                                                          u"5S",
+                                                          u"+3",
+                                                          u" 12 ",
+                                                          u"1e",
+                                                          u"3E2",
+                                                          u"-2S5",
+                                                          u"1e-400",
+                                                          u"98765432109876543210S5",
+                                                          u"0S000000000000000000000012345",
+                                                          u"9223372036854775807",
+                                                          u"1e17",
+                                                          u"-1e17"};
         std::u16string t = rng.pick(texts);
         const char16_t other = sep == u',' ? u'.' : u',';
         for (auto& c : t) c = c == u'S' ? sep : c == u'O' ? other : c;
@@ -270,7 +299,8 @@ const std::vector<const Quantity*>& feeding(int field) {
     static const auto all = [] {
         std::array<std::vector<const Quantity*>, 6> byField;
         for (const Quantity& q : planQuantities())
-            if (q.places > 0) byField[static_cast<std::size_t>(q.inputFields.front())].push_back(&q);
+            if (q.places > 0)
+                byField[static_cast<std::size_t>(q.inputFields.front())].push_back(&q);
         return byField;
     }();
     return all[static_cast<std::size_t>(field)];
@@ -305,9 +335,10 @@ std::vector<Case> generateCases(Case::Kind kind, int count, unsigned long long s
             if (litr && sgn(*litr) == 0) litrText = u"100", v.litr = 100;
             add(1, litrText);
             // Each header target is solved for one of the quantities it feeds.
-            const std::pair<int, ExactVar> targets[] = {
-                {2, &Vars<mpq_class>::ndno3}, {3, &Vars<mpq_class>::ndpo4},
-                {4, &Vars<mpq_class>::zelmicro}, {5, &Vars<mpq_class>::nkmf}};
+            const std::pair<int, ExactVar> targets[] = {{2, &Vars<mpq_class>::ndno3},
+                                                        {3, &Vars<mpq_class>::ndpo4},
+                                                        {4, &Vars<mpq_class>::zelmicro},
+                                                        {5, &Vars<mpq_class>::nkmf}};
             for (auto [field, var] : targets) {
                 const Quantity* q = feeding(field)[turn % feeding(field).size()];
                 std::u16string t = field == 4 ? microText : u"";
@@ -326,8 +357,10 @@ std::vector<Case> generateCases(Case::Kind kind, int count, unsigned long long s
                 const Quantity& q;
                 std::vector<ExactVar> vars;
             } calcs[] = {
-                {po4rez(), {&Vars<mpq_class>::po4conc, &Vars<mpq_class>::testpo4, &Vars<mpq_class>::litrpo4}},
-                {no3rez(), {&Vars<mpq_class>::no3conc, &Vars<mpq_class>::testno3, &Vars<mpq_class>::litrno3}},
+                {po4rez(),
+                 {&Vars<mpq_class>::po4conc, &Vars<mpq_class>::testpo4, &Vars<mpq_class>::litrpo4}},
+                {no3rez(),
+                 {&Vars<mpq_class>::no3conc, &Vars<mpq_class>::testno3, &Vars<mpq_class>::litrno3}},
                 {khrez(), {&Vars<mpq_class>::ob, &Vars<mpq_class>::kh}},
             };
             const bool probe = g.rng.chance(20);
@@ -362,8 +395,8 @@ std::vector<Case> generateCases(Case::Kind kind, int count, unsigned long long s
             const auto prop = value(proportionText, c.sep);
             if (prop && sgn(*prop) == 0 && proportionText != u"0")
                 proportionText = u"10", v.propFN = 10;
-            if (halfway && sgn(v.propFN) != 0 && g.solve(dopvnes(), &Vars<mpq_class>::obZELM, v, true,
-                                                         volumeText))
+            if (halfway && sgn(v.propFN) != 0 &&
+                g.solve(dopvnes(), &Vars<mpq_class>::obZELM, v, true, volumeText))
                 c.targeted.push_back(&dopvnes());
             else
                 g.other(volumeText, true);

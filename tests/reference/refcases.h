@@ -24,7 +24,7 @@ struct Case {
     enum Kind { Plan, Calculators, PhosphateDose } kind;
     char16_t sep;
     std::vector<std::pair<int, std::u16string>> inputs;  // field number, text
-    std::vector<const Quantity*> targeted;                // aimed at a half-way point
+    std::vector<const Quantity*> targeted;               // aimed at a half-way point
 };
 
 std::vector<Case> generateCases(Case::Kind kind, int count, unsigned long long seed);

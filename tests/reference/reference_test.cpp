@@ -4,7 +4,6 @@
 // points of a rounding, where double and extended evaluation part ways.
 
 #include <QtTest>
-
 #include <array>
 #include <functional>
 #include <map>
@@ -49,9 +48,16 @@ std::vector<EdgeCase> edgeCases() {
     // is beyond the scaling table.
     const std::u16string longDigits = u"0," + std::u16string(5200, u'1');
     return {{"5,200 fraction digits whose integer overflows",
-             {ref::Case::Calculators, u',',
-              {{71, u"1"}, {72, u"13,3"}, {73, u"0"}, {74, u"0"}, {76, u"100"}, {77, u"100"},
-               {82, longDigits}, {83, u"6"}},
+             {ref::Case::Calculators,
+              u',',
+              {{71, u"1"},
+               {72, u"13,3"},
+               {73, u"0"},
+               {74, u"0"},
+               {76, u"100"},
+               {77, u"100"},
+               {82, longDigits},
+               {83, u"6"}},
               {}}}};
 }
 
@@ -109,8 +115,7 @@ std::set<int> editedFields(ref::Case::Kind kind, Route route) {
 
 // Runs the case on one side, the program's or the reference's.
 template <class Side, class Tick, class Activate, class Edit>
-Outcome play(Side side, const ref::Case& c, Route route, Tick tick, Activate activate,
-             Edit edit) {
+Outcome play(Side side, const ref::Case& c, Route route, Tick tick, Activate activate, Edit edit) {
     const std::set<int> edited = editedFields(c.kind, route);
     for (const auto& [field, t] : c.inputs)
         if (!edited.count(field)) side.setInitial(field, t);
@@ -132,8 +137,7 @@ Outcome runProgram(const ref::Case& c, Route route) {
         void setInitial(int field, const std::u16string& t) { f.setInitial(zel::Field(field), t); }
     } p(c.sep);
     return play<P&>(
-        p, c, route, [&] { zel::Timer1Timer(p.f); },
-        [&] { zel::RzPageControl1MouseActivate(p.f); },
+        p, c, route, [&] { zel::Timer1Timer(p.f); }, [&] { zel::RzPageControl1MouseActivate(p.f); },
         [&](int field, const std::u16string& t) { p.f.edited(zel::Field(field), t); });
 }
 
@@ -217,9 +221,10 @@ void compareAll(ref::Case::Kind kind, int count, unsigned long long seed, Route 
                              .arg(mismatches)
                              .arg(tally.cases) +
                          failures.join(QStringLiteral("\n  "))));
-    qInfo("%d cases (%d meet an error), %d results aimed at a half-way point, %d of them stored "
-          "within 4 units of the last place of one",
-          tally.cases, tally.withError, tally.targeted, tally.nearHalfway);
+    qInfo(
+        "%d cases (%d meet an error), %d results aimed at a half-way point, %d of them stored "
+        "within 4 units of the last place of one",
+        tally.cases, tally.withError, tally.targeted, tally.nearHalfway);
 }
 
 }  // namespace
@@ -232,9 +237,19 @@ class ReferenceTest : public QObject {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("shown");
         const std::pair<const char*, const char*> rows[] = {
-            {" 12 ", "12"}, {"+3", "3"}, {"-2,5", "-2,5"}, {"3,", "3"}, {",5", "0,5"},
-            {",", "0"}, {"-,", "0"}, {"3e2", "300"}, {"3E2", "300"}, {"3e", "3"}, {"3e+", "3"},
-            {"1e-400", "0"}, {"1e400", "Floating point overflow"},
+            {" 12 ", "12"},
+            {"+3", "3"},
+            {"-2,5", "-2,5"},
+            {"3,", "3"},
+            {",5", "0,5"},
+            {",", "0"},
+            {"-,", "0"},
+            {"3e2", "300"},
+            {"3E2", "300"},
+            {"3e", "3"},
+            {"3e+", "3"},
+            {"1e-400", "0"},
+            {"1e400", "Floating point overflow"},
             {" ", "' ' is not a valid floating point value"},
             {"1 2", "'1 2' is not a valid floating point value"},
             {"1,2,3", "'1,2,3' is not a valid floating point value"},
@@ -244,11 +259,19 @@ class ReferenceTest : public QObject {
             {"1e5000", "'1e5000' is not a valid floating point value"},
             {"\t5", "'\t5' is not a valid floating point value"},
             // Number display, from values typed as texts.
-            {"2", "2"}, {"1500", "1500"}, {"12,3", "12,3"}, {"-1,5", "-1,5"}, {"0,1", "0,1"},
-            {"0,05", "0,05"}, {"0,0001", "0,0001"}, {"-0", "0"},
+            {"2", "2"},
+            {"1500", "1500"},
+            {"12,3", "12,3"},
+            {"-1,5", "-1,5"},
+            {"0,1", "0,1"},
+            {"0,05", "0,05"},
+            {"0,0001", "0,0001"},
+            {"-0", "0"},
             {"999999999999999", "999999999999999"},
-            {"123456789012345,67", "123456789012346"}, {"1e15", "1E15"},
-            {"0,000015", "1,5E-5"}, {"0,00001", "1E-5"}};
+            {"123456789012345,67", "123456789012346"},
+            {"1e15", "1E15"},
+            {"0,000015", "1,5E-5"},
+            {"0,00001", "1E-5"}};
         for (auto [text, shown] : rows) QTest::newRow(text) << text << shown;
     }
     void referenceConvertsAndShows() {
@@ -268,11 +291,11 @@ class ReferenceTest : public QObject {
         QTest::addColumn<int>("places");
         QTest::addColumn<QString>("shown");
         const std::tuple<const char*, int, const char*> rows[] = {
-            {"0,125", 2, "0,12"}, {"0,375", 2, "0,38"}, {"0,625", 2, "0,62"},
-            {"2,675", 2, "2,67"}, {"1,005", 2, "1"},    {"0,005", 2, "0,01"},
+            {"0,125", 2, "0,12"}, {"0,375", 2, "0,38"},
+            {"0,625", 2, "0,62"}, {"2,675", 2, "2,67"},
+            {"1,005", 2, "1"},    {"0,005", 2, "0,01"},
             {"0,025", 2, "0,03"}, {"1e17", 2, "Invalid floating point operation"}};
-        for (auto [text, places, shown] : rows)
-            QTest::newRow(text) << text << places << shown;
+        for (auto [text, places, shown] : rows) QTest::newRow(text) << text << places << shown;
     }
     void referenceRounds() {
         QFETCH(QString, text);
@@ -295,12 +318,12 @@ class ReferenceTest : public QObject {
         QTest::addColumn<QString>("shown");
         const QString plan = "1=100;2=8;3=0,6;4=0,1;5=0,1";
         const std::pair<int, const char*> defaults[] = {
-            {26, "1"},      {104, "0,5"},    {60, "2,667"},   {139, "1,333"},  {33, "0,99"},
-            {111, "0,49"},  {61, "0,2"},     {140, "0,1"},    {41, "0,5"},     {118, "0,25"},
-            {62, "0,05"},   {142, "0,025"},  {52, "10"},      {130, "10"},     {53, "1,67"},
-            {133, "2,5"},   {64, "0,0333"},  {143, "0,05"},   {65, "0,0133"},  {144, "0,02"},
-            {66, "0,0018"}, {145, "0,0028"}, {68, "0,0015"},  {146, "0,0023"}, {67, "0,0048"},
-            {147, "0,0073"}, {69, "0,0005"}, {148, "0,0008"}, {70, "0,0003"},  {149, "0,0005"}};
+            {26, "1"},       {104, "0,5"},    {60, "2,667"},   {139, "1,333"},  {33, "0,99"},
+            {111, "0,49"},   {61, "0,2"},     {140, "0,1"},    {41, "0,5"},     {118, "0,25"},
+            {62, "0,05"},    {142, "0,025"},  {52, "10"},      {130, "10"},     {53, "1,67"},
+            {133, "2,5"},    {64, "0,0333"},  {143, "0,05"},   {65, "0,0133"},  {144, "0,02"},
+            {66, "0,0018"},  {145, "0,0028"}, {68, "0,0015"},  {146, "0,0023"}, {67, "0,0048"},
+            {147, "0,0073"}, {69, "0,0005"},  {148, "0,0008"}, {70, "0,0003"},  {149, "0,0005"}};
         for (auto [field, shown] : defaults)
             QTest::addRow("defaults Edit%d", field) << plan << field << shown;
         QTest::newRow("PO4 1: V1 rise") << "1=100;2=8;3=1;4=0,1;5=0,1" << 61 << "0,3333";
@@ -313,15 +336,15 @@ class ReferenceTest : public QObject {
         QTest::newRow("defaults phosphate") << calc << 75 << "4,93";
         QTest::newRow("defaults nitrate") << calc << 78 << "5";
         QTest::newRow("defaults reagent") << calc << 84 << "1,23";
-        QTest::newRow("test 1,5 over 1") << "71=1;72=13,3;73=1,5;74=0;76=100;77=100;82=4,5;83=6"
-                                         << 75 << "-2,46";
-        QTest::newRow("nitrate 37 l") << "71=1;72=13,3;73=0;74=0;76=100;77=37;82=4,5;83=6" << 78
-                                      << "1,85";
-        QTest::newRow("reagent 10 at 4") << "71=1;72=13,3;73=0;74=0;76=100;77=100;82=10;83=4"
-                                         << 84 << "1,83";
-        const std::pair<const char*, const char*> doses[] = {
-            {"10", "1,55"}, {"13", "0,04"}, {"13,1", "0"}, {"20", "-1,73"}, {"1", "60,47"},
-            {"0,5", "125,94"}};
+        QTest::newRow("test 1,5 over 1")
+            << "71=1;72=13,3;73=1,5;74=0;76=100;77=100;82=4,5;83=6" << 75 << "-2,46";
+        QTest::newRow("nitrate 37 l")
+            << "71=1;72=13,3;73=0;74=0;76=100;77=37;82=4,5;83=6" << 78 << "1,85";
+        QTest::newRow("reagent 10 at 4")
+            << "71=1;72=13,3;73=0;74=0;76=100;77=100;82=10;83=4" << 84 << "1,83";
+        const std::pair<const char*, const char*> doses[] = {{"10", "1,55"}, {"13", "0,04"},
+                                                             {"13,1", "0"},  {"20", "-1,73"},
+                                                             {"1", "60,47"}, {"0,5", "125,94"}};
         for (auto [prop, shown] : doses)
             QTest::addRow("5 ml at 1:%s", prop) << QString("79=5;80=%1").arg(prop) << 81 << shown;
     }
@@ -356,9 +379,7 @@ class ReferenceTest : public QObject {
     }
 
     // The generated cases, through the program's handlers.
-    void plansByThePass() {
-        compareAll(ref::Case::Plan, kPlanCases, kSeed, Route::Unprompted);
-    }
+    void plansByThePass() { compareAll(ref::Case::Plan, kPlanCases, kSeed, Route::Unprompted); }
     void calculatorsByPageActivation() {
         compareAll(ref::Case::Calculators, kCalculatorCases, kSeed + 1, Route::Unprompted);
     }

@@ -117,15 +117,15 @@ std::span<const Quantity> planQuantities() {
 }
 
 const Quantity& po4rez() {
-    static const Quantity q = quantity(
-        "po4rez", kHundredths, {&V::po4conc, &V::testpo4, &V::litrpo4}, {71, 73, 76}, {75},
-        FORMULA((v.po4conc - v.testpo4) * v.litrpo4 / k.c20_3));
+    static const Quantity q =
+        quantity("po4rez", kHundredths, {&V::po4conc, &V::testpo4, &V::litrpo4}, {71, 73, 76}, {75},
+                 FORMULA((v.po4conc - v.testpo4) * v.litrpo4 / k.c20_3));
     return q;
 }
 const Quantity& no3rez() {
-    static const Quantity q = quantity(
-        "no3rez", kHundredths, {&V::no3conc, &V::testno3, &V::litrno3}, {72, 74, 77}, {78},
-        FORMULA((v.no3conc - v.testno3) * v.litrno3 / k.c265_8));
+    static const Quantity q =
+        quantity("no3rez", kHundredths, {&V::no3conc, &V::testno3, &V::litrno3}, {72, 74, 77}, {78},
+                 FORMULA((v.no3conc - v.testno3) * v.litrno3 / k.c265_8));
     return q;
 }
 // Phosphate wanted minus phosphate brought, divided by 20.3, times 1000.
@@ -148,11 +148,27 @@ void Model::write(int field, const std::u16string& t) {
     if (text[field] == t) return;
     text[field] = t;
     switch (field) {
-        case 71: case 73: case 76: phosphateColumn(); break;
-        case 72: case 74: case 77: case 75: nitrateColumn(); break;
-        case 82: case 83: reagent(); break;
-        case 79: case 80: phosphateDoseChanged(); break;
-        default: break;  // the plan's change handlers are not modelled
+        case 71:
+        case 73:
+        case 76:
+            phosphateColumn();
+            break;
+        case 72:
+        case 74:
+        case 77:
+        case 75:
+            nitrateColumn();
+            break;
+        case 82:
+        case 83:
+            reagent();
+            break;
+        case 79:
+        case 80:
+            phosphateDoseChanged();
+            break;
+        default:
+            break;  // the plan's change handlers are not modelled
     }
 }
 

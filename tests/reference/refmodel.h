@@ -42,10 +42,10 @@ using ExactVar = mpq_class Vars<mpq_class>::*;
 
 struct Quantity {
     const char* name;
-    int places;                      // 0: shown as computed
-    std::vector<ExactVar> targets;   // inputs the result is linear in
-    std::vector<int> inputFields;    // the fields of those inputs, same order
-    std::vector<int> cells;          // where it is shown
+    int places;                     // 0: shown as computed
+    std::vector<ExactVar> targets;  // inputs the result is linear in
+    std::vector<int> inputFields;   // the fields of those inputs, same order
+    std::vector<int> cells;         // where it is shown
     mpq_class (*exact)(const Vars<mpq_class>&, const Constants<mpq_class>&);
     X (*extended)(const Vars<X>&, const Constants<X>&);
 };
@@ -69,9 +69,9 @@ class Model {
     // kept for measuring how close the cases come to a half-way point.
     std::function<void(const Quantity&, const mpq_class& stored)> onStored;
 
-    void recalculationPass();                   // one tick of Timer1
-    void pageActivation();                      // a mouse press over the pages
-    void phosphateDoseChanged();                // Edit79Change / Edit80Change
+    void recalculationPass();     // one tick of Timer1
+    void pageActivation();        // a mouse press over the pages
+    void phosphateDoseChanged();  // Edit79Change / Edit80Change
     // A write from code or a user's edit: nothing when the text is the
     // same, else the field's change handler runs at once.
     void write(int field, const std::u16string& t);

@@ -79,7 +79,8 @@ bool roundTo(const Format& f, const mpq_class& q, mpq_class& out) {
     const int c = cmp(r, den);
     if (c > 0 || (c == 0 && mpz_odd_p(n.get_mpz_t()))) ++n;
     // Beyond the range: n * 2^quantum >= 2^(maxExponent + 1).
-    if (static_cast<long>(mpz_sizeinbase(n.get_mpz_t(), 2)) + quantum > f.maxExponent + 1) return false;
+    if (static_cast<long>(mpz_sizeinbase(n.get_mpz_t(), 2)) + quantum > f.maxExponent + 1)
+        return false;
     if (sgn(q) < 0) n = -n;
     out = n;
     if (quantum >= 0)

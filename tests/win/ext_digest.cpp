@@ -62,21 +62,22 @@ u64 digestOf(Num (*widen)(double), Bits bits, double (*narrow)(Num)) {
 }  // namespace
 
 int main() {
-    const u64 want = digestOf<SoftExt>([](double x) { return SoftExt::fromDouble(x); },
-                                       [](SoftExt x) { return x; },
-                                       [](SoftExt x) { return toDouble(x); });
+    const u64 want =
+        digestOf<SoftExt>([](double x) { return SoftExt::fromDouble(x); },
+                          [](SoftExt x) { return x; }, [](SoftExt x) { return toDouble(x); });
     u64 got = 0;
     std::thread([&] {
         // A Windows x64 thread's start state; nothing sets 64 bits here.
         zel::win::setX87ControlWord(0x007F | zel::win::kX87Precision53);
-        got = digestOf<Ext>([](double x) { return Ext(x); }, bitsOf,
-                            [](Ext x) { return store(x); });
+        got =
+            digestOf<Ext>([](double x) { return Ext(x); }, bitsOf, [](Ext x) { return store(x); });
     }).join();
     const bool ok = got == want;
     if (!ok)
-        std::printf("FAIL the calculator's digits at 53-bit x87 precision: digest %016llx, "
-                    "x87 at 64 bits %016llx\n",
-                    static_cast<unsigned long long>(got), static_cast<unsigned long long>(want));
+        std::printf(
+            "FAIL the calculator's digits at 53-bit x87 precision: digest %016llx, "
+            "x87 at 64 bits %016llx\n",
+            static_cast<unsigned long long>(got), static_cast<unsigned long long>(want));
     std::printf("%d passed, %d failed\n", ok ? 1 : 0, ok ? 0 : 1);
     return ok ? 0 : 1;
 }

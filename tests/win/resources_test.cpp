@@ -50,7 +50,8 @@ void checkVersion(const std::wstring& program, const std::wstring& description) 
     if (info.empty()) return;
     VS_FIXEDFILEINFO* fixed = nullptr;
     UINT len = 0;
-    const bool hasFixed = VerQueryValueW(info.data(), L"\\", reinterpret_cast<void**>(&fixed), &len);
+    const bool hasFixed =
+        VerQueryValueW(info.data(), L"\\", reinterpret_cast<void**>(&fixed), &len);
     check(hasFixed && fixed->dwFileVersionMS == 0x00010000 && fixed->dwFileVersionLS == 0 &&
               fixed->dwProductVersionMS == 0x00010000 && fixed->dwProductVersionLS == 0,
           program, "fixed file and product version 1.0.0.0");
@@ -66,7 +67,8 @@ void checkVersion(const std::wstring& program, const std::wstring& description) 
     for (auto [name, want] : strings) {
         text = nullptr;
         const std::wstring path = std::wstring(L"\\StringFileInfo\\040904B0\\") + name;
-        const bool has = VerQueryValueW(info.data(), path.c_str(), reinterpret_cast<void**>(&text), &len);
+        const bool has =
+            VerQueryValueW(info.data(), path.c_str(), reinterpret_cast<void**>(&text), &len);
         const std::string what = "version string " + std::string(name, name + wcslen(name));
         check(has && text && std::wstring(text) == want, program, what.c_str());
     }
@@ -105,8 +107,8 @@ void checkIcon(const std::wstring& program, HMODULE m, const std::vector<std::st
             if (picture == pngs[k]) found[k] = true;
     }
     for (bool f : found) check(f, program, "a PNG file is in the icon as it is");
-    HICON icon = static_cast<HICON>(LoadImageW(m, MAKEINTRESOURCEW(1), IMAGE_ICON, 0, 0,
-                                               LR_DEFAULTSIZE | LR_SHARED));
+    HICON icon = static_cast<HICON>(
+        LoadImageW(m, MAKEINTRESOURCEW(1), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
     check(icon != nullptr, program, "Windows loads icon 1");
 }
 

@@ -7,12 +7,12 @@
 // nearest or towards zero (the rest, 0.0101...b, is below one half).
 // Prints "N passed, N failed".
 
+#include "win/x87.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <thread>
-
-#include "win/x87.h"
 
 using namespace zel::win;
 
