@@ -41,6 +41,8 @@ constexpr const char* kSteps[] = {
     "CREATE INDEX log_by_date ON log_entries(tank_id, date);",
     // 3: the day each tank's plan last changed.
     "ALTER TABLE tank_settings ADD COLUMN plan_since TEXT NOT NULL DEFAULT '';",
+    // 4: each tank's revision; the tanks there are start at 1.
+    "ALTER TABLE tanks ADD COLUMN revision INTEGER NOT NULL DEFAULT 1;",
 };
 static_assert(std::size(kSteps) == kSchemaVersion);
 

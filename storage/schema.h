@@ -12,15 +12,16 @@
 //            bands, the test kits' steps, all as typed with their separator)
 //            and its dated entries.
 // Version 3: the day each tank's plan last changed.
+// Version 4: each tank's revision, one up with every change of the tank.
 
 #include "storage/database.h"
 
 namespace zel::storage {
 
-inline constexpr int kSchemaVersion = 3;
+inline constexpr int kSchemaVersion = 4;
 // What a program that knows kSchemaVersion writes as the oldest reader:
 // version 2 only adds tables, which a version-1 program never reads, and
-// version 3 a column, which a version-2 program never names.
+// versions 3 and 4 a column each, which an older program never names.
 inline constexpr int kOldestReader = 1;
 
 struct SchemaVersion {

@@ -53,7 +53,7 @@ std::string isoStamp(std::chrono::sys_seconds t) {
 }
 
 constexpr const char* kTankColumns =
-    "name, volume, no3, po4, micro_fe, femn_fe, separator, mode, created, updated";
+    "name, volume, no3, po4, micro_fe, femn_fe, separator, mode, created, updated, revision";
 
 Tank readTank(const Statement& s) {
     Tank t;
@@ -79,8 +79,9 @@ void bindTank(Statement& s, const Tank& t) {
 // The new tank's id.
 std::int64_t insertTank(Database& db, const Tank& t) {
     Statement s(db, std::string("INSERT INTO tanks(") + kTankColumns +
-                        ") VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+                        ") VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     bindTank(s, t);
+    s.bind(11, std::max<std::int64_t>(t.revision, 1));
     s.run();
     return db.lastInsertId();
 }
@@ -92,6 +93,14 @@ bool hasTanksTable(Database& db) {
 
 std::string quotedName(std::u16string_view name) {
     return "'" + toUtf8(name) + "'";
+}
+
+StoreError noTank(std::u16string_view name) {
+    return StoreError(Fault::NoTank, "no tank named " + quotedName(name));
+}
+
+StoreError nameTaken(std::u16string_view name) {
+    return StoreError(Fault::NameTaken, "a tank named " + quotedName(name) + " exists already");
 }
 
 bool hasTable(Database& db, const char* name) {
@@ -162,7 +171,10 @@ std::string tankQuery(Database& db, std::string_view where) {
         for (int i = 0; i < kSettingsCount; ++i) sql += "NULL, ";
         sql.resize(sql.size() - 2);
     }
-    sql += ", t.id FROM tanks t";
+    sql += ", t.id";
+    // A file older than the revisions, read before the first save migrates it.
+    sql += hasColumn(db, "tanks", "revision") ? ", t.revision" : ", 1";
+    sql += " FROM tanks t";
     if (settings) sql += " LEFT JOIN tank_settings s ON s.tank_id = t.id";
     sql += where;
     return sql;
@@ -198,6 +210,7 @@ std::vector<std::pair<std::int64_t, Tank>> readTanks(
     while (s.step()) {
         Tank t = readTank(s);
         t.settings = readSettings(s, 10, t.inputs.separator);
+        t.revision = s.integer(11 + kSettingsCount);
         out.emplace_back(s.integer(10 + kSettingsCount), std::move(t));
     }
     return out;
@@ -312,7 +325,7 @@ std::int64_t tankId(Database& db, std::u16string_view name) {
         s.bind(1, toUtf8(name));
         if (s.step()) return s.integer(0);
     }
-    throw StoreError(Fault::NoTank, "no tank named " + quotedName(name));
+    throw noTank(name);
 }
 
 // A read that sees the file as one moment: what another program saves
@@ -447,65 +460,115 @@ std::vector<Tank> Store::wholeTanks() {
     return out;
 }
 
-Tank Store::create(std::u16string_view typed, const TankInputs& inputs) {
-    const std::u16string name = tankName(typed);
+Tank Store::change(std::u16string_view name,
+                   const std::function<void(std::optional<Tank>& tank)>& edit) {
+    return write(name, edit, false);
+}
+
+Tank Store::write(std::u16string_view name,
+                  const std::function<void(std::optional<Tank>& tank)>& edit, bool settingsSaved) {
     Database& db = writer();
     Transaction t(db);
-    if (find(name))
-        throw StoreError(Fault::NameTaken, "a tank named " + quotedName(name) + " exists already");
-    Tank tank;
-    tank.name = name;
-    tank.inputs = inputs;
-    tank.created = tank.updated = stamp();
-    tank.settings.separator = inputs.separator;  // as a tank without settings reads
-    insertTank(db, tank);
+    auto found = readTanks(db, name);
+    std::optional<Tank> tank;
+    std::int64_t id = 0;
+    if (!found.empty()) {
+        id = found[0].first;
+        tank = std::move(found[0].second);
+    }
+    const std::optional<Tank> before = tank;
+    edit(tank);
+    if (!tank) return before.value_or(Tank{});
+    Tank& after = *tank;
+    after.log.clear();
+    after.updated = stamp();
+
+    if (!before) {
+        after.name = tankName(after.name);
+        if (!readTanks(db, after.name).empty()) throw nameTaken(after.name);
+        after.created = after.updated;
+        after.revision = 1;
+        after.settings.planSince.clear();
+        const std::int64_t newId = insertTank(db, after);
+        // A tank without settings reads the defaults under its own
+        // separator; the first settings saved describe the tank.
+        TankSettings none;
+        none.separator = after.inputs.separator;
+        if (settingsSaved || after.settings != none)
+            writeSettings(db, newId, after.settings);
+        else
+            after.settings = none;
+        t.commit();
+        return after;
+    }
+
+    if (after.name != before->name) {
+        after.name = tankName(after.name);
+        if (after.name != before->name) {
+            if (!readTanks(db, after.name).empty()) throw nameTaken(after.name);
+            Statement last(db, "UPDATE meta SET value = ? WHERE key = 'last_opened' AND value = ?");
+            last.bind(1, toUtf8(after.name)).bind(2, toUtf8(before->name)).run();
+        }
+    }
+    after.created = before->created;
+    after.revision = before->revision + 1;
+    // Other texts, another mode or another variant than the one saved are
+    // another plan from today: what the tank consumes is read from the
+    // tests since.
+    after.settings.planSince = before->settings.planSince;
+    Statement saved(db, "SELECT variant FROM tank_settings WHERE tank_id = ?");
+    saved.bind(1, id);
+    const bool hasSettings = saved.step();
+    const bool otherVariant = hasSettings && saved.integer(0) != after.settings.variant;
+    const bool otherInputs = !sameInputs(before->inputs, after.inputs, after.inputs.separator) ||
+                             before->inputs.mode != after.inputs.mode;
+    if (otherInputs || otherVariant) after.settings.planSince = localDay(clock());
+    if (hasSettings || settingsSaved || after.settings != before->settings)
+        writeSettings(db, id, after.settings);
+    Statement s(db,
+                "UPDATE tanks SET name = ?1, volume = ?2, no3 = ?3, po4 = ?4, micro_fe = ?5, "
+                "femn_fe = ?6, separator = ?7, mode = ?8, updated = ?10, revision = ?11 "
+                "WHERE id = ?12");
+    bindTank(s, after);
+    s.bind(11, after.revision).bind(12, id).run();
     t.commit();
-    return tank;
+    return after;
+}
+
+Tank Store::create(std::u16string_view typed, const TankInputs& inputs) {
+    const std::u16string name = tankName(typed);
+    return change(name, [&](std::optional<Tank>& tank) {
+        if (tank) throw nameTaken(name);
+        tank.emplace();
+        tank->name = name;
+        tank->inputs = inputs;
+        tank->settings.separator = inputs.separator;  // as a tank without settings reads
+    });
 }
 
 Tank Store::update(std::u16string_view name, const TankInputs& inputs) {
-    Database& db = writer();
-    Transaction t(db);
-    std::optional<Tank> tank = find(name);
-    if (!tank) throw StoreError(Fault::NoTank, "no tank named " + quotedName(name));
-    // Other texts or another mode are another plan from today: what the tank
-    // consumes is read from the tests since.
-    if (!sameInputs(tank->inputs, inputs, inputs.separator) || tank->inputs.mode != inputs.mode) {
-        TankSettings settings = tank->settings;
-        settings.planSince = localDay(clock());
-        writeSettings(db, tankId(db, name), settings);
-    }
-    tank->inputs = inputs;
-    tank->updated = stamp();
-    Statement s(db,
-                "UPDATE tanks SET volume = ?2, no3 = ?3, po4 = ?4, micro_fe = ?5, femn_fe = ?6, "
-                "separator = ?7, mode = ?8, updated = ?10 WHERE name = ?1");
-    bindTank(s, *tank);
-    s.run();
-    t.commit();
-    return *tank;
+    return change(name, [&](std::optional<Tank>& tank) {
+        if (!tank) throw noTank(name);
+        tank->inputs = inputs;
+    });
 }
 
 void Store::rename(std::u16string_view from, std::u16string_view typed) {
     const std::u16string to = tankName(typed);
-    Database& db = writer();
-    Transaction t(db);
-    if (!find(from)) throw StoreError(Fault::NoTank, "no tank named " + quotedName(from));
-    if (to == from) return;
-    if (find(to))
-        throw StoreError(Fault::NameTaken, "a tank named " + quotedName(to) + " exists already");
-    Statement s(db, "UPDATE tanks SET name = ? WHERE name = ?");
-    s.bind(1, toUtf8(to)).bind(2, toUtf8(from)).run();
-    Statement last(db, "UPDATE meta SET value = ? WHERE key = 'last_opened' AND value = ?");
-    last.bind(1, toUtf8(to)).bind(2, toUtf8(from)).run();
-    t.commit();
+    change(from, [&](std::optional<Tank>& tank) {
+        if (!tank) throw noTank(from);
+        if (to == from)
+            tank.reset();  // its own name: nothing to change
+        else
+            tank->name = to;
+    });
 }
 
 Tank Store::remove(std::u16string_view name) {
     Database& db = writer();
     Transaction t(db);
     auto found = readTanks(db, name);
-    if (found.empty()) throw StoreError(Fault::NoTank, "no tank named " + quotedName(name));
+    if (found.empty()) throw noTank(name);
     auto& [id, tank] = found[0];
     tank.log = readEntries(db, id);
     // Its settings and logbook go with it (ON DELETE CASCADE).
@@ -518,9 +581,7 @@ Tank Store::remove(std::u16string_view name) {
 void Store::restore(const Tank& tank) {
     Database& db = writer();
     Transaction t(db);
-    if (find(tank.name))
-        throw StoreError(Fault::NameTaken,
-                         "a tank named " + quotedName(tank.name) + " exists already");
+    if (find(tank.name)) throw nameTaken(tank.name);
     writeWhole(db, insertTank(db, tank), tank, true);
     t.commit();
 }
@@ -538,8 +599,8 @@ void Store::import(const std::vector<Tank>& tanks, bool replace) {
             id = found[0].first;
             Statement s(db,
                         "UPDATE tanks SET volume = ?2, no3 = ?3, po4 = ?4, micro_fe = ?5, "
-                        "femn_fe = ?6, separator = ?7, mode = ?8, created = ?9, updated = ?10 "
-                        "WHERE name = ?1");
+                        "femn_fe = ?6, separator = ?7, mode = ?8, created = ?9, updated = ?10, "
+                        "revision = revision + 1 WHERE name = ?1");
             bindTank(s, tank);
             s.run();
             Statement log(db, "DELETE FROM log_entries WHERE tank_id = ?");
@@ -555,31 +616,23 @@ void Store::import(const std::vector<Tank>& tanks, bool replace) {
 
 TankSettings Store::settings(std::u16string_view tank) {
     std::optional<Tank> t = find(tank);
-    if (!t) throw StoreError(Fault::NoTank, "no tank named " + quotedName(tank));
+    if (!t) throw noTank(tank);
     return t->settings;
 }
 
 void Store::setSettings(std::u16string_view tank, const TankSettings& settings) {
-    Database& db = writer();
-    Transaction t(db);
-    const std::int64_t id = tankId(db, tank);
-    // The plan's day is the store's: another variant than the one saved is
-    // another plan from today (the first settings saved describe the tank).
-    TankSettings kept = settings;
-    const std::optional<Tank> old = find(tank);
-    kept.planSince = old ? old->settings.planSince : std::string();
-    Statement saved(db, "SELECT variant FROM tank_settings WHERE tank_id = ?");
-    saved.bind(1, id);
-    if (saved.step() && saved.integer(0) != settings.variant) kept.planSince = localDay(clock());
-    writeSettings(db, id, kept);
-    Statement s(db, "UPDATE tanks SET updated = ? WHERE id = ?");
-    s.bind(1, stamp()).bind(2, id).run();
-    t.commit();
+    write(
+        tank,
+        [&](std::optional<Tank>& t) {
+            if (!t) throw noTank(tank);
+            t->settings = settings;
+        },
+        true);
 }
 
 std::vector<LogEntry> Store::log(std::u16string_view tank, std::string_view from,
                                  std::string_view to) {
-    if (!db_ && !exists()) throw StoreError(Fault::NoTank, "no tank named " + quotedName(tank));
+    if (!db_ && !exists()) throw noTank(tank);
     Database& db = reader();
     ReadTransaction t(db);
     return readEntries(db, tankId(db, tank), from, to);

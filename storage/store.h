@@ -10,7 +10,9 @@
 //   s.find(u"Нано")->inputs.texts[0]  -> u"100"
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,6 +28,10 @@ struct Tank {
     TankInputs inputs;
     std::string created;  // ISO 8601 in UTC, 2026-12-14T09:30:00Z
     std::string updated;
+    // One up with every change of the tank (its inputs, mode, settings or
+    // name; not its logbook), 1 when it is made: a face that compares it
+    // with the one it last read knows whether another program saved since.
+    std::int64_t revision = 0;
     // The tank's settings (the defaults when none were saved), and its
     // logbook by date: the logbook only where a tank is taken whole
     // (remove(), wholeTanks()), empty in tanks() and find().
@@ -59,6 +65,23 @@ class Store {
     std::optional<Tank> find(std::u16string_view name);
 
     // Each raises StoreError; a failed change leaves the file as it was.
+
+    // Reads, edits and writes the tank of that name in one transaction that
+    // holds the write lock throughout, so that no other save can fall
+    // between the read and the write. `edit` gets the tank as stored (its
+    // logbook left out), or nothing when there is none, and leaves:
+    // - nothing: nothing is written (and the tank as stored is returned,
+    //   or an empty Tank when there is none);
+    // - a tank where there was none: it is made under its own name (as
+    //   tankName() keeps it; NameTaken when that name is in use);
+    // - a tank where there was one: its name, inputs and settings are
+    //   written whole, its revision goes one up and it is marked updated.
+    // The day of the plan is the store's: whatever `edit` leaves there, it
+    // becomes today when the inputs, the mode or the variant change. An
+    // exception from `edit` writes nothing and passes through as it was.
+    // Returns the tank as stored.
+    Tank change(std::u16string_view name,
+                const std::function<void(std::optional<Tank>& tank)>& edit);
     // A new tank: NameTaken when the name exists.
     Tank create(std::u16string_view name, const TankInputs& inputs);
     // New inputs for a tank: NoTank when there is none of that name.
@@ -115,6 +138,10 @@ class Store {
     void close() { db_.reset(); }
 
   private:
+    // change(); `settingsSaved` writes the settings even where they are
+    // the defaults a tank without any reads.
+    Tank write(std::u16string_view name, const std::function<void(std::optional<Tank>& tank)>& edit,
+               bool settingsSaved);
     Database& reader();
     Database& writer();
     std::chrono::sys_seconds clock() const;

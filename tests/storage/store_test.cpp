@@ -329,6 +329,80 @@ void settings() {
     check(s.find(u"Нано") == before, "settings: a refused save leaves the tank as it was");
 }
 
+// change(): the read, the edit and the write in one transaction, and the
+// revision a face compares with what it last read.
+void changes() {
+    Folder dir("change");
+    const fs::path file = dir.path / "zelcalc.db";
+    Store s(file);
+    handClock_ = fixedClock();
+    s.setClock(handClock);
+
+    // Nothing there and nothing left: nothing made, not even the file's tanks.
+    const Tank none = s.change(u"A", [](std::optional<Tank>& t) { check(!t, "change: none yet"); });
+    check(none.name.empty() && !s.find(u"A"), "change: nothing left, nothing made");
+
+    const Tank made = s.change(u"A", [](std::optional<Tank>& t) {
+        t.emplace();
+        t->name = u" A ";
+        t->inputs = inputs(u"100");
+    });
+    check(made.name == u"A" && made.revision == 1 && *s.find(u"A") == made,
+          "change: a tank made under its trimmed name, revision 1");
+
+    // Each change of the tank one up; its logbook is not the tank's.
+    handClock_ += std::chrono::hours(1);
+    const Tank bigger = s.change(u"A", [](std::optional<Tank>& t) { t->inputs.texts[0] = u"250"; });
+    check(bigger.revision == 2 && bigger.updated == "2026-12-14T10:30:00Z" &&
+              bigger.settings.planSince == "2026-12-14" && *s.find(u"A") == bigger,
+          "change: inputs written, revision up, updated stamped, plan day moved");
+    s.setSettings(u"A", fullSettings());
+    s.rename(u"A", u"B");
+    s.update(u"B", inputs(u"250"));
+    check(s.find(u"B")->revision == 5, "change: settings, rename and update each one up");
+    s.addEntry(u"B", LogEntry{0, "2026-12-14", {u"10"}});
+    s.rename(u"B", u"B");
+    check(s.find(u"B")->revision == 5, "change: an entry and a rename to its own name: none");
+
+    // An edit that leaves nothing writes nothing; one that throws passes
+    // through as it was, the tank untouched.
+    const Tank before = *s.find(u"B");
+    check(s.change(u"B", [](std::optional<Tank>& t) { t.reset(); }) == before &&
+              *s.find(u"B") == before,
+          "change: nothing left, nothing written");
+    struct Mine {};
+    bool passed = false;
+    try {
+        s.change(u"B", [](std::optional<Tank>& t) {
+            t->inputs.texts[0] = u"1";
+            throw Mine{};
+        });
+    } catch (const Mine&) {
+        passed = true;
+    }
+    check(passed && *s.find(u"B") == before, "change: a throwing edit rolls back");
+    expectFault(
+        Fault::NameTaken,
+        [&] {
+            s.change(u"C", [](std::optional<Tank>& t) {
+                t.emplace();
+                t->name = u"B";
+            });
+        },
+        "change: a new tank under a name in use");
+
+    // The write lock is held from the read to the write: another program's
+    // save waits for it (here: gives up), never falls between.
+    std::optional<Fault> other;
+    s.change(u"B", [&](std::optional<Tank>& t) {
+        Store second(file, 50);
+        other = faultOf([&] { second.update(u"B", inputs(u"7")); });
+        t->inputs.texts[0] = u"8";
+    });
+    check(other == Fault::Locked && s.find(u"B")->inputs.texts[0] == u"8",
+          "change: another save cannot fall between the read and the write");
+}
+
 void logbook() {
     Folder dir("logbook");
     const fs::path file = dir.path / "zelcalc.db";
@@ -499,8 +573,9 @@ void migrations() {
         check(v.version == kSchemaVersion && v.oldestReader == kOldestReader,
               tag + ": migrated on the first save");
         check(s.tanks().size() == std::size_t(from >= 1) + 1 &&
-                  (from == 0 || s.find(u"Old")->inputs.mode == DosingMode::Phosphate),
-              tag + ": tanks kept");
+                  (from == 0 || (s.find(u"Old")->inputs.mode == DosingMode::Phosphate &&
+                                 s.find(u"Old")->revision == 1)),
+              tag + ": tanks kept, at revision 1");
     }
 }
 
@@ -947,6 +1022,7 @@ int main(int argc, char** argv) {
     jsonReader();
     tanks();
     settings();
+    changes();
     logbook();
     migrations();
     faults();
