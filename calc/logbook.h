@@ -36,6 +36,9 @@ std::u16string_view productName(Product p);  // "ZEL Macro", "Zel Macro N+К", .
 // The nutrients the projection follows, in this order everywhere.
 inline constexpr std::size_t kNutrients = 3;
 inline constexpr std::array<std::string_view, kNutrients> kNutrientKeys = {"no3", "po4", "fe"};
+// As every text names them: the charts, the uptake, the projection.
+inline constexpr std::array<std::u16string_view, kNutrients> kNutrientNames = {u"NO3", u"PO4",
+                                                                               u"Fe"};
 
 // Weekdays by their keys, Monday first as the plan grids.
 inline constexpr std::array<std::string_view, 7> kWeekdayKeys = {"mon", "tue", "wed", "thu",

@@ -364,4 +364,39 @@ Projection project(const ProjectionSetup& setup, Date first, int count) {
     return p;
 }
 
+std::u16string kitFigure(double level, std::size_t nutrient, char16_t separator) {
+    const double scale = nutrient == 0 ? 100 : 1000;
+    return display(std::round(level * scale) / scale, separator);
+}
+
+std::u16string projectionText(const Projection& p, std::u16string_view tank, char16_t sep) {
+    std::u16string text = u"Аквариум: " + std::u16string(tank) + u"\n";
+    for (std::size_t n = 0; n < kNutrients; ++n) {
+        text += std::u16string(kNutrientNames[n]) + u": ";
+        const auto& st = p.steady[n];
+        if (!st) {
+            text += u"не устанавливается (нет подмены воды)\n";
+            continue;
+        }
+        text += u"устойчиво утром " + kitFigure(st->morning, n, sep) + u" мг/л, за неделю от " +
+                kitFigure(st->low, n, sep) + u" до " + kitFigure(st->high, n, sep) + u", ";
+        if (st->weeks95 == 0) {
+            text += u"уже установился\n";
+        } else {
+            const std::string weeks = std::to_string(st->weeks95);
+            text += u"95 % за " + std::u16string(weeks.begin(), weeks.end()) + u" нед.\n";
+        }
+    }
+    text += u"\nДата        NO3  PO4  Fe\n";
+    for (const ProjectedDay& day : p.days) {
+        const std::string date = formatDate(day.date);
+        text += std::u16string(date.begin(), date.end());
+        for (std::size_t n = 0; n < kNutrients; ++n)
+            text += u"  " + kitFigure(day.morning[n], n, sep);
+        if (day.change) text += u"  подмена";
+        text += u"\n";
+    }
+    return text;
+}
+
 }  // namespace zel

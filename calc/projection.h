@@ -13,7 +13,7 @@
 // logbook records; from the start on, a day without a logged change takes
 // the weekly one on its weekday. Computed in double.
 //
-//   ProjectionSetup s = projectionSetup(inputs, settings, entries, today);
+//   ProjectionSetup s = plannedSetup(inputs, settings, entries, today);
 //   Projection p = project(s, today, 8 * 7);
 //   p.days[0].morning[0]          -> today's NO3 in the morning
 //   p.steady[0]->morning          -> the NO3 the weekly cycle settles at
@@ -68,13 +68,10 @@ struct ProjectionSetup {
     std::vector<LogEntry> log;
     Date start{};  // the projection's first day (today)
 };
-// The setup of a stored tank: its inputs and settings, as their fields read
-// them, and its logbook; entries must be ones entryProblem lets through.
-// The uptake of each nutrient is the one its last tests show (uptake.h),
-// where it is positive; 0 otherwise.
-ProjectionSetup projectionSetup(const TankInputs& inputs, const TankSettings& settings,
-                                std::vector<LogEntry> log, Date start);
-// The same with no uptake at all: the plan, the changes and the logbook.
+// The setup of a stored tank with no uptake at all: its inputs and
+// settings, as their fields read them, the plan, the changes and its
+// logbook; entries must be ones entryProblem lets through. projectionSetup
+// (uptake.h) adds what the tank consumes.
 ProjectionSetup plannedSetup(const TankInputs& inputs, const TankSettings& settings,
                              std::vector<LogEntry> log, Date start);
 
@@ -137,5 +134,21 @@ std::array<double, kNutrients> replay(const ProjectionSetup& setup, Date from, D
 // before `first` (carried forward to `first` day by day), or from its tap
 // level on `first` when it has none.
 Projection project(const ProjectionSetup& setup, Date first, int count);
+
+// A level as people read it: rounded to what a kit tells apart, NO3 to 0,01
+// and PO4 and Fe to 0,001 mg/l. kitFigure(4.1666666, 0, u',') -> "4,17"
+std::u16string kitFigure(double level, std::size_t nutrient, char16_t separator);
+
+// A projection as the command line says it, its levels as kitFigure writes
+// them: where each level settles, then the mornings day by day.
+//   Аквариум: Нано
+//   NO3: устойчиво утром 4,17 мг/л, за неделю от 3,9 до 12,14, 95 % за 3 нед.
+//   PO4: устойчиво утром 0,5 мг/л, за неделю от 0,45 до 0,61, уже установился
+//   Fe: не устанавливается (нет подмены воды)
+//
+//   Дата        NO3  PO4  Fe
+//   2026-12-14  4,17  0,5  0,1  подмена
+std::u16string projectionText(const Projection& projection, std::u16string_view tank,
+                              char16_t separator);
 
 }  // namespace zel

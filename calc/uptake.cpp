@@ -15,16 +15,8 @@ namespace {
 
 using Levels = std::array<double, kNutrients>;
 
-constexpr std::u16string_view kNames[kNutrients] = {u"NO3", u"PO4", u"Fe"};
 // The decimals a weekly target keeps in its field.
 constexpr int kTargetPlaces[kNutrients] = {1, 2, 3};
-
-// A figure as the notes show it: rounded to what a kit tells apart, NO3 to
-// 0,01 and PO4 and Fe to 0,001 mg/l.
-std::u16string rounded(double v, std::size_t n, char16_t sep) {
-    const double scale = n == 0 ? 100 : 1000;
-    return display(std::round(v * scale) / scale, sep);
-}
 
 std::u16string dateText(Date d) {
     const std::string s = formatDate(d);
@@ -85,7 +77,7 @@ Estimates estimates(const TankInputs& inputs, const TankSettings& settings,
     const std::vector<const LogEntry*> order = inOrder(log);
     const std::map<Date, double> kept = keptByDay(order);
     for (std::size_t n = 0; n < kNutrients; ++n) {
-        const std::u16string name(kNames[n]);
+        const std::u16string name(kNutrientNames[n]);
         std::map<Date, double> tests = testsOf(order, n);
         // Tests before the plan last changed were dosed by another plan.
         const std::optional<Date> since = parseDate(settings.planSince);
@@ -184,7 +176,7 @@ bool settableIn(DosingMode mode, std::size_t n) {
 std::u16string notSettable(DosingMode mode, std::size_t n) {
     const bool nitrate = mode == DosingMode::Nitrate;
     return std::u16string(u"В режиме «по ") + (nitrate ? u"NO3" : u"PO4") + u"» " +
-           std::u16string(kNames[n]) +
+           std::u16string(kNutrientNames[n]) +
            u" идёт с ZEL Macro; отдельно его задаёт раздельный "
            u"режим.";
 }
@@ -231,7 +223,7 @@ UptakeReport estimateUptake(const TankInputs& inputs, const TankSettings& settin
         out.estimate = found.estimate[n];
         out.notes = std::move(found.notes[n]);
         if (!out.estimate || out.estimate->negative) continue;
-        const std::u16string name(kNames[n]);
+        const std::u16string name(kNutrientNames[n]);
         try {
             bands[n] = bandValues(settings.band[n], settings.separator);
         } catch (const NumError&) {
@@ -270,7 +262,7 @@ UptakeReport estimateUptake(const TankInputs& inputs, const TankSettings& settin
         }
         if (texts.size() != fields.size()) {
             out.notes.push_back(u"Предложенная недельная дозировка " + name + u" (" +
-                                rounded(s.exact, n, sep) + u" мг/л) не помещается в поле.");
+                                kitFigure(s.exact, n, sep) + u" мг/л) не помещается в поле.");
             continue;
         }
         s.settable = settableIn(inputs.mode, n);
@@ -306,9 +298,9 @@ UptakeReport estimateUptake(const TankInputs& inputs, const TankSettings& settin
         const double slack = 1e-9 * std::max(1.0, high);
         s.holds = s.low >= low - slack && s.high <= high + slack;
         if (s.holds) continue;
-        const std::u16string name(kNames[n]);
-        std::u16string note = u"Уровень выходит из диапазона " + rounded(low, n, sep) + u"–" +
-                              rounded(high, n, sep) + u".";
+        const std::u16string name(kNutrientNames[n]);
+        std::u16string note = u"Уровень выходит из диапазона " + kitFigure(low, n, sep) + u"–" +
+                              kitFigure(high, n, sep) + u".";
         if (s.high - s.low > high - low) {
             note += u" Диапазон уже размаха одной недели";
             std::vector<std::u16string> help;
@@ -357,9 +349,9 @@ UptakeReport estimateUptake(const TankInputs& inputs, const TankSettings& settin
 
 std::vector<std::u16string> uptakeLines(const UptakeReport& report, std::size_t n,
                                         char16_t separator) {
-    auto shown = [&](double v) { return rounded(v, n, separator); };
+    auto shown = [&](double v) { return kitFigure(v, n, separator); };
     const NutrientUptake& u = report.nutrients[n];
-    const std::u16string name(kNames[n]);
+    const std::u16string name(kNutrientNames[n]);
     std::vector<std::u16string> lines;
     if (const auto& e = u.estimate)
         lines.push_back(u"Потребление " + name + u": " + shown(e->weekly) + u" мг/л в неделю (от " +

@@ -115,6 +115,11 @@ UptakeReport estimateUptake(const TankInputs& inputs, const TankSettings& settin
 std::vector<std::u16string> uptakeLines(const UptakeReport& report, std::size_t n,
                                         char16_t separator);
 
+// The projection's setup of a stored tank (plannedSetup) with the uptake of
+// each nutrient its last tests show, where it is positive; 0 otherwise.
+ProjectionSetup projectionSetup(const TankInputs& inputs, const TankSettings& settings,
+                                std::vector<LogEntry> log, Date start);
+
 // A value for a field under `separator`, rounded to `places` decimals, its
 // trailing zeros dropped: fieldText(12.25, 1, u',') -> "12,2" (ties to even);
 // nothing when the field cannot hold it (not finite, negative, or beyond

@@ -8,6 +8,7 @@
 #include "calc/json.h"
 #include "calc/logcsv.h"
 #include "calc/projection.h"
+#include "calc/uptake.h"
 #include "cli/commands.h"
 #include "cli/json.h"
 #include "layout/chart.h"
@@ -363,26 +364,7 @@ int runProjection(Context& c) {
         }
         return emit(c.out, c.err, out);
     }
-    // Text: where each level settles, then the mornings day by day.
-    static constexpr std::u16string_view kNames[kNutrients] = {u"NO3", u"PO4", u"Fe"};
-    std::u16string text = u"Аквариум: " + tank.name + u"\n";
-    for (std::size_t n = 0; n < kNutrients; ++n) {
-        text += std::u16string(kNames[n]) + u": ";
-        if (const auto& st = p.steady[n])
-            text += u"устойчиво утром " + display(st->morning, sep) + u" мг/л, за неделю от " +
-                    display(st->low, sep) + u" до " + display(st->high, sep) + u", 95 % за " +
-                    fromUtf8(std::to_string(st->weeks95)) + u" нед.\n";
-        else
-            text += u"не устанавливается (нет подмены воды)\n";
-    }
-    text += u"\nДата        NO3  PO4  Fe\n";
-    for (const ProjectedDay& day : p.days) {
-        text += fromUtf8(formatDate(day.date));
-        for (std::size_t n = 0; n < kNutrients; ++n) text += u"  " + display(day.morning[n], sep);
-        if (day.change) text += u"  подмена";
-        text += u"\n";
-    }
-    return emit(c.out, c.err, toUtf8(text));
+    return emit(c.out, c.err, toUtf8(projectionText(p, tank.name, sep)));
 }
 
 }  // namespace zel::cli

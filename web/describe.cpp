@@ -53,6 +53,14 @@ const char* kindName(Kind k) {
             return "button";
         case Kind::List:
             return "list";
+        case Kind::Combo:
+            return "combo";
+        case Kind::Check:
+            return "check";
+        case Kind::Table:
+            return "table";
+        case Kind::Chart:
+            return "chart";
     }
     return "";
 }

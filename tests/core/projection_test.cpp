@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "calc/tankinputs.h"
+#include "calc/uptake.h"
 
 using namespace zel;
 
@@ -407,6 +408,30 @@ class ProjectionTest : public QObject {
         QVERIFY(p.steady[0]);
         QVERIFY(near(p.steady[0]->morning, 20));
         QCOMPARE(p.steady[0]->weeks95, 0);
+    }
+
+    // People read the levels to what a kit tells apart; a level already
+    // where it settles says so instead of "95 % in 0 weeks".
+    void text() {
+        Projection p;
+        p.steady[0] = Steady{25.0 / 6, 3.914999, 12.14444, 3};
+        p.steady[1] = Steady{0.5, 0.4504, 0.6119999, 0};
+        ProjectedDay d;
+        d.date = day("2026-12-14");
+        d.morning = {25.0 / 6, 0.5, 0.1 / 3};
+        d.change = true;
+        p.days = {d};
+        QCOMPARE(QString::fromStdU16String(projectionText(p, u"Нано", u',')),
+                 QString("Аквариум: Нано\n"
+                         "NO3: устойчиво утром 4,17 мг/л, за неделю от 3,91 до 12,14, 95 % за "
+                         "3 нед.\n"
+                         "PO4: устойчиво утром 0,5 мг/л, за неделю от 0,45 до 0,612, уже "
+                         "установился\n"
+                         "Fe: не устанавливается (нет подмены воды)\n"
+                         "\n"
+                         "Дата        NO3  PO4  Fe\n"
+                         "2026-12-14  4,17  0,5  0,033  подмена\n"));
+        QCOMPARE(kitFigure(25.0 / 6, 2, u'.'), u"4.167");
     }
 
     // A long logbook: a test every day for 5000 days, in reverse order; each
