@@ -14,6 +14,8 @@ std::string utf8Path(const std::filesystem::path& path) {
 namespace {
 
 Fault faultOf(int rc) {
+    // Pages cut off at the end of the file: the file is short, not the disk.
+    if (rc == SQLITE_IOERR_SHORT_READ) return Fault::Damaged;
     switch (rc & 0xFF) {
         case SQLITE_NOTADB:
         case SQLITE_CORRUPT:
@@ -27,8 +29,32 @@ Fault faultOf(int rc) {
             return Fault::ReadOnly;
         case SQLITE_FULL:
             return Fault::Full;
+        case SQLITE_NOMEM:
+            return Fault::OutOfMemory;
         default:
             return Fault::Io;
+    }
+}
+
+// What failed, in words.
+std::string_view words(int rc) {
+    if (rc == SQLITE_READONLY_ROLLBACK)
+        return "a journal left by a save that was cut off lies beside it, and this folder "
+               "cannot be written to finish it: make the folder writable (or copy the file and "
+               "its -journal to one that is) and run zelcalc again";
+    switch (faultOf(rc)) {
+        case Fault::Damaged:
+            return "damaged: not a sound database";
+        case Fault::Locked:
+            return "busy: another program is saving to it; try again";
+        case Fault::ReadOnly:
+            return "cannot be written (no permission, or a read-only place)";
+        case Fault::Full:
+            return "the disk is full; nothing was saved";
+        case Fault::OutOfMemory:
+            return "too little memory to read or write it";
+        default:
+            return "cannot be read or written";
     }
 }
 
@@ -36,16 +62,22 @@ Fault faultOf(int rc) {
 
 Database Database::open(const std::filesystem::path& path, Access access, int busyMs) {
     const std::string name = utf8Path(path);
-    if (access != Access::Create && !std::filesystem::exists(path))
-        throw StoreError(Fault::Io, name + ": no such file");
+    std::error_code ec;
+    if (access != Access::Create && !std::filesystem::exists(path, ec))
+        throw StoreError(
+            ec ? Fault::ReadOnly : Fault::Io,
+            name + ": " + (ec ? "cannot be reached: " + ec.message() : "no such file"));
     int flags = access == Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     if (access == Access::Create) flags |= SQLITE_OPEN_CREATE;
+    // A name is a file's, never a URI: "file:y.db" is the file of that name
+    // in the current folder, whatever SQLite was built to take.
+    const std::string file = name.starts_with("file:") ? "./" + name : name;
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(name.c_str(), &raw, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int rc = sqlite3_open_v2(file.c_str(), &raw, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     Database db(raw, path, access == Access::ReadOnly);
     if (rc != SQLITE_OK) {
-        if (!raw) throw StoreError(Fault::Io, name + ": out of memory");
-        db.fail(rc, "cannot open");
+        if (!raw) throw StoreError(Fault::OutOfMemory, name + ": too little memory to open it");
+        db.fail(rc);
     }
     sqlite3_extended_result_codes(raw, 1);
     sqlite3_busy_timeout(raw, busyMs);
@@ -80,7 +112,9 @@ Database::~Database() {
 
 void Database::fail(int rc, std::string_view what) const {
     const char* detail = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
-    throw StoreError(faultOf(rc), utf8Path(path_) + ": " + std::string(what) + ": " + detail);
+    throw StoreError(faultOf(rc), utf8Path(path_) + ": " +
+                                      std::string(what.empty() ? words(rc) : what) +
+                                      "\nSQLite: " + detail);
 }
 
 void Database::exec(std::string_view sql) {
@@ -88,7 +122,7 @@ void Database::exec(std::string_view sql) {
     const std::string s(sql);
     const int rc = sqlite3_exec(db_, s.c_str(), nullptr, nullptr, &message);
     sqlite3_free(message);
-    if (rc != SQLITE_OK) fail(rc, s);
+    if (rc != SQLITE_OK) fail(rc);
 }
 
 std::int64_t Database::lastInsertId() const {
@@ -101,7 +135,7 @@ int Database::changes() const {
 
 Statement::Statement(const Database& db, std::string_view sql) : db_(db) {
     const int rc = sqlite3_prepare_v2(db.handle(), sql.data(), int(sql.size()), &stmt_, nullptr);
-    if (rc != SQLITE_OK) db.fail(rc, sql);
+    if (rc != SQLITE_OK) db.fail(rc);
 }
 
 Statement::~Statement() {
@@ -112,19 +146,19 @@ Statement& Statement::bind(int index, std::string_view utf8) {
     // An empty view may point nowhere, which SQLite would bind as NULL.
     const int rc = sqlite3_bind_text(stmt_, index, utf8.data() ? utf8.data() : "", int(utf8.size()),
                                      SQLITE_TRANSIENT);
-    if (rc != SQLITE_OK) db_.fail(rc, "bind");
+    if (rc != SQLITE_OK) db_.fail(rc);
     return *this;
 }
 
 Statement& Statement::bind(int index, std::int64_t value) {
     const int rc = sqlite3_bind_int64(stmt_, index, value);
-    if (rc != SQLITE_OK) db_.fail(rc, "bind");
+    if (rc != SQLITE_OK) db_.fail(rc);
     return *this;
 }
 
 Statement& Statement::bindNull(int index) {
     const int rc = sqlite3_bind_null(stmt_, index);
-    if (rc != SQLITE_OK) db_.fail(rc, "bind");
+    if (rc != SQLITE_OK) db_.fail(rc);
     return *this;
 }
 
@@ -132,9 +166,8 @@ bool Statement::step() {
     const int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
-    const std::string sql = sqlite3_sql(stmt_) ? sqlite3_sql(stmt_) : "";
     sqlite3_reset(stmt_);
-    db_.fail(rc, sql);
+    db_.fail(rc);
 }
 
 void Statement::run() {
@@ -173,6 +206,15 @@ Transaction::~Transaction() {
 void Transaction::commit() {
     db_.exec("COMMIT");
     done_ = true;
+}
+
+ReadTransaction::ReadTransaction(Database& db) : db_(db) {
+    db_.exec("BEGIN");
+}
+
+ReadTransaction::~ReadTransaction() {
+    // Nothing was written, so nothing can be lost.
+    sqlite3_exec(db_.handle(), "COMMIT", nullptr, nullptr, nullptr);
 }
 
 }  // namespace zel::storage

@@ -1,10 +1,12 @@
 #pragma once
-// The SQLite C API behind three small types: a Database (one connection and
-// how it was opened), a Statement (a prepared statement, bound by index,
-// stepped, reset; finalized when it goes) and a Transaction (begun when
-// made, rolled back unless committed). Every failure is a StoreError that
-// says what kind of fault it was, so that a window and the command line can
-// each say it in their own words. No toolkit in here.
+// The SQLite C API behind small types: a Database (one connection and how
+// it was opened), a Statement (a prepared statement, bound by index,
+// stepped, reset; finalized when it goes), a Transaction (begun when made,
+// rolled back unless committed) and a ReadTransaction (one moment of the
+// file for several reads). Every failure is a StoreError that says what
+// kind of fault it was, so that a window and the command line can each say
+// it in their own words: its text is the file, what failed in words and, on
+// a second line, SQLite's own words; never the SQL. No toolkit in here.
 //
 //   Database db = Database::open("tanks.db", Database::Access::Create);
 //   Transaction t(db);
@@ -25,18 +27,19 @@ struct sqlite3_stmt;
 namespace zel::storage {
 
 enum class Fault {
-    Damaged,     // not a database, cut off, or failing its integrity check
-    Newer,       // written by a newer program: read only here
-    Unreadable,  // written by a program so new that this one cannot read it
-    Locked,      // another program held it past the busy timeout
-    ReadOnly,    // the file or its folder cannot be written
-    Full,        // the disk is full
-    Io,          // any other failure to read or write the file
-    NoTank,      // no tank of that name
-    NoEntry,     // no logbook entry of that id in that tank
-    NameTaken,   // a tank of that name exists already
-    BadName,     // empty, or holding a control character
-    BadImport,   // an import file that is not the format, or holds a bad value
+    Damaged,      // not a database, cut off, or failing its integrity check
+    Newer,        // written by a newer program: read only here
+    Unreadable,   // written by a program so new that this one cannot read it
+    Locked,       // another program held it past the busy timeout
+    ReadOnly,     // the file or its folder cannot be written
+    Full,         // the disk is full
+    Io,           // any other failure to read or write the file
+    OutOfMemory,  // too little memory to read or write it
+    NoTank,       // no tank of that name
+    NoEntry,      // no logbook entry of that id in that tank
+    NameTaken,    // a tank of that name exists already
+    BadName,      // empty, or holding a control character
+    BadImport,    // an import file that is not the format, or holds a bad value
 };
 
 class StoreError : public std::runtime_error {
@@ -76,9 +79,10 @@ class Database {
     const std::filesystem::path& path() const { return path_; }
     sqlite3* handle() const { return db_; }
 
-    // The fault behind SQLite's result code `rc`, with `what` and SQLite's
-    // own message.
-    [[noreturn]] void fail(int rc, std::string_view what) const;
+    // The fault behind SQLite's result code `rc`: the file, what failed in
+    // words (the fault's own when `what` is empty) and SQLite's message on
+    // a second line.
+    [[noreturn]] void fail(int rc, std::string_view what = {}) const;
 
   private:
     Database(sqlite3* db, std::filesystem::path path, bool readOnly)
@@ -128,6 +132,19 @@ class Transaction {
   private:
     Database& db_;
     bool done_ = false;
+};
+
+// A read that sees the file as one moment: what another program saves
+// meanwhile comes after it. Also on a file this program only reads.
+class ReadTransaction {
+  public:
+    explicit ReadTransaction(Database& db);
+    ReadTransaction(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(const ReadTransaction&) = delete;
+    ~ReadTransaction();
+
+  private:
+    Database& db_;
 };
 
 // A file name as SQLite and the messages take it: UTF-8.

@@ -85,9 +85,11 @@ std::string stepName(std::size_t n) {
     return "step-" + std::string(kNutrientKeys[n]);
 }
 
-TankSettings readSettings(const Json& j, const std::string& where) {
+// A file of format `version`: version 2 knew no day of the plan.
+TankSettings readSettings(const Json& j, const std::string& where, int version) {
     if (!j.isObject()) bad(where, "the settings in braces expected");
     std::vector<std::string> known = {"variant", "change", "change-day", "separator"};
+    if (version >= 3) known.push_back("plan-since");
     for (std::size_t n = 0; n < kNutrients; ++n)
         for (const std::string& name : {tapName(n), bandName(n), stepName(n)})
             known.push_back(name);
@@ -106,6 +108,11 @@ TankSettings readSettings(const Json& j, const std::string& where) {
         s.tap[n] = fromUtf8(text(j, tapName(n), where));
         s.band[n] = fromUtf8(text(j, bandName(n), where));
         s.step[n] = fromUtf8(text(j, stepName(n), where));
+    }
+    if (version >= 3) {
+        s.planSince = text(j, "plan-since", where);
+        if (!s.planSince.empty() && !validDate(s.planSince))
+            bad(where + ".plan-since", "a date YYYY-MM-DD or nothing expected");
     }
     if (const auto problem = settingsProblem(s)) bad(where, *problem);
     return s;
@@ -193,7 +200,7 @@ Tank readTank(const Json& j, const std::string& where, int version) {
         if (!isStamp(*stamp)) bad(where + "." + name, "a time YYYY-MM-DDTHH:MM:SSZ expected");
     t.settings.separator = t.inputs.separator;  // as a tank without settings reads
     if (version < 2) return t;
-    t.settings = readSettings(member(j, "settings", where), where + ".settings");
+    t.settings = readSettings(member(j, "settings", where), where + ".settings", version);
     const Json& log = member(j, "log", where);
     if (!log.isArray()) bad(where + ".log", "a list in brackets expected");
     for (std::size_t k = 0; k < log.items().size(); ++k)
@@ -215,6 +222,7 @@ Json settingsObject(const TankSettings& s) {
     for (std::size_t n = 0; n < kNutrients; ++n)
         o.add(stepName(n), Json::string(toUtf8(s.step[n])));
     o.add("separator", Json::string(toUtf8(std::u16string(1, s.separator))));
+    o.add("plan-since", Json::string(s.planSince));
     return o;
 }
 

@@ -6,7 +6,7 @@
 //
 //   {
 //     "format": "zelcalc-tanks",
-//     "version": 2,
+//     "version": 3,
 //     "tanks": [
 //       {
 //         "name": "Нано",
@@ -26,7 +26,8 @@
 //           "tap-no3": "", "tap-po4": "", "tap-fe": "",
 //           "band-no3": "10-20", "band-po4": "", "band-fe": "",
 //           "step-no3": "", "step-po4": "", "step-fe": "",
-//           "separator": ","
+//           "separator": ",",
+//           "plan-since": "2026-12-01"
 //         },
 //         "log": [
 //           {"date": "2026-12-01", "no3": "12,5", "kh": "4", "separator": ","},
@@ -40,7 +41,9 @@
 // (The writer puts each member on a line of its own.) The five inputs are
 // the texts as typed, with the separator they were typed with; "mode" is
 // nitrate, phosphate or separate; times are UTC. "settings" holds every
-// member, named as the command line's options are; an entry of "log" holds
+// member, named as the command line's options are, and "plan-since", the
+// day the tank's plan last changed (YYYY-MM-DD, or "" for none: the uptake
+// reads the tests since); an entry of "log" holds
 // its "date" and "separator" and only the members it has a value for: the
 // tests "no3", "po4", "fe", "k", "gh", "kh", a water "change" in %, a
 // "product" (macro, macro-nk, macro-pk, femn, antistress, micro) with
@@ -48,7 +51,8 @@
 // ids: an importing store gives its own.
 //
 // Tanks come sorted by name, each logbook by date. A version 1 file (tanks
-// only) reads with the default settings and an empty logbook. A reader
+// only) reads with the default settings and an empty logbook, a version 2
+// file with no day of the plan. A reader
 // refuses a file whose "version" is newer than its own; members it does not
 // know are refused too, so that nothing a newer file holds is dropped unseen.
 
@@ -61,7 +65,7 @@
 namespace zel::storage {
 
 inline constexpr std::string_view kExchangeFormat = "zelcalc-tanks";
-inline constexpr int kExchangeVersion = 2;
+inline constexpr int kExchangeVersion = 3;
 
 // The file's text, ending in a newline.
 std::string exportTanks(std::vector<Tank> tanks);

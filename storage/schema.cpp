@@ -74,6 +74,11 @@ SchemaVersion readVersion(Database& db) {
 
 void migrate(Database& db, int target) {
     Transaction t(db);
+    upgrade(db, target);
+    t.commit();
+}
+
+void upgrade(Database& db, int target) {
     const int from = readVersion(db).version;
     for (int v = from; v < target; ++v) db.exec(kSteps[v]);
     if (from < target) {
@@ -81,7 +86,6 @@ void migrate(Database& db, int target) {
         s.bind(1, std::to_string(target == kSchemaVersion ? kOldestReader : 1)).run();
         db.exec("PRAGMA user_version=" + std::to_string(target));
     }
-    t.commit();
 }
 
 }  // namespace zel::storage

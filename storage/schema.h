@@ -34,5 +34,7 @@ SchemaVersion readVersion(Database& db);
 // test asks for an earlier one), all steps in one transaction: a failure
 // leaves the file as it was.
 void migrate(Database& db, int target = kSchemaVersion);
+// The same steps within a transaction the caller holds.
+void upgrade(Database& db, int target = kSchemaVersion);
 
 }  // namespace zel::storage

@@ -1,7 +1,10 @@
 #include "storage/store.h"
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <system_error>
 
@@ -21,10 +24,57 @@ bool isSpace(char16_t c) {
            c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000 || c == 0xFEFF;
 }
 
+// A place whose folders cannot be entered, or one of which is a file.
+StoreError unreachable(const std::filesystem::path& path, std::error_code ec) {
+    return StoreError(ec == std::errc::permission_denied || ec == std::errc::operation_not_permitted
+                          ? Fault::ReadOnly
+                          : Fault::Io,
+                      utf8Path(path) + ": cannot be reached\n" + ec.message());
+}
+
+// The device and inode of a file; nothing where there is none (or the
+// system has no such numbers).
+std::optional<std::pair<std::uint64_t, std::uint64_t>> fileIdentity(
+    const std::filesystem::path& path) {
+#ifdef _WIN32
+    (void)path;
+    return std::nullopt;
+#else
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+    return std::pair{std::uint64_t(st.st_dev), std::uint64_t(st.st_ino)};
+#endif
+}
+
+StoreError newer(const std::filesystem::path& path) {
+    return StoreError(Fault::Newer, utf8Path(path) +
+                                        ": written by a newer zelcalc; it can be read "
+                                        "but not changed here");
+}
+
+// A save's transaction: the write lock taken at once, and the file's schema
+// read again under it, so that a newer program that upgraded the file
+// since it was opened is never written over, and an older file is brought
+// up to date in the same transaction as the save.
+class WriteTransaction {
+  public:
+    explicit WriteTransaction(Database& db) : t_(db) {
+        const int version = readVersion(db).version;
+        if (version > kSchemaVersion) throw newer(db.path());
+        if (version < kSchemaVersion) upgrade(db);
+    }
+    void commit() { t_.commit(); }
+
+  private:
+    Transaction t_;
+};
+
 // Makes the folder and any missing folder above it, readable by the user
 // alone where the system knows such modes.
 void makeFolder(const std::filesystem::path& folder) {
-    if (folder.empty() || std::filesystem::exists(folder)) return;
+    std::error_code there;
+    if (folder.empty() || std::filesystem::exists(folder, there)) return;
+    if (there) throw unreachable(folder, there);
     makeFolder(folder.parent_path());
     std::error_code ec;
 #ifdef _WIN32
@@ -93,14 +143,6 @@ bool hasTanksTable(Database& db) {
 
 std::string quotedName(std::u16string_view name) {
     return "'" + toUtf8(name) + "'";
-}
-
-StoreError noTank(std::u16string_view name) {
-    return StoreError(Fault::NoTank, "no tank named " + quotedName(name));
-}
-
-StoreError nameTaken(std::u16string_view name) {
-    return StoreError(Fault::NameTaken, "a tank named " + quotedName(name) + " exists already");
 }
 
 bool hasTable(Database& db, const char* name) {
@@ -328,30 +370,19 @@ std::int64_t tankId(Database& db, std::u16string_view name) {
     throw noTank(name);
 }
 
-// A read that sees the file as one moment: what another program saves
-// meanwhile comes after it. Also on a file this program only reads.
-class ReadTransaction {
-  public:
-    explicit ReadTransaction(Database& db) : db_(db) { db_.exec("BEGIN"); }
-    ReadTransaction(const ReadTransaction&) = delete;
-    ReadTransaction& operator=(const ReadTransaction&) = delete;
-    ~ReadTransaction() {
-        try {
-            db_.exec("COMMIT");
-        } catch (const StoreError&) {
-            // Nothing was written, so nothing can be lost.
-        }
-    }
-
-  private:
-    Database& db_;
-};
-
 std::string noEntry(std::u16string_view tank, std::int64_t id) {
     return "no logbook entry " + std::to_string(id) + " in tank " + quotedName(tank);
 }
 
 }  // namespace
+
+StoreError noTank(std::u16string_view name) {
+    return StoreError(Fault::NoTank, "no tank named " + quotedName(name));
+}
+
+StoreError nameTaken(std::u16string_view name) {
+    return StoreError(Fault::NameTaken, "a tank named " + quotedName(name) + " exists already");
+}
 
 std::u16string tankName(std::u16string_view typed) {
     std::size_t from = 0, to = typed.size();
@@ -367,38 +398,72 @@ std::u16string tankName(std::u16string_view typed) {
     return name;
 }
 
-Store::Store(std::filesystem::path path, int busyMs) : path_(std::move(path)), busyMs_(busyMs) {}
+Store::Store(std::filesystem::path path, int busyMs, Use use)
+    : path_(std::move(path)), busyMs_(busyMs), use_(use) {}
 
 bool Store::exists() const {
     std::error_code ec;
-    return std::filesystem::exists(path_, ec);
+    const bool there = std::filesystem::exists(path_, ec);
+    if (ec) throw unreachable(path_, ec);
+    return there;
+}
+
+bool Store::opened() {
+    if (db_ && fileIdentity(path_) != identity_) db_.reset();
+    return db_.has_value();
 }
 
 void Store::check() {
-    if (db_ || exists()) (void)reader();
+    if (opened() || exists()) (void)reader();
 }
 
 bool Store::readOnly() {
-    if (!db_ && exists()) check();
+    if (!opened() && exists()) check();
     return readOnly_;
 }
 
-Database& Store::reader() {
-    if (db_) return *db_;
-    Database db = Database::open(path_, Database::Access::ReadWrite, busyMs_);
-    SchemaVersion v;
-    try {
-        v = readVersion(db);
-        Statement s(db, "PRAGMA integrity_check");
-        if (!s.step() || s.text(0) != "ok")
-            throw StoreError(Fault::Damaged,
-                             utf8Path(path_) + ": failed its integrity check: " + s.text(0));
-    } catch (const StoreError& e) {
-        // A file that is not SQLite's, or whose pages are cut off, fails as
-        // damaged even where SQLite names it an I/O error.
-        if (e.fault() == Fault::Locked) throw;
-        throw StoreError(Fault::Damaged, e.what());
+std::optional<std::filesystem::path> Store::damagedBeside() const {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path_, ec);
+    if (!ec && size > 0) return std::nullopt;
+    const std::u8string prefix = path_.filename().u8string() + u8".damaged-";
+    const std::filesystem::path folder =
+        path_.parent_path().empty() ? std::filesystem::path(".") : path_.parent_path();
+    std::optional<std::filesystem::path> newest;
+    std::filesystem::directory_iterator it(folder, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        const std::u8string name = it->path().filename().u8string();
+        if (!name.starts_with(prefix) || name.ends_with(u8"-journal")) continue;
+        if (!newest || name > newest->filename().u8string()) newest = it->path();
     }
+    return newest;
+}
+
+Database& Store::reader() {
+    if (opened()) return *db_;
+    Database db = Database::open(
+        path_, use_ == Use::Read ? Database::Access::ReadOnly : Database::Access::ReadWrite,
+        busyMs_);
+    // A failure to read is said as itself; only what says the file is bad
+    // is Damaged (a file that is not SQLite's, pages cut off, a failed
+    // integrity check).
+    const SchemaVersion v = readVersion(db);
+    Statement s(db, "PRAGMA integrity_check");
+    const bool ok = s.step() && s.text(0) == "ok";
+    // A page the check could not read for a fault of the disk or of memory
+    // says nothing of the file: that fault is raised as itself.
+    if (!ok) {
+        const std::string said = s.text(0);
+        const std::string::size_type at = said.find("error code=");
+        const int code = at == std::string::npos ? 0 : std::atoi(said.c_str() + at + 11);
+        if (code != 0 && (code & 0xFF) != SQLITE_CORRUPT && (code & 0xFF) != SQLITE_NOTADB &&
+            code != SQLITE_IOERR_SHORT_READ)
+            db.fail(code);
+    }
+    if (!ok)
+        throw StoreError(
+            Fault::Damaged,
+            utf8Path(path_) + ": damaged: it fails its integrity check\nSQLite: " + s.text(0));
     if (v.oldestReader > kSchemaVersion)
         throw StoreError(Fault::Unreadable,
                          utf8Path(path_) + ": written by a newer zelcalc (schema " +
@@ -406,19 +471,20 @@ Database& Store::reader() {
                              std::to_string(kSchemaVersion) + ")");
     readOnly_ = v.version > kSchemaVersion;
     db_.emplace(std::move(db));
+    identity_ = fileIdentity(path_);
     return *db_;
 }
 
 Database& Store::writer() {
-    if (!db_ && !exists()) {
+    if (use_ == Use::Read) throw std::logic_error("a store opened for reading saves nothing");
+    if (!opened() && !exists()) {
         makeFolder(path_.parent_path());
         Database::open(path_, Database::Access::Create, busyMs_);  // made, then opened and checked
     }
     Database& db = reader();
-    if (readOnly_)
-        throw StoreError(Fault::Newer, utf8Path(path_) +
-                                           ": written by a newer zelcalc; it can be read "
-                                           "but not changed here");
+    if (readOnly_) throw newer(path_);
+    // A file of an older schema is brought up to date when first opened
+    // for writing, so that every later read sees one schema.
     if (readVersion(db).version < kSchemaVersion) migrate(db);
     return db;
 }
@@ -434,13 +500,13 @@ std::string Store::stamp() const {
 
 std::vector<Tank> Store::tanks() {
     std::vector<Tank> out;
-    if (!db_ && !exists()) return out;
+    if (!opened() && !exists()) return out;
     for (auto& [id, tank] : readTanks(reader())) out.push_back(std::move(tank));
     return out;
 }
 
 std::optional<Tank> Store::find(std::u16string_view name) {
-    if (!db_ && !exists()) return std::nullopt;
+    if (!opened() && !exists()) return std::nullopt;
     auto found = readTanks(reader(), name);
     if (found.empty()) return std::nullopt;
     return std::move(found[0].second);
@@ -448,7 +514,7 @@ std::optional<Tank> Store::find(std::u16string_view name) {
 
 std::vector<Tank> Store::wholeTanks() {
     std::vector<Tank> out;
-    if (!db_ && !exists()) return out;
+    if (!opened() && !exists()) return out;
     Database& db = reader();
     // One read transaction, so that another program's save cannot fall
     // between the tanks and their logbooks.
@@ -468,7 +534,7 @@ Tank Store::change(std::u16string_view name,
 Tank Store::write(std::u16string_view name,
                   const std::function<void(std::optional<Tank>& tank)>& edit, bool settingsSaved) {
     Database& db = writer();
-    Transaction t(db);
+    WriteTransaction t(db);
     auto found = readTanks(db, name);
     std::optional<Tank> tank;
     std::int64_t id = 0;
@@ -566,7 +632,7 @@ void Store::rename(std::u16string_view from, std::u16string_view typed) {
 
 Tank Store::remove(std::u16string_view name) {
     Database& db = writer();
-    Transaction t(db);
+    WriteTransaction t(db);
     auto found = readTanks(db, name);
     if (found.empty()) throw noTank(name);
     auto& [id, tank] = found[0];
@@ -580,22 +646,22 @@ Tank Store::remove(std::u16string_view name) {
 
 void Store::restore(const Tank& tank) {
     Database& db = writer();
-    Transaction t(db);
-    if (find(tank.name)) throw nameTaken(tank.name);
+    WriteTransaction t(db);
+    if (!readTanks(db, tank.name).empty()) throw nameTaken(tank.name);
     writeWhole(db, insertTank(db, tank), tank, true);
     t.commit();
 }
 
 void Store::import(const std::vector<Tank>& tanks, bool replace) {
     Database& db = writer();
-    Transaction t(db);
+    WriteTransaction t(db);
     for (const Tank& tank : tanks) {
         const auto found = readTanks(db, tank.name);
         std::int64_t id = 0;
         if (!found.empty()) {
             if (!replace)
                 throw StoreError(Fault::NameTaken, "a tank named " + quotedName(tank.name) +
-                                                       " exists already (--replace overwrites it)");
+                                                       " exists already (--replace replaces it)");
             id = found[0].first;
             Statement s(db,
                         "UPDATE tanks SET volume = ?2, no3 = ?3, po4 = ?4, micro_fe = ?5, "
@@ -632,7 +698,7 @@ void Store::setSettings(std::u16string_view tank, const TankSettings& settings) 
 
 std::vector<LogEntry> Store::log(std::u16string_view tank, std::string_view from,
                                  std::string_view to) {
-    if (!db_ && !exists()) throw noTank(tank);
+    if (!opened() && !exists()) throw noTank(tank);
     Database& db = reader();
     ReadTransaction t(db);
     return readEntries(db, tankId(db, tank), from, to);
@@ -645,7 +711,7 @@ LogEntry Store::addEntry(std::u16string_view tank, const LogEntry& entry) {
 std::vector<LogEntry> Store::addEntries(std::u16string_view tank,
                                         const std::vector<LogEntry>& entries) {
     Database& db = writer();
-    Transaction t(db);
+    WriteTransaction t(db);
     const std::int64_t id = tankId(db, tank);
     std::vector<LogEntry> added = entries;
     for (LogEntry& e : added) e.id = insertEntry(db, id, e, false);
@@ -655,7 +721,7 @@ std::vector<LogEntry> Store::addEntries(std::u16string_view tank,
 
 void Store::updateEntry(std::u16string_view tank, const LogEntry& entry) {
     Database& db = writer();
-    Transaction t(db);
+    WriteTransaction t(db);
     const std::int64_t id = tankId(db, tank);
     Statement s(db,
                 "UPDATE log_entries SET date = ?1, no3 = ?2, po4 = ?3, fe = ?4, k = ?5, gh = ?6, "
@@ -669,7 +735,7 @@ void Store::updateEntry(std::u16string_view tank, const LogEntry& entry) {
 
 LogEntry Store::removeEntry(std::u16string_view tank, std::int64_t entryId) {
     Database& db = writer();
-    Transaction t(db);
+    WriteTransaction t(db);
     const std::int64_t id = tankId(db, tank);
     Statement s(db, std::string("SELECT ") + kEntryColumns +
                         " FROM log_entries WHERE id = ? AND tank_id = ?");
@@ -684,13 +750,13 @@ LogEntry Store::removeEntry(std::u16string_view tank, std::int64_t entryId) {
 
 void Store::restoreEntry(std::u16string_view tank, const LogEntry& entry) {
     Database& db = writer();
-    Transaction t(db);
+    WriteTransaction t(db);
     insertEntry(db, tankId(db, tank), entry, true);
     t.commit();
 }
 
 std::optional<std::u16string> Store::lastOpened() {
-    if (!db_ && !exists()) return std::nullopt;
+    if (!opened() && !exists()) return std::nullopt;
     Database& db = reader();
     if (!hasTanksTable(db)) return std::nullopt;
     Statement s(db, "SELECT value FROM meta WHERE key = 'last_opened'");
@@ -714,7 +780,8 @@ void Store::setLastOpened(std::u16string_view name) {
 
 bool Store::changed() {
     const bool there = exists();
-    if (dataVersion_ < 0 || there != existed_) {
+    const bool replaced = db_ && !opened();
+    if (dataVersion_ < 0 || there != existed_ || replaced) {
         existed_ = there;
         if (!there) db_.reset();
         dataVersion_ = 0;

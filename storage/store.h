@@ -41,22 +41,42 @@ struct Tank {
     friend bool operator==(const Tank&, const Tank&) = default;
 };
 
+// The faults of a tank that is not there and of a name in use, in the
+// words every face says them.
+StoreError noTank(std::u16string_view name);
+StoreError nameTaken(std::u16string_view name);
+
 // A tank's name as kept: blanks at both ends trimmed (any Unicode space).
 // Raises BadName for an empty name or one with a control character.
 std::u16string tankName(std::u16string_view typed);
 
 class Store {
   public:
+    enum class Use {
+        ReadWrite,  // reads, and saves
+        Read,       // reads only: the file is opened read-only and no journal
+                    // is ever written beside it; a save is a program error
+    };
     // busyMs: how long a save waits for another program's save to end.
-    explicit Store(std::filesystem::path path, int busyMs = 5000);
+    explicit Store(std::filesystem::path path, int busyMs = 5000, Use use = Use::ReadWrite);
 
     const std::filesystem::path& path() const { return path_; }
-    // Whether the file exists now.
+    // Whether the file exists now. Raises ReadOnly (no permission) or Io
+    // (a folder on the way that is a file) when its place cannot be
+    // reached: that is not a missing file.
     bool exists() const;
     // Opens the file if it exists (never makes it; no file is no fault),
     // checking that it is a sound database of a schema this program reads:
-    // raises Damaged or Unreadable. A newer schema opens read-only.
+    // raises Damaged (not a database, cut short, or failing its integrity
+    // check: the only fault that says the file itself is bad) or
+    // Unreadable. A newer schema opens read-only. A failure to read (Io,
+    // OutOfMemory, ReadOnly, Locked) is raised as itself: the file may be
+    // sound, and nothing may move it aside. A file replaced on disk since
+    // (a backup put back) is opened again by the next read or save.
     void check();
+    // The newest FILE.damaged-* that moveAside() left beside the file,
+    // when the file itself is missing or empty: what a start says once.
+    std::optional<std::filesystem::path> damagedBeside() const;
     // Whether saving is refused because a newer program wrote the file.
     bool readOnly();
 
@@ -144,12 +164,17 @@ class Store {
                bool settingsSaved);
     Database& reader();
     Database& writer();
+    // Whether the file is open, after closing it when it was replaced on disk.
+    bool opened();
     std::chrono::sys_seconds clock() const;
     std::string stamp() const;
 
     std::filesystem::path path_;
     int busyMs_;
+    Use use_;
     std::optional<Database> db_;
+    // The open file's device and inode, to tell a file replaced on disk.
+    std::optional<std::pair<std::uint64_t, std::uint64_t>> identity_;
     bool readOnly_ = false;
     std::int64_t dataVersion_ = -1;
     bool existed_ = false;

@@ -29,7 +29,7 @@ O = "." if S == "," else ","      # the other one
 # separate mode.
 FIXTURE = """{
   "format": "zelcalc-tanks",
-  "version": 2,
+  "version": 3,
   "tanks": [
     {
       "name": "Нано",
@@ -55,7 +55,8 @@ FIXTURE = """{
         "step-no3": "",
         "step-po4": "",
         "step-fe": "",
-        "separator": ","
+        "separator": ",",
+        "plan-since": ""
       },
       "log": [
         {
@@ -90,7 +91,8 @@ FIXTURE = """{
         "step-no3": "",
         "step-po4": "",
         "step-fe": "",
-        "separator": "."
+        "separator": ".",
+        "plan-since": "2026-12-13"
       },
       "log": []
     }

@@ -12,6 +12,8 @@
 
 #include "storage/store.h"
 
+#include <sqlite3.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -67,9 +69,9 @@ std::optional<Fault> faultOf(const std::function<void()>& step, std::string* mes
 
 std::string faultName(std::optional<Fault> f) {
     if (!f) return "none";
-    constexpr const char* kNames[] = {"Damaged",  "Newer",     "Unreadable", "Locked",
-                                      "ReadOnly", "Full",      "Io",         "NoTank",
-                                      "NoEntry",  "NameTaken", "BadName",    "BadImport"};
+    constexpr const char* kNames[] = {"Damaged",   "Newer",   "Unreadable",  "Locked", "ReadOnly",
+                                      "Full",      "Io",      "OutOfMemory", "NoTank", "NoEntry",
+                                      "NameTaken", "BadName", "BadImport"};
     static_assert(std::size(kNames) == std::size_t(Fault::BadImport) + 1);
     return kNames[int(*f)];
 }
@@ -401,6 +403,191 @@ void changes() {
     });
     check(other == Fault::Locked && s.find(u"B")->inputs.texts[0] == u"8",
           "change: another save cannot fall between the read and the write");
+}
+
+// A file system that fails once where a test says: the Nth read, write,
+// sync or lock of any file SQLite opens through it fails with the code the
+// test gives, as a disk, a full disk or too little memory would.
+namespace faulty {
+
+enum Op { Read, Write, Sync, Lock, kOps };
+int calls[kOps];  // so far, per operation
+int failAt = 0;   // fail the failAt-th call of failOp; 0: never
+Op failOp = Read;
+int failWith = SQLITE_IOERR;
+sqlite3_vfs* real = nullptr;
+sqlite3_vfs vfs;
+
+struct File {
+    sqlite3_file base;
+    sqlite3_file* real;  // right after this struct
+};
+
+bool fails(Op op) {
+    return ++calls[op] == failAt && op == failOp;
+}
+
+sqlite3_file* realOf(sqlite3_file* f) {
+    return reinterpret_cast<File*>(f)->real;
+}
+
+int xClose(sqlite3_file* f) {
+    return realOf(f)->pMethods->xClose(realOf(f));
+}
+int xRead(sqlite3_file* f, void* buf, int n, sqlite3_int64 at) {
+    if (fails(Read)) return failWith;
+    return realOf(f)->pMethods->xRead(realOf(f), buf, n, at);
+}
+int xWrite(sqlite3_file* f, const void* buf, int n, sqlite3_int64 at) {
+    if (fails(Write)) return failWith;
+    return realOf(f)->pMethods->xWrite(realOf(f), buf, n, at);
+}
+int xTruncate(sqlite3_file* f, sqlite3_int64 size) {
+    return realOf(f)->pMethods->xTruncate(realOf(f), size);
+}
+int xSync(sqlite3_file* f, int flags) {
+    if (fails(Sync)) return failWith;
+    return realOf(f)->pMethods->xSync(realOf(f), flags);
+}
+int xFileSize(sqlite3_file* f, sqlite3_int64* size) {
+    return realOf(f)->pMethods->xFileSize(realOf(f), size);
+}
+int xLock(sqlite3_file* f, int level) {
+    if (fails(Lock)) return failWith == SQLITE_IOERR ? SQLITE_IOERR_LOCK : failWith;
+    return realOf(f)->pMethods->xLock(realOf(f), level);
+}
+int xUnlock(sqlite3_file* f, int level) {
+    return realOf(f)->pMethods->xUnlock(realOf(f), level);
+}
+int xCheckReservedLock(sqlite3_file* f, int* out) {
+    return realOf(f)->pMethods->xCheckReservedLock(realOf(f), out);
+}
+int xFileControl(sqlite3_file* f, int op, void* arg) {
+    return realOf(f)->pMethods->xFileControl(realOf(f), op, arg);
+}
+int xSectorSize(sqlite3_file* f) {
+    return realOf(f)->pMethods->xSectorSize(realOf(f));
+}
+int xDeviceCharacteristics(sqlite3_file* f) {
+    return realOf(f)->pMethods->xDeviceCharacteristics(realOf(f));
+}
+
+// Version 1 of the methods: no shared memory (the store keeps a rollback
+// journal) and no memory mapping.
+const sqlite3_io_methods kMethods = {1,
+                                     xClose,
+                                     xRead,
+                                     xWrite,
+                                     xTruncate,
+                                     xSync,
+                                     xFileSize,
+                                     xLock,
+                                     xUnlock,
+                                     xCheckReservedLock,
+                                     xFileControl,
+                                     xSectorSize,
+                                     xDeviceCharacteristics};
+
+int xOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
+    File* file = reinterpret_cast<File*>(f);
+    file->real = reinterpret_cast<sqlite3_file*>(file + 1);
+    file->base.pMethods = nullptr;
+    const int rc = real->xOpen(real, name, file->real, flags, outFlags);
+    if (file->real->pMethods) file->base.pMethods = &kMethods;
+    return rc;
+}
+
+// Put in front of the system's file system for the life of the object.
+struct Installed {
+    Installed() {
+        real = sqlite3_vfs_find(nullptr);
+        vfs = *real;
+        vfs.iVersion = 1;  // no xSetSystemCall and friends: not wrapped
+        vfs.szOsFile = int(sizeof(File)) + real->szOsFile;
+        vfs.zName = "faulty";
+        vfs.pNext = nullptr;
+        vfs.xOpen = xOpen;
+        sqlite3_vfs_register(&vfs, 1);
+    }
+    ~Installed() {
+        failAt = 0;
+        sqlite3_vfs_unregister(&vfs);
+    }
+};
+
+void arm(Op op, int at, int code) {
+    for (int& c : calls) c = 0;
+    failOp = op;
+    failAt = at;
+    failWith = code;
+}
+
+}  // namespace faulty
+
+// Every read, write, sync and lock of a save failing in turn, as a disk
+// error, a full disk or too little memory: the save is stored whole or not
+// at all, a sound file is never called damaged (which would move it aside),
+// and the fault says what it was.
+void injectedFaults() {
+    Folder dir("inject");
+    const fs::path file = dir.path / "zelcalc.db";
+    {
+        Store s(file);
+        s.create(u"A", inputs(u"100"));
+        for (int i = 0; i < 30; ++i) s.create(u"B" + fromUtf8(std::to_string(i)), inputs(u"1"));
+        s.close();
+    }
+    const std::string sound = readFile(file);
+    faulty::Installed installed;
+    // What a save is: the tank's volume and its variant together.
+    const auto save = [&] {
+        Store s(file, 100);
+        s.check();
+        s.change(u"A", [](std::optional<Tank>& t) {
+            t->inputs.texts[0] = u"250";
+            t->settings.variant = 2;
+        });
+    };
+    // How many of each a save makes when nothing fails.
+    faulty::arm(faulty::Read, 0, SQLITE_OK);
+    save();
+    int clean[faulty::kOps];
+    std::copy(std::begin(faulty::calls), std::end(faulty::calls), clean);
+    const struct {
+        int code;
+        const char* name;
+        Fault fault;
+    } kCodes[] = {{SQLITE_IOERR, "I/O error", Fault::Io},
+                  {SQLITE_FULL, "disk full", Fault::Full},
+                  {SQLITE_IOERR_NOMEM, "no memory", Fault::OutOfMemory}};
+    const char* kOpNames[] = {"read", "write", "sync", "lock"};
+    int runs = 0;
+    for (int op = 0; op < faulty::kOps; ++op) {
+        for (const auto& code : kCodes) {
+            for (int at = 1; at <= clean[op]; ++at) {
+                writeFile(file, sound);
+                faulty::arm(faulty::Op(op), at, code.code);
+                const std::string tag = std::string("injected ") + code.name + " at " +
+                                        kOpNames[op] + " " + std::to_string(at);
+                std::string message;
+                const std::optional<Fault> f = faultOf(save, &message);
+                faulty::arm(faulty::Read, 0, SQLITE_OK);
+                ++runs;
+                check(f != Fault::Damaged, tag + ": not called damaged (" + message + ")");
+                check(message.find("INSERT") == std::string::npos &&
+                          message.find("UPDATE") == std::string::npos &&
+                          message.find("BEGIN") == std::string::npos,
+                      tag + ": said without SQL (" + message + ")");
+                Store after(file);
+                const std::optional<Tank> a = after.find(u"A");
+                const bool none = a && a->inputs.texts[0] == u"100" && a->settings.variant == 1;
+                const bool all = a && a->inputs.texts[0] == u"250" && a->settings.variant == 2;
+                check(after.tanks().size() == 31 && (f ? none || all : all),
+                      tag + ": all of the save or none");
+            }
+        }
+    }
+    check(runs > 20, "injected faults: a save reads, writes, syncs and locks");
 }
 
 void logbook() {
@@ -858,6 +1045,7 @@ void exchange() {
     s.create(u"Big", inputs(u"240", DosingMode::Phosphate));
     s.setSettings(u"Нано \"ночь\"", fullSettings());
     s.addEntries(u"Нано \"ночь\"", fullLog());
+    s.update(u"Big", inputs(u"250", DosingMode::Phosphate));  // another plan from today
     const std::string first = exportTanks(s.wholeTanks());
     check(
         first.find("\"format\": \"zelcalc-tanks\"") != std::string::npos && first.ends_with("}\n"),
@@ -878,7 +1066,8 @@ void exchange() {
         "step-no3": "5",
         "step-po4": "0.25",
         "step-fe": "0.1",
-        "separator": "."
+        "separator": ".",
+        "plan-since": ""
       },
       "log": [)";
     const std::string entryBlocks = R"(
@@ -910,6 +1099,9 @@ void exchange() {
     Store empty(dir.path / "b.db");
     empty.import(importTanks(first), false);
     check(exportTanks(empty.wholeTanks()) == first, "export, import, export: the same bytes");
+    check(first.find("\"plan-since\": \"2026-12-14\"") != std::string::npos &&
+              empty.find(u"Big")->settings.planSince == "2026-12-14",
+          "export, import: the day the plan last changed kept");
     expectFault(
         Fault::NameTaken, [&] { empty.import(importTanks(first), false); },
         "import over existing names");
@@ -946,8 +1138,9 @@ void exchange() {
     check(read2.size() == 1 && read2[0].settings.band[0] == u"10-20" &&
               read2[0].settings.changePercent == u"30" && read2[0].log.size() == 2 &&
               read2[0].log[0].tests[kTestNo3] == u"12,5" &&
-              read2[0].log[1].product == Product::Micro && read2[0].log[1].skipped,
-          "import: a hand-written version 2 file");
+              read2[0].log[1].product == Product::Micro && read2[0].log[1].skipped &&
+              read2[0].settings.planSince.empty(),
+          "import: a hand-written version 2 file, with no day of the plan");
 
     // Refused whole, with what and where.
     auto with = [&](const std::string& from, const std::string& to) { return in(good, from, to); };
@@ -957,8 +1150,13 @@ void exchange() {
     const std::pair<std::string, std::string> bad[] = {
         {"{not json", "not JSON"},
         {R"({"format":"other","version":1,"tanks":[]})", "not a zelcalc tanks file"},
-        {with("\"version\":1", "\"version\":3"),
-         "version: made by a newer zelcalc (format version 3; this one reads up to 2)"},
+        {with("\"version\":1", "\"version\":4"),
+         "version: made by a newer zelcalc (format version 4; this one reads up to 3)"},
+        {with2("\"separator\":\",\"}", "\"separator\":\",\",\"plan-since\":\"\"}"),
+         "tanks[0].settings.plan-since: not a member"},
+        {in(with2("\"separator\":\",\"}", "\"separator\":\",\",\"plan-since\":\"14.12\"}"),
+            "\"version\":2", "\"version\":3"),
+         "tanks[0].settings.plan-since: a date"},
         {with("\"po4\":\"0,6\"", "\"po4\":\"1a\""), "tanks[0].po4: '1a' is not a valid"},
         {with("\"volume\":\"100\"", "\"volume\":\"2,5\""), "tanks[0].volume: '2,5' holds ','"},
         {with("\"mode\":\"nitrate\"", "\"mode\":\"NO3\""), "tanks[0].mode:"},
@@ -1026,6 +1224,7 @@ int main(int argc, char** argv) {
     logbook();
     migrations();
     faults();
+    injectedFaults();
     concurrentSaves(argv[0]);
 #ifndef _WIN32
     killedMidSave();
