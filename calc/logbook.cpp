@@ -1,6 +1,7 @@
 #include "calc/logbook.h"
 
 #include <chrono>
+#include <cstdio>
 
 #include "calc/tankinputs.h"
 #include "numrules/errors.h"
@@ -8,12 +9,6 @@
 
 namespace zel {
 namespace {
-
-constexpr std::array<std::string_view, kProducts.size()> kProductKeys = {
-    "macro", "macro-nk", "macro-pk", "femn", "antistress", "micro"};
-constexpr std::array<std::u16string_view, kProducts.size()> kProductNames = {
-    u"ZEL Macro", u"Zel Macro N+\u041A", u"Zel Macro P+\u041A",
-    u"ZEL Fe+Mn", u"ZEL Antistress",     u"ZEL Micro"};
 
 // A number as a decimal header field takes it (digits and one separator).
 std::optional<Problem> numberProblem(std::string field, std::u16string_view text,
@@ -42,18 +37,10 @@ std::u16string swapped(std::u16string text, char16_t from, char16_t to) {
 
 }  // namespace
 
-std::string_view productKey(Product p) {
-    return kProductKeys[static_cast<std::size_t>(p)];
-}
-
 std::optional<Product> productFromKey(std::string_view key) {
     for (const Product p : kProducts)
         if (productKey(p) == key) return p;
     return std::nullopt;
-}
-
-std::u16string_view productName(Product p) {
-    return kProductNames[static_cast<std::size_t>(p)];
 }
 
 std::optional<int> weekdayFromKey(std::string_view key) {
@@ -113,7 +100,32 @@ std::optional<Problem> settingsProblem(const TankSettings& s) {
     return std::nullopt;
 }
 
+std::optional<Problem> noteProblem(std::u16string_view note) {
+    for (std::size_t i = 0; i < note.size(); ++i) {
+        const char16_t c = note[i];
+        const bool pair = c >= 0xD800 && c <= 0xDBFF && i + 1 < note.size() &&
+                          note[i + 1] >= 0xDC00 && note[i + 1] <= 0xDFFF;
+        if (pair) {
+            ++i;
+            continue;
+        }
+        const bool refused = (c < 0x20 && c != u'\t' && c != u'\n') || (c >= 0x7F && c <= 0x9F) ||
+                             (c >= 0xD800 && c <= 0xDFFF) || c == 0xFFFD || c == 0x061C ||
+                             c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
+                             (c >= 0x2066 && c <= 0x2069);
+        if (!refused) continue;
+        char code[8];
+        std::snprintf(code, sizeof code, "U+%04X", unsigned(c));
+        return Problem{"note",
+                       std::string("A note holds text, tabs and line breaks only, not ") +
+                           (c == 0xFFFD ? "bytes that are not UTF-8 (U+FFFD)" : std::string(code)) +
+                           "."};
+    }
+    return std::nullopt;
+}
+
 std::optional<Problem> entryProblem(const LogEntry& e) {
+    if (auto p = noteProblem(e.note)) return p;
     if (!validDate(e.date))
         return Problem{"date", "'" + e.date + "' is not a date that exists, written YYYY-MM-DD."};
     bool says = !e.change.empty() || e.product.has_value() || !e.note.empty();

@@ -20,18 +20,9 @@
 #include <string_view>
 #include <utility>
 
-namespace zel {
+#include "calc/products.h"
 
-// The products a logbook entry can name, by the keys of the command line.
-// In the separate Macro mode the two Macro rows are two products, N+К and
-// P+К; in the other modes the one Macro product is dosed by one row.
-enum class Product { Macro, MacroNK, MacroPK, FeMn, Antistress, Micro };
-inline constexpr std::array<Product, 6> kProducts = {Product::Macro,      Product::MacroNK,
-                                                     Product::MacroPK,    Product::FeMn,
-                                                     Product::Antistress, Product::Micro};
-std::string_view productKey(Product p);  // "macro", "macro-nk", "macro-pk", "femn", ...
-std::optional<Product> productFromKey(std::string_view key);
-std::u16string_view productName(Product p);  // "ZEL Macro", "Zel Macro N+К", ...
+namespace zel {
 
 // The nutrients the projection follows, in this order everywhere.
 inline constexpr std::size_t kNutrients = 3;
@@ -93,8 +84,14 @@ struct Problem {
 };
 std::optional<Problem> settingsProblem(const TankSettings& settings);
 // Also refuses an entry that says nothing, and a dose that is neither
-// skipped nor extra (or both).
+// skipped nor extra (or both), and a note that noteProblem() refuses.
 std::optional<Problem> entryProblem(const LogEntry& entry);
+// The one rule for a note, however it comes in (typed, an option, an
+// import): text, tabs and line breaks. Refused: bytes that were not UTF-8
+// (read as U+FFFD) or half a character, control characters, and the marks
+// that turn the direction of text, which would garble a terminal or a
+// table that shows it.
+std::optional<Problem> noteProblem(std::u16string_view note);
 
 // Whether the text is a date that exists, written YYYY-MM-DD.
 bool validDate(std::string_view text);

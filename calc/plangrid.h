@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "calc/fields.h"
+#include "calc/products.h"
 #include "calc/state.h"
 
 namespace zel {
@@ -121,27 +122,27 @@ inline constexpr GridHead kGridHeads[2] = {
 // 1 boron rises (Edit68 above Edit67) are numbered out of order in the design.
 // clang-format off
 inline constexpr GridLine kPlanGrid[kPlanLineCount] = {
-    {u"ZEL Macro, по NO3, ml", u"ZEL Macro", MacroRow::No3, Edit2, false, {{
+    {u"ZEL Macro, по NO3, ml", productName(Product::Macro), MacroRow::No3, Edit2, false, {{
         {Edit7, {Edit25, Edit26, Edit27, Edit28, Edit29, Edit30, Edit31}, grid_detail::kinds("-D-D-KD"),
          Edit60, &State::pmpono3, &State::ppmpono3},
         {Edit86, {Edit104, Edit105, Edit106, Edit107, Edit108, Edit109, Edit110}, grid_detail::kinds("DDDDDKD"),
          Edit139, &State::pmpono32, &State::ppmpono32}}}},
-    {u"ZEL Macro, по PO4 ml", u"ZEL Macro", MacroRow::Po4, Edit3, false, {{
+    {u"ZEL Macro, по PO4 ml", productName(Product::Macro), MacroRow::Po4, Edit3, false, {{
         {Edit8, {Edit32, Edit33, Edit34, Edit35, Edit36, Edit37, Edit38}, grid_detail::kinds("-D-D-KD"),
          Edit61, &State::pmppo4, &State::ppmppo4},
         {Edit87, {Edit111, Edit112, Edit113, Edit114, Edit115, Edit116, Edit117}, grid_detail::kinds("DDDDDKD"),
          Edit140, &State::pmppo42, &State::ppmppo42}}}},
-    {u"ZEL Fe+Mn, по Fe", u"ZEL Fe+Mn", MacroRow::None, Edit5, false, {{
+    {u"ZEL Fe+Mn, по Fe", productName(Product::FeMn), MacroRow::None, Edit5, false, {{
         {Edit9, {Edit39, Edit40, Edit41, Edit42, Edit43, Edit51, Edit45}, grid_detail::kinds("--D--CD"),
          Edit62, &State::pmf, &State::pnkmf},
         {Edit88, {Edit118, Edit119, Edit120, Edit121, Edit122, Edit129, Edit123}, grid_detail::kinds("DD-DDC-"),
          Edit142, &State::pmf2, &State::pnkmf2}}}},
-    {u"ZEL Antistress", u"ZEL Antistress", MacroRow::None, std::nullopt, false, {{
+    {u"ZEL Antistress", productName(Product::Antistress), MacroRow::None, std::nullopt, false, {{
         {Edit10, {Edit46, Edit47, Edit48, Edit49, Edit50, Edit44, Edit52}, grid_detail::kinds("-----CD"),
          Field{}, &State::antistress, nullptr},
         {Edit89, {Edit124, Edit125, Edit126, Edit127, Edit128, Edit137, Edit130}, grid_detail::kinds("-----CD"),
          Field{}, &State::antistress, nullptr}}}},
-    {u"ZEL Micro по Fe", u"ZEL Micro", MacroRow::None, Edit4, false, {{
+    {u"ZEL Micro по Fe", productName(Product::Micro), MacroRow::None, Edit4, false, {{
         {Edit11, {Edit53, Edit54, Edit55, Edit56, Edit57, Edit58, Edit59}, grid_detail::kinds("D-D-DC-"),
          Edit64, &State::zelmicropofe, &State::pzelmicro},
         {Edit90, {Edit131, Edit132, Edit133, Edit134, Edit135, Edit138, Edit136}, grid_detail::kinds("W-D-WCD"),
