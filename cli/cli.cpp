@@ -219,6 +219,9 @@ int run(const std::vector<std::string>& args, char16_t localeSeparator, std::ost
     } catch (const UsageError& e) {
         err << "zelcalc: " << e.message << "\nTry 'zelcalc --help'.\n";
         return kUsageError;
+    } catch (const ValueRefused& e) {
+        err << e.message << '\n';
+        return kNumberError;
     }
 }
 

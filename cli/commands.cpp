@@ -308,14 +308,6 @@ bool textAccepted(const std::string& option, const std::string& bytes, Field fie
     return false;
 }
 
-std::filesystem::path filePath(const std::string& utf8) {
-#ifdef _WIN32
-    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
-#else
-    return std::filesystem::path(utf8);
-#endif
-}
-
 std::optional<StoreFile> storeFile(const CommonOptions& common, std::ostream& err) {
     std::filesystem::path path =
         common.dataFile ? filePath(*common.dataFile) : storage::defaultStorePath();
@@ -333,19 +325,33 @@ std::optional<StoreFile> storeFile(const CommonOptions& common, std::ostream& er
 }
 
 int storeFailed(const storage::StoreError& e, const std::string& file, std::ostream& err) {
-    std::string what = e.what();
+    std::string what = e.what(), detail;
+    if (const auto cut = what.find('\n'); cut != std::string::npos) {
+        detail = what.substr(cut + 1);
+        what.erase(cut);
+    }
     if (what.starts_with(file + ": ")) what.erase(0, file.size() + 2);
-    // One line, whatever names a file or a tank holds.
-    what = escaped(what);
+    // A damaged file is only ever read here (the window moves it aside).
+    if (e.fault() == storage::Fault::Damaged) what = "damaged, left as it is";
+    // Each on one line, whatever names a file or a tank holds.
     err << "zelcalc: ";
     if (e.fault() != storage::Fault::BadName) err << escaped(file) << ": ";
-    // A damaged file is only ever read here (the window moves it aside);
-    // SQLite's last word says how it failed, the statement before it is
-    // none of the user's business.
-    if (e.fault() == storage::Fault::Damaged)
-        what = "damaged, left as it is (" + what.substr(what.rfind(": ") + 2) + ")";
-    err << what << '\n';
+    err << escaped(what) << '\n';
+    if (!detail.empty()) err << "  " << escaped(detail) << '\n';
     return kStoreError;
+}
+
+int withStore(const CommonOptions& common, Context& c, storage::Store::Use use,
+              const std::function<void(storage::Store&)>& work) {
+    const std::optional<StoreFile> file = storeFile(common, c.err);
+    if (!file) return kStoreError;
+    try {
+        storage::Store s(file->path, 5000, use);
+        work(s);
+    } catch (const storage::StoreError& e) {
+        return storeFailed(e, file->name, c.err);
+    }
+    return kOk;
 }
 
 std::u16string tankNameArgument(const std::string& bytes) {
@@ -375,23 +381,15 @@ void requireNames(const Context& c, const std::vector<std::string>& got,
 
 storage::Tank existing(storage::Store& s, std::u16string_view name) {
     std::optional<storage::Tank> tank = s.find(name);
-    if (!tank)
-        throw storage::StoreError(storage::Fault::NoTank, "no tank named '" + toUtf8(name) + "'");
+    if (!tank) throw storage::noTank(name);
     return *tank;
 }
 
 int onTank(const CommonOptions& common, Context& c, const std::string& tank,
-           const std::function<void(storage::Store&, const storage::Tank&)>& work) {
-    const std::optional<StoreFile> file = storeFile(common, c.err);
-    if (!file) return kStoreError;
-    try {
-        const std::u16string name = tankNameArgument(tank);
-        storage::Store s(file->path);
-        work(s, existing(s, name));
-    } catch (const storage::StoreError& e) {
-        return storeFailed(e, file->name, c.err);
-    }
-    return kOk;
+           const std::function<void(storage::Store&, const storage::Tank&)>& work,
+           storage::Store::Use use) {
+    return withStore(common, c, use,
+                     [&](storage::Store& s) { work(s, existing(s, tankNameArgument(tank))); });
 }
 
 }  // namespace zel::cli

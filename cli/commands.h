@@ -27,6 +27,7 @@
 #include "calc/fields.h"
 #include "calc/modes.h"
 #include "cli/cli.h"
+#include "cli/files.h"
 #include "storage/store.h"
 
 namespace zel::cli {
@@ -35,6 +36,13 @@ namespace zel::cli {
 // (exit 2). Raised while a command reads its arguments, before it does
 // anything.
 struct UsageError {
+    std::string message;
+};
+
+// A value its option refuses, as a field would (a date that does not
+// exist): the problem after the option, "--date: '2026-02-30' is not ...",
+// and exit 1 with nothing done. Raised while a command reads its arguments.
+struct ValueRefused {
     std::string message;
 };
 
@@ -196,18 +204,6 @@ std::string escaped(std::string_view arg);
 bool textAccepted(const std::string& option, const std::string& bytes, Field field, char16_t sep,
                   bool separatorGiven, std::ostream& err);
 
-// Where a program passes no writer of its own (Services::writeFile): the
-// bytes go to a file beside the target, which takes its name only once they
-// are all written. Returns why it failed, or an empty text.
-std::string writeBeside(const std::string& path, const std::string& bytes);
-// The whole of a stream or a file; nothing, with `problem` set, when it
-// cannot be read.
-std::optional<std::string> readAll(std::istream& in, std::string& problem);
-std::optional<std::string> readFile(const std::string& name, std::string& problem);
-
-// A file name given on the command line (UTF-8) as the system takes it.
-std::filesystem::path filePath(const std::string& utf8);
-
 // The store a command line names: --data FILE, or the platform's place.
 struct StoreFile {
     std::filesystem::path path;
@@ -217,9 +213,23 @@ struct StoreFile {
 // platform has no place for one (no HOME).
 std::optional<StoreFile> storeFile(const CommonOptions& common, std::ostream& err);
 
-// A store fault as one line naming the file (exit 1):
+// Whether an output file given on the command line (not "-") is the
+// store's file or its journal, which writing it would destroy: then says
+// so on `err`, naming both (exit 1).
+bool outputOverStore(const std::string& output, const CommonOptions& common, std::ostream& err);
+
+// A store fault in words naming the file, and SQLite's own words (or the
+// system's) on a line of their own where there are any (exit 1):
 //   "zelcalc: /home/me/t.db: no tank named 'Нано'"
+//   "zelcalc: /home/me/t.db: the disk is full; nothing was saved
+//      SQLite: database or disk is full"
 int storeFailed(const storage::StoreError& e, const std::string& file, std::ostream& err);
+// Opens the store the common options name and runs `work` on it; a fault is
+// said by storeFailed. A command that only reads passes Use::Read: the file
+// is opened read-only and no journal is written beside it. The exit
+// status: kOk, or kStoreError after saying why.
+int withStore(const CommonOptions& common, Context& c, storage::Store::Use use,
+              const std::function<void(storage::Store&)>& work);
 
 // A tank's name as given: UTF-8, blanks at the ends trimmed. Raises
 // StoreError(BadName).
@@ -234,10 +244,10 @@ void requireNames(const Context& c, const std::vector<std::string>& got,
                   std::vector<std::string_view> names);
 // The stored tank of that name: StoreError(NoTank) when there is none.
 storage::Tank existing(storage::Store& s, std::u16string_view name);
-// Opens the store and runs `work` with the tank the argument names (which
-// must exist); a store fault is said in one line. The exit status.
+// withStore() with the tank the argument names (which must exist).
 int onTank(const CommonOptions& common, Context& c, const std::string& tank,
-           const std::function<void(storage::Store&, const storage::Tank&)>& work);
+           const std::function<void(storage::Store&, const storage::Tank&)>& work,
+           storage::Store::Use use = storage::Store::Use::ReadWrite);
 // The whole of FILE, or of standard input for "-"; nothing after saying
 // why on `err`. `name` is set to how messages name it.
 std::optional<std::string> readSource(const Context& c, const std::string& source,

@@ -2,77 +2,13 @@
 // (storage/exchange.h), for backups and for another computer. Exporting and
 // importing into an empty store gives a store that exports the same bytes.
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 #include <optional>
-#include <system_error>
 
 #include "cli/commands.h"
-#include "cli/stdio.h"
 #include "numrules/errors.h"
 #include "storage/exchange.h"
 
 namespace zel::cli {
-
-std::string writeBeside(const std::string& path, const std::string& bytes) {
-    const std::filesystem::path target = filePath(path);
-    std::filesystem::path part = target;
-    part += ".part";
-    errno = 0;
-    std::ofstream file(part, std::ios::binary | std::ios::trunc);
-    file.write(bytes.data(), std::streamsize(bytes.size()));
-    file.close();
-    std::error_code ec;
-    if (!file) {
-        const int code = errno ? errno : EIO;
-        std::filesystem::remove(part, ec);
-        return std::strerror(code);
-    }
-    std::filesystem::rename(part, target, ec);
-    if (!ec) return {};
-    std::error_code ignored;
-    std::filesystem::remove(part, ignored);
-    return ec.message();
-}
-
-std::optional<std::string> readAll(std::istream& in, std::string& problem) {
-    errno = 0;
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (!in.bad()) return bytes;
-    problem = std::strerror(errno ? errno : EIO);
-    return std::nullopt;
-}
-
-std::optional<std::string> readFile(const std::string& name, std::string& problem) {
-    const std::filesystem::path path = filePath(name);
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        problem = std::strerror(EISDIR);
-        return std::nullopt;
-    }
-    errno = 0;
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        problem = std::strerror(errno ? errno : ENOENT);
-        return std::nullopt;
-    }
-    return readAll(file, problem);
-}
-
-std::optional<std::string> readSource(const Context& c, const std::string& source,
-                                      std::string& name) {
-    name = source == "-" ? "standard input" : escaped(source);
-    std::string problem;
-    std::optional<std::string> bytes =
-        source == "-" ? readAll(c.services.input ? *c.services.input : standardInput(), problem)
-                      : readFile(source, problem);
-    if (!bytes)
-        c.err << "zelcalc: cannot read " << (source == "-" ? name : "'" + name + "'") << ": "
-              << problem << '\n';
-    return bytes;
-}
 
 std::string exportOptions(std::string_view, char16_t, const Services&) {
     return "    --tank NAME         that tank alone\n";
@@ -101,26 +37,20 @@ int runExport(Context& c) {
             return true;
         });
     if (const auto done = helpOrVersion(c, common)) return *done;
+    if (!targets.empty() && outputOverStore(targets[0], common, c.err)) return kWriteError;
 
-    const std::optional<StoreFile> file = storeFile(common, c.err);
-    if (!file) return kStoreError;
     std::string text;
-    try {
-        storage::Store s(file->path);
-        std::vector<storage::Tank> tanks;
-        // Each tank whole: its settings and logbook go with it.
-        tanks = s.wholeTanks();
-        if (tank) {
-            const std::u16string name = tankNameArgument(*tank);
-            std::erase_if(tanks, [&](const storage::Tank& t) { return t.name != name; });
-            if (tanks.empty())
-                throw storage::StoreError(storage::Fault::NoTank,
-                                          "no tank named '" + toUtf8(name) + "'");
-        }
-        text = storage::exportTanks(std::move(tanks));
-    } catch (const storage::StoreError& e) {
-        return storeFailed(e, file->name, c.err);
-    }
+    if (const int failed = withStore(common, c, storage::Store::Use::Read, [&](storage::Store& s) {
+            // Each tank whole: its settings and logbook go with it.
+            std::vector<storage::Tank> tanks = s.wholeTanks();
+            if (tank) {
+                const std::u16string name = tankNameArgument(*tank);
+                std::erase_if(tanks, [&](const storage::Tank& t) { return t.name != name; });
+                if (tanks.empty()) throw storage::noTank(name);
+            }
+            text = storage::exportTanks(std::move(tanks));
+        }))
+        return failed;
     if (targets.empty() || targets[0] == "-") return emit(c.out, c.err, text);
     const std::string problem = c.services.writeFile ? c.services.writeFile(targets[0], text)
                                                      : writeBeside(targets[0], text);
@@ -159,24 +89,10 @@ int runImport(Context& c) {
         return storeFailed(e, sourceName, c.err);
     }
 
-    const std::optional<StoreFile> file = storeFile(common, c.err);
-    if (!file) return kStoreError;
-    try {
-        storage::Store s(file->path);
-        // Names in use are refused before the store is opened for writing,
-        // so that a refused import leaves even an older schema as it was.
-        if (!replace)
-            for (const storage::Tank& t : tanks)
-                if (s.find(t.name))
-                    throw storage::StoreError(storage::Fault::NameTaken,
-                                              "a tank named '" + toUtf8(t.name) +
-                                                  "' exists already (--replace replaces it)");
-        // A file of no tanks makes no store.
+    // A file of no tanks makes no store.
+    return withStore(common, c, storage::Store::Use::ReadWrite, [&](storage::Store& s) {
         if (!tanks.empty()) s.import(tanks, replace);
-    } catch (const storage::StoreError& e) {
-        return storeFailed(e, file->name, c.err);
-    }
-    return kOk;
+    });
 }
 
 }  // namespace zel::cli

@@ -25,10 +25,12 @@ int refused(const Problem& p, std::ostream& err) {
     return kNumberError;
 }
 
+// A date that does not exist is a refused value, as a percentage over 100.
 std::string dateValue(Option& o) {
     const std::string d = o.value();
     if (!validDate(d))
-        throw UsageError{"option '" + o.spelled() + "' takes a date YYYY-MM-DD that exists"};
+        throw ValueRefused{o.spelled() + ": '" + escaped(d) +
+                           "' is not a date YYYY-MM-DD that exists."};
     return d;
 }
 
@@ -83,7 +85,8 @@ std::string entryText(const LogEntry& entry, char16_t sep) {
     if (e.product && e.skipped) part(std::u16string(productName(*e.product)) + u" пропущен");
     if (e.product && !e.extraMl.empty())
         part(std::u16string(productName(*e.product)) + u" +" + e.extraMl + u" мл");
-    if (!e.note.empty()) part(u"заметка: " + e.note);
+    // A note stored before controls were refused is shown, not obeyed.
+    if (!e.note.empty()) part(u"заметка: " + fromUtf8(escaped(toUtf8(e.note))));
     return "#" + std::to_string(e.id) + " " + e.date + ": " + toUtf8(parts) + "\n";
 }
 
@@ -155,9 +158,9 @@ int runLogAdd(Context& c) {
                 numbers.push_back({o.spelled(), v.substr(eq + 1)});
                 e.extraMl = fromUtf8(numbers.back().bytes);
             } else if (o.name() == "note") {
-                const std::string v = o.value();
-                if (!isUtf8(v)) throw UsageError{"option '--note' takes UTF-8 text"};
-                e.note = fromUtf8(v);
+                // Bytes that are not UTF-8 read as U+FFFD, which the note's
+                // rule refuses as it does in every import.
+                e.note = fromUtf8(o.value());
             } else {
                 return false;
             }
@@ -181,8 +184,14 @@ int runLogAdd(Context& c) {
                 added = s.addEntry(tank.name, e);
             }))
         return status;
-    // The new entry's number, for 'log delete'.
-    return emit(c.out, c.err, std::to_string(added.id) + "\n");
+    // The new entry's number, for 'log delete'. Stored whatever becomes of
+    // the output: said, so that nobody adds it again.
+    const std::string id = std::to_string(added.id);
+    const int status = emit(c.out, c.err, id + "\n");
+    if (status != kOk)
+        c.err << "zelcalc: the entry was stored all the same, as number " << id
+              << " ('log delete' removes it)\n";
+    return status;
 }
 
 int runLogList(Context& c) {
@@ -209,10 +218,12 @@ int runLogList(Context& c) {
     requireNames(c, names, {"NAME"});
 
     std::vector<LogEntry> entries;
-    if (const int status =
-            onTank(common, c, names[0], [&](storage::Store& s, const storage::Tank& tank) {
+    if (const int status = onTank(
+            common, c, names[0],
+            [&](storage::Store& s, const storage::Tank& tank) {
                 entries = s.log(tank.name, from, to);
-            }))
+            },
+            storage::Store::Use::Read))
         return status;
     const char16_t sep = common.separator.value_or(c.localeSeparator);
     if (common.format == Format::Json) {
@@ -297,14 +308,17 @@ int runProjection(Context& c) {
         throw UsageError{"options '--svg' and '" + common.formatOption + "' cannot be combined"};
     if (const auto done = helpOrVersion(c, common)) return *done;
     requireNames(c, names, {"NAME"});
+    if (svg && outputOverStore(*svg, common, c.err)) return kWriteError;
 
     storage::Tank tank;
     std::vector<LogEntry> log;
-    if (const int status =
-            onTank(common, c, names[0], [&](storage::Store& s, const storage::Tank& found) {
+    if (const int status = onTank(
+            common, c, names[0],
+            [&](storage::Store& s, const storage::Tank& found) {
                 tank = found;
                 log = s.log(found.name);
-            }))
+            },
+            storage::Store::Use::Read))
         return status;
     const Date first = start.value_or(c.services.today());
     const ProjectionSetup setup =

@@ -234,6 +234,8 @@ int runReport(Context& c) {
         return kUsageError;
     }
     if (const auto done = helpOrVersion(c, o.common)) return *done;
+    if (o.common.format == Format::Pdf && outputOverStore(o.pdfPath, o.common, c.err))
+        return kWriteError;
 
     // Every text given is read before anything is computed, so a typo is
     // reported by its option even where the window would only show "нет
@@ -245,20 +247,15 @@ int runReport(Context& c) {
     std::optional<TankInputs> tank;
     std::optional<TankCharts> charts;
     if (o.tank) {
-        const std::optional<StoreFile> file = storeFile(o.common, c.err);
-        if (!file) return kStoreError;
-        try {
-            const std::u16string name = tankNameArgument(*o.tank);
-            storage::Store s(file->path);
-            const std::optional<storage::Tank> found = s.find(name);
-            if (!found)
-                throw storage::StoreError(storage::Fault::NoTank,
-                                          "no tank named '" + toUtf8(name) + "'");
-            tank = found->inputs;
-            if (o.charts) charts = chartsOf(*found, s.log(found->name), c.services.today(), sep);
-        } catch (const storage::StoreError& e) {
-            return storeFailed(e, file->name, c.err);
-        }
+        if (const int failed = onTank(
+                o.common, c, *o.tank,
+                [&](storage::Store& s, const storage::Tank& found) {
+                    tank = found.inputs;
+                    if (o.charts)
+                        charts = chartsOf(found, s.log(found.name), c.services.today(), sep);
+                },
+                storage::Store::Use::Read))
+            return failed;
     }
     const DosingMode mode = o.mode.value_or(tank ? tank->mode : DosingMode::Nitrate);
 

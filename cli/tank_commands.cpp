@@ -84,16 +84,12 @@ int runTankList(Context& c) {
     CommonOptions common;
     int status = kOk;
     if (!readNames(c, common, {}, status)) return status;
-    const std::optional<StoreFile> file = storeFile(common, c.err);
-    if (!file) return kStoreError;
     std::vector<storage::Tank> tanks;
-    try {
-        // With --json each tank whole, as export writes it.
-        storage::Store s(file->path);
-        tanks = common.format == Format::Json ? s.wholeTanks() : s.tanks();
-    } catch (const storage::StoreError& e) {
-        return storeFailed(e, file->name, c.err);
-    }
+    if (const int failed = withStore(common, c, storage::Store::Use::Read, [&](storage::Store& s) {
+            // With --json each tank whole, as export writes it.
+            tanks = common.format == Format::Json ? s.wholeTanks() : s.tanks();
+        }))
+        return failed;
     if (common.format == Format::Json) {
         Json list = Json::array();
         for (Json& t : tankObjects(tanks)) list.push(std::move(t));
@@ -109,17 +105,15 @@ int runTankShow(Context& c) {
     int status = kOk;
     const auto names = readNames(c, common, {"NAME"}, status);
     if (!names) return status;
-    const std::optional<StoreFile> file = storeFile(common, c.err);
-    if (!file) return kStoreError;
     storage::Tank tank;
-    try {
-        const std::u16string name = tankNameArgument((*names)[0]);
-        storage::Store s(file->path);
-        tank = existing(s, name);
-        tank.log = s.log(name);
-    } catch (const storage::StoreError& e) {
-        return storeFailed(e, file->name, c.err);
-    }
+    if (const int failed = onTank(
+            common, c, (*names)[0],
+            [&](storage::Store& s, const storage::Tank& found) {
+                tank = found;
+                tank.log = s.log(found.name);
+            },
+            storage::Store::Use::Read))
+        return failed;
     if (common.format == Format::Json)
         return emit(c.out, c.err, tankObjects({tank})[0].dump() + "\n");
     return emit(c.out, c.err, tankText(tank, common.separator.value_or(c.localeSeparator)));
@@ -207,32 +201,45 @@ int runTankSave(Context& c) {
     for (const Given& t : settingNumbers)
         if (!textAccepted(t.option, t.bytes, Edit2, sep, common.separator.has_value(), c.err))
             return kNumberError;
-    const std::optional<StoreFile> file = storeFile(common, c.err);
-    if (!file) return kStoreError;
-    try {
+    // What the store holds is read and written in one transaction, so that
+    // another save at the same time is neither lost nor half overwritten;
+    // only what this line gives is written over it.
+    struct Refused {
+        Problem problem;
+    };
+    std::optional<Problem> refused;
+    const int status = withStore(common, c, storage::Store::Use::ReadWrite, [&](storage::Store& s) {
         const std::u16string name = tankNameArgument(names[0]);
-        storage::Store s(file->path);
-        const std::optional<storage::Tank> old = s.find(name);
-        TankInputs inputs = old ? inputsIn(old->inputs, sep) : designInputs(sep);
-        for (const Given& t : texts) inputs.texts[t.index] = fromUtf8(t.bytes);
-        if (mode) inputs.mode = *mode;
-        TankSettings wanted = old ? settingsIn(old->settings, sep) : TankSettings{};
-        wanted.separator = sep;
-        for (const auto& apply : settings) apply(wanted);
-        // Refused before anything is written.
-        if (const auto p = settingsProblem(wanted)) {
-            c.err << "--" << p->field << ": " << p->message << '\n';
-            return kNumberError;
+        try {
+            s.change(name, [&](std::optional<storage::Tank>& tank) {
+                if (!tank) {
+                    tank.emplace();
+                    tank->name = name;
+                    tank->inputs = designInputs(sep);
+                    tank->settings.separator = sep;  // as a tank without settings reads
+                }
+                if (!texts.empty()) {
+                    tank->inputs = inputsIn(tank->inputs, sep);
+                    for (const Given& t : texts) tank->inputs.texts[t.index] = fromUtf8(t.bytes);
+                }
+                if (mode) tank->inputs.mode = *mode;
+                if (!settings.empty()) {
+                    TankSettings wanted = settingsIn(tank->settings, sep);
+                    for (const auto& apply : settings) apply(wanted);
+                    // Refused before anything is written.
+                    if (const auto p = settingsProblem(wanted)) throw Refused{*p};
+                    tank->settings = wanted;
+                }
+            });
+        } catch (const Refused& r) {
+            refused = r.problem;
         }
-        if (old)
-            s.update(name, inputs);
-        else
-            s.create(name, inputs);
-        if (!settings.empty()) s.setSettings(name, wanted);
-    } catch (const storage::StoreError& e) {
-        return storeFailed(e, file->name, c.err);
+    });
+    if (refused) {
+        c.err << "--" << refused->field << ": " << refused->message << '\n';
+        return kNumberError;
     }
-    return kOk;
+    return status;
 }
 
 int runTankRename(Context& c) {
@@ -240,23 +247,13 @@ int runTankRename(Context& c) {
     int status = kOk;
     const auto names = readNames(c, common, {"OLD", "NEW"}, status);
     if (!names) return status;
-    const std::optional<StoreFile> file = storeFile(common, c.err);
-    if (!file) return kStoreError;
-    try {
+    return withStore(common, c, storage::Store::Use::ReadWrite, [&](storage::Store& s) {
         const std::u16string from = tankNameArgument((*names)[0]);
         const std::u16string to = tankNameArgument((*names)[1]);
-        storage::Store s(file->path);
-        // Asked before the change, so that a refused one opens the file
-        // for reading only (no file made, no schema brought up to date).
-        (void)existing(s, from);
-        if (to != from && s.find(to))
-            throw storage::StoreError(storage::Fault::NameTaken,
-                                      "a tank named '" + toUtf8(to) + "' exists already");
+        // No file is no tank: nothing to rename, and nothing made.
+        if (!s.exists()) throw storage::noTank(from);
         s.rename(from, to);
-    } catch (const storage::StoreError& e) {
-        return storeFailed(e, file->name, c.err);
-    }
-    return kOk;
+    });
 }
 
 int runTankDelete(Context& c) {
@@ -264,17 +261,11 @@ int runTankDelete(Context& c) {
     int status = kOk;
     const auto names = readNames(c, common, {"NAME"}, status);
     if (!names) return status;
-    const std::optional<StoreFile> file = storeFile(common, c.err);
-    if (!file) return kStoreError;
-    try {
+    return withStore(common, c, storage::Store::Use::ReadWrite, [&](storage::Store& s) {
         const std::u16string name = tankNameArgument((*names)[0]);
-        storage::Store s(file->path);
-        (void)existing(s, name);
+        if (!s.exists()) throw storage::noTank(name);  // and nothing made
         s.remove(name);
-    } catch (const storage::StoreError& e) {
-        return storeFailed(e, file->name, c.err);
-    }
-    return kOk;
+    });
 }
 
 }  // namespace zel::cli

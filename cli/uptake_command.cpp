@@ -95,8 +95,9 @@ int runUptake(Context& c) {
     std::u16string tankName;
     TankInputs before;
     bool applied = false;
-    const int status =
-        onTank(common, c, names[0], [&](storage::Store& s, const storage::Tank& tank) {
+    const int status = onTank(
+        common, c, names[0],
+        [&](storage::Store& s, const storage::Tank& tank) {
             tankName = tank.name;
             before = tank.inputs;
             report =
@@ -105,7 +106,8 @@ int runUptake(Context& c) {
                 s.update(tank.name, report.suggested);
                 applied = true;
             }
-        });
+        },
+        apply ? storage::Store::Use::ReadWrite : storage::Store::Use::Read);
     if (status != kOk) return status;
 
     bool any = false;

@@ -405,6 +405,17 @@ bool Store::exists() const {
     std::error_code ec;
     const bool there = std::filesystem::exists(path_, ec);
     if (ec) throw unreachable(path_, ec);
+    // Not there: but where a folder on the way is a file, it never can be.
+    if (!there)
+        for (std::filesystem::path up = path_.parent_path(); !up.empty(); up = up.parent_path()) {
+            const auto st = std::filesystem::status(up, ec);
+            if (std::filesystem::exists(st)) {
+                if (!std::filesystem::is_directory(st))
+                    throw unreachable(path_, std::make_error_code(std::errc::not_a_directory));
+                break;
+            }
+            if (up == up.parent_path()) break;
+        }
     return there;
 }
 
@@ -441,9 +452,29 @@ std::optional<std::filesystem::path> Store::damagedBeside() const {
 
 Database& Store::reader() {
     if (opened()) return *db_;
-    Database db = Database::open(
-        path_, use_ == Use::Read ? Database::Access::ReadOnly : Database::Access::ReadWrite,
-        busyMs_);
+    if (use_ == Use::Read) {
+        try {
+            return open(Database::Access::ReadOnly);
+        } catch (const StoreError& e) {
+            // A journal left by a save cut off must be played back before the
+            // file can be read: done where the folder can be written, said
+            // as the first failure where it cannot.
+            std::filesystem::path journal = path_;
+            journal += "-journal";
+            std::error_code ec;
+            if (e.fault() != Fault::ReadOnly || !std::filesystem::exists(journal, ec)) throw;
+            try {
+                return open(Database::Access::ReadWrite);
+            } catch (const StoreError&) {
+                throw e;
+            }
+        }
+    }
+    return open(Database::Access::ReadWrite);
+}
+
+Database& Store::open(Database::Access access) {
+    Database db = Database::open(path_, access, busyMs_);
     // A failure to read is said as itself; only what says the file is bad
     // is Damaged (a file that is not SQLite's, pages cut off, a failed
     // integrity check).

@@ -163,6 +163,7 @@ class Store {
     Tank write(std::u16string_view name, const std::function<void(std::optional<Tank>& tank)>& edit,
                bool settingsSaved);
     Database& reader();
+    Database& open(Database::Access access);
     Database& writer();
     // Whether the file is open, after closing it when it was replaced on disk.
     bool opened();

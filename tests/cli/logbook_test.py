@@ -70,7 +70,7 @@ class Logbook(unittest.TestCase):
     def test_refused_values_store_nothing(self):
         self.tank()
         cases = [
-            (["--date", "2026-02-30", "--no3", "1"], 2, "--date"),
+            (["--date", "2026-02-30", "--no3", "1"], 1, "--date: '2026-02-30' is not a date"),
             (["--date", "2026-12-01", "--change", "120"], 1, "--change: '120' is not a percentage"),
             (["--date", "2026-12-01", "--no3", "1a"], 1, "--no3: "),
             (["--date", "2026-12-01", "--extra", "micro=-1"], 1, "--extra: "),

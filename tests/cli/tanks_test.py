@@ -278,7 +278,7 @@ class Store(unittest.TestCase):
                                   (["tank", "delete", "Нет"], 1, ""),
                                   (["plan", "--tank", "Нет"], 1, ""),
                                   (["export"], 0,
-                                   '{\n  "format": "zelcalc-tanks",\n  "version": 2,\n'
+                                   '{\n  "format": "zelcalc-tanks",\n  "version": 3,\n'
                                    '  "tanks": []\n}\n')]:
             with self.subTest(args):
                 got = self.run_zelcalc(args)
@@ -342,8 +342,8 @@ class Store(unittest.TestCase):
         for name, text, err in [
             ("a value the field refuses", FIXTURE.replace('"0.2"', '"0.2.1"'),
              "tanks[1].micro-fe: '0.2.1' is not a valid floating point value."),
-            ("a newer format", FIXTURE.replace('"version": 2', '"version": 3'),
-             "version: made by a newer zelcalc (format version 3; this one reads up to 2)"),
+            ("a newer format", FIXTURE.replace('"version": 3', '"version": 4'),
+             "version: made by a newer zelcalc (format version 4; this one reads up to 3)"),
             ("a member this version does not know", FIXTURE.replace('"mode"', '"colour": "red", "mode"'),
              "tanks[0].colour: not a member this version of zelcalc knows"),
             ("not JSON", FIXTURE[:-3], "not JSON: "),
@@ -377,8 +377,9 @@ class Store(unittest.TestCase):
             with self.subTest(args):
                 status, out, err = self.run_zelcalc(args)
                 self.assertEqual((status, out), (1, ""), err)
-                self.assertTrue(err.startswith(f"zelcalc: {self.store}: damaged, left as it is (")
-                                and err.count("\n") == 1, err)
+                # In words; SQLite's own on a second line.
+                self.assertTrue(err.startswith(f"zelcalc: {self.store}: damaged, left as it is\n"
+                                               "  SQLite: ") and err.count("\n") == 2, err)
                 self.assertEqual(self.contents(), before)
                 self.assertEqual(os.stat(self.store).st_mtime_ns, stamp)
 

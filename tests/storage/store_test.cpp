@@ -590,6 +590,52 @@ void injectedFaults() {
     check(runs > 20, "injected faults: a save reads, writes, syncs and locks");
 }
 
+// The file under a store that stays open: replaced by a backup, upgraded by
+// a newer program, moved aside; and a place that cannot be reached.
+void openings() {
+    Folder dir("openings");
+    const fs::path file = dir.path / "zelcalc.db";
+    Store s(file);
+    s.create(u"A", inputs(u"100"));
+    {
+        Store backup(dir.path / "backup.db");
+        backup.create(u"B", inputs(u"1"));
+    }
+    fs::rename(dir.path / "backup.db", file);
+    check(s.tanks().size() == 1 && s.tanks()[0].name == u"B", "replaced: the new file is read");
+    s.update(u"B", inputs(u"2"));
+    check(Store(file).find(u"B")->inputs.texts[0] == u"2", "replaced: saved into the new file");
+
+    Database::open(file, Database::Access::ReadWrite)
+        .exec("PRAGMA user_version=" + std::to_string(kSchemaVersion + 1));
+    expectFault(
+        Fault::Newer, [&] { s.update(u"B", inputs(u"3")); },
+        "upgraded by a newer program since it was opened: not written over");
+    check(Store(file).find(u"B")->inputs.texts[0] == u"2", "upgraded meanwhile: the tank kept");
+
+    const fs::path other = dir.path / "other.db";
+    Store t(other);
+    check(!t.damagedBeside(), "damaged beside: none");
+    writeFile(other, "not a database at all, not at all");
+    check(!t.damagedBeside(), "damaged beside: none while the file has bytes");
+    const fs::path aside = moveAside(other);
+    check(t.damagedBeside() == aside, "damaged beside: the file moved aside, said");
+    writeFile(other, "");
+    check(t.damagedBeside() == aside, "damaged beside: said beside an empty file too");
+    t.create(u"C", inputs(u"1"));
+    check(!t.damagedBeside(), "damaged beside: not once the file holds tanks");
+
+#ifndef _WIN32
+    // A folder on the way that is a file is no missing store: said.
+    writeFile(dir.path / "plain", "x");
+    Store unreachable(dir.path / "plain" / "zelcalc.db");
+    expectFault(
+        Fault::Io, [&] { (void)unreachable.tanks(); }, "unreachable: reading says so");
+    expectFault(
+        Fault::Io, [&] { unreachable.create(u"A", inputs(u"1")); }, "unreachable: saving says so");
+#endif
+}
+
 void logbook() {
     Folder dir("logbook");
     const fs::path file = dir.path / "zelcalc.db";
@@ -1225,6 +1271,7 @@ int main(int argc, char** argv) {
     migrations();
     faults();
     injectedFaults();
+    openings();
     concurrentSaves(argv[0]);
 #ifndef _WIN32
     killedMidSave();
