@@ -136,12 +136,12 @@ std::optional<Problem> entryProblem(const LogEntry& e) {
     if (auto p = percentProblem("change", e.change, e.separator)) return p;
     if (e.product) {
         if (auto p = numberProblem("extra", e.extraMl, e.separator)) return p;
-        if (e.skipped == !e.extraMl.empty())
+        if (int(e.skipped) + int(e.given) + int(!e.extraMl.empty()) != 1)
             return Problem{"extra",
                            "A dose that departs from the plan is either skipped or an "
-                           "extra one of so many ml."};
-    } else if (e.skipped || !e.extraMl.empty()) {
-        return Problem{"extra", "A skipped or extra dose names its product."};
+                           "extra one of so many ml; one given as planned is neither."};
+    } else if (e.skipped || e.given || !e.extraMl.empty()) {
+        return Problem{"extra", "A skipped, given or extra dose names its product."};
     }
     if (!says) return Problem{"entry", "The entry holds no test, water change, dose or note."};
     return std::nullopt;

@@ -64,10 +64,13 @@ struct LogEntry {
     std::string date;                          // YYYY-MM-DD
     std::array<std::u16string, kTests> tests;  // as typed; empty: not tested
     std::u16string change;                     // a water change, %; empty: none
-    // A dose that departs from the plan: the day's planned dose of `product`
-    // skipped, or an extra one of `extraMl` ml.
+    // A dose of `product`: the day's planned dose skipped, or given as
+    // planned (which departs from nothing: the plan counts as followed
+    // anyway, so it only records that it was done), or an extra one of
+    // `extraMl` ml. Exactly one of the three.
     std::optional<Product> product;
     bool skipped = false;
+    bool given = false;
     std::u16string extraMl;
     std::u16string note;
     char16_t separator = u',';
@@ -83,8 +86,8 @@ struct Problem {
     std::string message;
 };
 std::optional<Problem> settingsProblem(const TankSettings& settings);
-// Also refuses an entry that says nothing, and a dose that is neither
-// skipped nor extra (or both), and a note that noteProblem() refuses.
+// Also refuses an entry that says nothing, a dose that is not exactly one
+// of skipped, given and extra, and a note that noteProblem() refuses.
 std::optional<Problem> entryProblem(const LogEntry& entry);
 // The one rule for a note, however it comes in (typed, an option, an
 // import): text, tabs and line breaks. Refused: bytes that were not UTF-8
