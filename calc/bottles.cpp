@@ -148,6 +148,21 @@ std::vector<BottleStatus> bottleStatuses(const std::vector<Bottle>& bottles,
     return out;
 }
 
+Json bottlesJson(const std::vector<BottleStatus>& statuses) {
+    Json out = Json::array();
+    for (const BottleStatus& s : statuses) {
+        Json b = Json::object();
+        b.add("product", Json::string(std::string(productKey(s.product))));
+        b.add("left", Json::number(toUtf8(display(std::round(s.left * 10) / 10, u'.'))));
+        b.add("runs-out", s.runsOut ? Json::string(formatDate(*s.runsOut)) : Json());
+        b.add("used", Json::boolean(s.used));
+        b.add("warn", Json::boolean(s.warn));
+        b.add("line", Json::string(toUtf8(s.line)));
+        out.push(std::move(b));
+    }
+    return out;
+}
+
 std::vector<std::u16string> bottleWarnings(const std::vector<BottleStatus>& statuses) {
     std::vector<std::u16string> out;
     for (const BottleStatus& s : statuses)

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/json.h"
 #include "calc/logbook.h"
 #include "calc/projection.h"
 #include "calc/today.h"
@@ -67,6 +68,12 @@ BottleStatus bottleStatus(const Bottle& bottle, const std::vector<TankRecord>& t
 std::vector<BottleStatus> bottleStatuses(const std::vector<Bottle>& bottles,
                                          const std::vector<TankRecord>& tanks, Date today,
                                          char16_t separator);
+// The bottles as data for `--json` and the web page, in their order:
+//   [{"product":"macro","left":3,"runs-out":"2027-01-07","used":true,
+//     "warn":false,"line":"ZEL Macro: осталось около 3 мл, хватит до 06.01."}]
+// "left" to 0,1 ml; "runs-out" null beyond the horizon.
+Json bottlesJson(const std::vector<BottleStatus>& statuses);
+
 // The warnings of those that warn, for Today.
 std::vector<std::u16string> bottleWarnings(const std::vector<BottleStatus>& statuses);
 

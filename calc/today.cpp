@@ -6,6 +6,7 @@
 #include "calc/plangrid.h"
 #include "calc/report.h"
 #include "numrules/errors.h"
+#include "numrules/numbers.h"
 
 namespace zel {
 namespace {
@@ -291,6 +292,44 @@ std::u16string todayText(const std::vector<TodayTank>& tanks, Date date,
     }
     for (const std::u16string& w : warnings) text += w + u"\n";
     return text;
+}
+
+Json todayJson(const std::vector<TodayTank>& tanks, Date date) {
+    Json out = Json::object();
+    out.add("date", Json::string(formatDate(date)));
+    out.add("due", Json::boolean(stillDue(tanks)));
+    Json list = Json::array();
+    for (const TodayTank& t : tanks) {
+        Json tank = Json::object();
+        tank.add("name", Json::string(toUtf8(t.name)));
+        tank.add("plan", Json::boolean(t.planComputed));
+        tank.add("due", Json::boolean(stillDue(t)));
+        tank.add("line", Json::string(toUtf8(t.line)));
+        Json items = Json::array();
+        for (const TodayItem& item : t.items) {
+            Json i = Json::object();
+            i.add("kind", Json::string(std::string(todayKindKey(item.kind))));
+            i.add("state", Json::string(std::string(todayStateKey(item.state))));
+            // The amounts are numbers as display() writes them: with '.'
+            // they are JSON's.
+            const std::string amount = toUtf8(withSeparator(item.amount, t.separator, u'.'));
+            if (item.product) {
+                i.add("product", Json::string(std::string(productKey(*item.product))));
+                i.add("ml", Json::number(amount));
+            } else if (item.kind == TodayKind::WaterChange) {
+                i.add("percent", Json::number(amount));
+            }
+            i.add("text", Json::string(toUtf8(item.text)));
+            Json ids = Json::array();
+            for (const std::int64_t id : item.entries) ids.push(Json::number(id));
+            i.add("entries", std::move(ids));
+            items.push(std::move(i));
+        }
+        tank.add("items", std::move(items));
+        list.push(std::move(tank));
+    }
+    out.add("tanks", std::move(list));
+    return out;
 }
 
 std::optional<LogEntry> givenEntry(const TodayTank& tank, const TodayItem& item) {

@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "calc/json.h"
 #include "calc/logbook.h"
 #include "calc/plansheet.h"
 #include "calc/projection.h"
@@ -128,6 +129,16 @@ std::u16string todayHeading(Date date);
 //     ZEL Fe+Mn 0,5 мл — не дано
 std::u16string todayText(const std::vector<TodayTank>& tanks, Date date,
                          const std::vector<std::u16string>& warnings = {});
+
+// Today as data for `--json` and the web page: the date, whether anything
+// is due, and each tank with its line and items, the texts as above, ml and
+// percents as JSON numbers.
+//   {"date":"2026-12-15","due":true,"tanks":[{"name":"Нано","plan":true,
+//    "due":true,"line":"Нано: осталось 1 из 1","items":[{"kind":"dose",
+//    "state":"due","product":"macro","ml":1,"text":"ZEL Macro 1 мл — не дано",
+//    "entries":[]}]}]}
+// A change has "percent" in place of "product" and "ml"; tests neither.
+Json todayJson(const std::vector<TodayTank>& tanks, Date date);
 
 // The logbook entry that records an item done in one step, dated the
 // tank's day and written with its separator: a dose given or skipped, the

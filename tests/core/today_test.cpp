@@ -426,6 +426,42 @@ class TodayTest : public QObject {
                  u"Нано: ZEL Fe+Mn 0,5 мл\nБольшой: ZEL Macro 1 мл, ZEL Micro 5 мл"_qs);
     }
 
+    // The amounts are JSON's numbers under either separator; the texts are
+    // the faces' own.
+    void json() {
+        const Date wed = day("2026-12-16");
+        for (const char16_t sep : {u',', u'.'}) {
+            TankRecord tank =
+                tankWith(DosingMode::Nitrate, 1, {given("2026-12-16", Product::Micro, 7)}, sep);
+            tank.settings.changePercent = std::u16string(u"12") + sep + u"5";
+            tank.settings.changeDay = 2;
+            const Json j = Json::parse(
+                todayJson(todayOf(std::vector<TankRecord>{tank}, wed, sep), wed).dump());
+            QCOMPARE(j.find("due")->boolean(), true);
+            const std::vector<Json>& items = j.find("tanks")->items()[0].find("items")->items();
+            QCOMPARE(items.size(), std::size_t(3));
+            auto text = [&](std::size_t i, const char* key) {
+                return QString::fromStdString(items[i].find(key)->text());
+            };
+            QCOMPARE(text(0, "percent"), QString("12.5"));
+            QCOMPARE(text(0, "text"), QString("Подмена воды 12") + QChar(sep) + "5 % — не сделана");
+            QCOMPARE(text(2, "product"), QString("micro"));
+            QCOMPARE(text(2, "ml"), QString("1.67"));
+            QCOMPARE(text(2, "state"), QString("given"));
+            QCOMPARE(QString::fromStdString(items[2].find("entries")->items()[0].text()),
+                     QString("7"));
+        }
+
+        const BottleStatus b =
+            bottleStatus({Product::Macro, u"10,5", "2026-12-14"},
+                         {tankWith(DosingMode::Nitrate, 1)}, day("2026-12-30"), u',');
+        QCOMPARE(
+            QString::fromStdString(bottlesJson({b}).dump()),
+            QString::fromUtf8(R"([{"product":"macro","left":3.5,"runs-out":"2027-01-07",)"
+                              R"("used":true,"warn":false,)"
+                              R"("line":"ZEL Macro: осталось около 3,5 мл, хватит до 06.01."}])"));
+    }
+
     // The run-out day against a plain count: the plans' ml day by day from
     // the opening day, skips taken out and extras added, until they add up
     // to more than the bottle.
