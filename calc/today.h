@@ -85,7 +85,7 @@ inline constexpr std::u16string_view kNothingToday = u"сегодня по пл�
 inline constexpr std::u16string_view kAllDone = u"всё сделано";
 inline constexpr std::u16string_view kPlanNotComputed =
     u"план не рассчитывается из данных аквариума";
-inline constexpr std::u16string_view kControlTests = u"Контроль: тесты NO3, PO4, Fe";
+inline constexpr std::u16string_view kControlTests = u"Контрольные тесты NO3, PO4, Fe";
 inline constexpr char16_t kStateSeparator[] = u" — ";
 
 // The tank's plan as `zelcalc plan --tank` and the plan tabs show it under

@@ -298,12 +298,12 @@ class TodayTest : public QObject {
         QTest::newRow("control Saturday, not tested")
             << nitrate << "2026-12-19"
             << "" << Entries{tested("2026-12-19", kTestGh, u"6", 1)}
-            << QStringList{"Контроль: тесты NO3, PO4, Fe — не сделаны"} << "Нано: осталось 1 из 1"
-            << "Нано: Контроль: тесты NO3, PO4, Fe";
+            << QStringList{"Контрольные тесты NO3, PO4, Fe — не сделаны"} << "Нано: осталось 1 из 1"
+            << "Нано: Контрольные тесты NO3, PO4, Fe";
         QTest::newRow("control Saturday, tested")
             << nitrate << "2026-12-19"
             << "" << Entries{tested("2026-12-19", kTestPo4, u"0,5", 1)}
-            << QStringList{"Контроль: тесты NO3, PO4, Fe — сделаны"} << "Нано: всё сделано"
+            << QStringList{"Контрольные тесты NO3, PO4, Fe — сделаны"} << "Нано: всё сделано"
             << "";
     }
     void states() {
