@@ -4,9 +4,11 @@ takes against a bare page, in chromium with the processor slowed 4x.
 
     bench/web_bench.py SITE [runs]
 
-Transfer: every file the page fetches on a first visit (its own requests and
-the worker's copy of the whole site), counted as gzip -9 sends them; budget
-200 KB.
+Transfer: what goes over the wire on a first visit, in a fresh browser with
+its cache on, the worker's requests included, until the worker is ready:
+every byte tools/web-serve.py writes to the connections (headers, and the
+files gzip-compressed, as a host sends them), from the server's own log;
+budget 200 KB.
 
 Time, each the median of `runs` cold visits in turn, from navigation start:
   first plan   the page's first plan on screen (the mark 'zel-first-plan');
@@ -19,6 +21,7 @@ The machine's load average is printed with them: other builds on the same
 processor make every time longer and less steady.
 """
 import gzip
+import json
 import os
 import re
 import socket
@@ -89,6 +92,35 @@ EMPTY_LOAD = """
     return n && n.loadEventEnd ? n.loadEventEnd : 0;"""
 
 
+def first_visit(site):
+    """A first visit in a fresh browser, the cache on and the worker let in,
+    until the worker is ready: the server's log of its answers."""
+    with tempfile.TemporaryDirectory() as tmp:
+        log = os.path.join(tmp, "requests.log")
+        server = subprocess.Popen([sys.executable, os.path.join(ROOT, "tools", "web-serve.py"),
+                                   site, "--port", str(free_port()), "--log", log],
+                                  stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        url = server.stdout.readline().strip()
+        o = webdriver.ChromeOptions()
+        o.binary_location = "/usr/bin/chromium"
+        for a in ["--headless=new", "--no-sandbox", "--disable-dev-shm-usage"]:
+            o.add_argument(a)
+        d = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=o)
+        try:
+            d.set_script_timeout(60)
+            d.get(url)
+            d.execute_async_script("""
+                const done = arguments[arguments.length - 1];
+                navigator.serviceWorker.ready.then(() => done());""")
+        finally:
+            d.quit()
+            server.stdout.close()
+            server.terminate()
+            server.wait(10)
+        with open(log) as f:
+            return [json.loads(line) for line in f]
+
+
 def bare_page(site, folder):
     """The site's page without its scripts and WebAssembly, beside the site:
     the same markup, styles and pictures, and the page's first inline script
@@ -119,6 +151,7 @@ def main():
     site = sys.argv[1]
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 7
     print(f"before: {load_note()}", flush=True)
+    answers = first_visit(site)
     with tempfile.TemporaryDirectory() as tmp:
         served = os.path.join(tmp, "site")
         os.symlink(os.path.abspath(site), served)
@@ -132,12 +165,11 @@ def main():
                                   stderr=subprocess.DEVNULL, text=True)
         base = server.stdout.readline().strip()
         try:
-            plan, ready, bare, empty, fetched = [], [], [], [], set()
+            plan, ready, bare, empty = [], [], [], []
             def site_visit():
-                (p, r), names = visit(base + "site/", MARKS.replace("ARGUMENT", "true"))
+                (p, r), _ = visit(base + "site/", MARKS.replace("ARGUMENT", "true"))
                 plan.append(p)
                 ready.append(r)
-                fetched.update(n.split("/site/", 1)[1] for n in names if "/site/" in n)
 
             def bare_visit():
                 (b, _), _ = visit(base + "bare/", MARKS.replace("ARGUMENT", "false"))
@@ -156,22 +188,23 @@ def main():
             server.terminate()
             server.wait(10)
 
-    files = sorted(os.path.relpath(os.path.join(r, f), site)
-                   for r, _, fs in os.walk(site) for f in fs)
-    own = ["index.html"] + sorted(f for f in fetched if f in files)
-    own_kb = sum(gz(os.path.join(site, f)) for f in set(own)) / 1000
-    all_kb = sum(gz(os.path.join(site, f)) for f in files) / 1000
+    files = [os.path.join(r, f) for r, _, fs in os.walk(site) for f in fs]
+    site_kb = sum(gz(f) for f in files) / 1000
+    wire_kb = sum(a["bytes"] for a in answers) / 1000
+    full = [a["path"] for a in answers if a["status"] == 200]
     p, r, b, e = (statistics.median(x) for x in (plan, ready, bare, empty))
-    print(f"first load, the page's own requests ({len(set(own))} files): {own_kb:.1f} KB gzip")
-    print(f"first load with the worker's copy of the site ({len(files)} files): "
-          f"{all_kb:.1f} KB gzip (budget 200 KB)")
+    print(f"first visit over the wire, the worker's requests included: {wire_kb:.1f} KB "
+          f"(budget 200 KB) in {len(answers)} answers: {len(full)} files sent, "
+          f"{sum(a['status'] == 304 for a in answers)} not modified, "
+          f"{len(full) - len(set(full))} sent twice")
+    print(f"  the site: {len(files)} files, {site_kb:.1f} KB as gzip -9")
     print(f"4x slower processor, medians of {runs} cold visits each:")
     print(f"  first plan  {p:5.0f} ms   ({p / b:.2f}x the bare page; budget 1.5)")
     print(f"  core ready  {r:5.0f} ms   ({r / b:.2f}x the bare page)")
     print(f"  bare page   {b:5.0f} ms   (the same page and plans, no WebAssembly, no scripts)")
     print(f"  empty page  {e:5.0f} ms   (load event; first plan {p / e:.2f}x, core ready {r / e:.2f}x)")
     print(f"after: {load_note()}")
-    return 0 if all_kb <= 200 and p / b <= 1.5 else 1
+    return 0 if wire_kb <= 200 and p / b <= 1.5 else 1
 
 
 if __name__ == "__main__":

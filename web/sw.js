@@ -2,6 +2,10 @@
 // the page opens and computes without a network. A new version is fetched
 // whole into a cache of its own and waits; the page tells the user and
 // switches when they agree, so no old version is served silently forever.
+// The page is kept once, as './' (its index.html answers to the same), and
+// each file is asked for with 'no-cache': what the first visit has just
+// fetched comes from the browser's cache once the server says it is
+// unchanged, so a first visit transfers each file once.
 const VERSION = '@VERSION@';
 const CACHE = `zelcalc-${VERSION}`;
 const FILES = [
@@ -12,7 +16,7 @@ const FILES = [
 self.addEventListener('install', (event) => {
     event.waitUntil(
         caches.open(CACHE).then((cache) =>
-            cache.addAll(FILES.map((f) => new Request(f, {cache: 'reload'})))));
+            cache.addAll(FILES.map((f) => new Request(f, {cache: 'no-cache'})))));
 });
 
 self.addEventListener('activate', (event) => {
@@ -33,8 +37,10 @@ self.addEventListener('fetch', (event) => {
     if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
     event.respondWith((async () => {
         const cache = await caches.open(CACHE);
+        const page = request.mode === 'navigate' ||
+            new URL(request.url).pathname.endsWith('/index.html');
         const hit = await cache.match(request, {ignoreSearch: true}) ||
-            (request.mode === 'navigate' ? await cache.match('./') : undefined);
+            (page ? await cache.match('./') : undefined);
         return hit || fetch(request);
     })());
 });

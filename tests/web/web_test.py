@@ -22,6 +22,7 @@ import datetime
 import functools
 import http.server
 import io
+import json
 import os
 import re
 import shutil
@@ -71,9 +72,9 @@ def free_port():
 class Server:
     """tools/web-serve.py in a sub-folder, as a host serving the page there."""
 
-    def __init__(self, site, port, base="/zel/"):
+    def __init__(self, site, port, base="/zel/", log=None):
         self.args = [sys.executable, os.path.join(ROOT, "tools", "web-serve.py"), site,
-                     "--port", str(port), "--base", base]
+                     "--port", str(port), "--base", base, *(["--log", log] if log else [])]
         self.url = None
         self.proc = None
 
@@ -426,6 +427,32 @@ class WebPageTest(unittest.TestCase):
             self.assertLessEqual(
                 d.execute_script("return document.documentElement.scrollWidth"), 360, tab)
 
+    def test_first_visit_fetches_each_file_once(self):
+        # The worker copies the site from what the visit has just fetched
+        # (the server answers its questions "not modified"): no file's
+        # content is sent twice, the page not under a second name.
+        with tempfile.TemporaryDirectory() as tmp:
+            log = os.path.join(tmp, "requests.log")
+            server = Server(ARGS.site, free_port(), log=log)
+            url = server.start()
+            d = self.d
+            try:
+                d.get(url)
+                wait_ready(d)
+                d.execute_async_script("""
+                    const done = arguments[arguments.length - 1];
+                    navigator.serviceWorker.ready.then(() => done());""")
+            finally:
+                server.stop()
+            with open(log) as f:
+                answers = [json.loads(line) for line in f]
+        sent = collections.Counter(a["path"].split("?")[0] for a in answers if a["status"] == 200)
+        self.assertEqual([p for p, n in sent.items() if n > 1], [])
+        files = {"/zel/" + os.path.relpath(os.path.join(r, f), ARGS.site).replace(os.sep, "/")
+                 for r, _, fs in os.walk(ARGS.site) for f in fs}
+        files = {"/zel/" if f == "/zel/index.html" else f for f in files}
+        self.assertEqual(set(sent), files)
+
     def test_newer_version_offered_then_served(self):
         with tempfile.TemporaryDirectory() as tmp:
             site = os.path.join(tmp, "site")
@@ -492,7 +519,6 @@ def worker_caches(d):
 
 
 def cli_value(command, name, options):
-    import json
     args = [ARGS.cli, command, "--json", "--separator", ","]
     for k, v in options.items():
         args += [f"--{k}", v]
