@@ -142,8 +142,20 @@ function openPage(i) {
     });
     document.getElementById('GroupBox3').hidden = !tabs[i].hasAttribute('data-heading');
 }
+// A tap on a tab brings its page into view: on a phone the tab row may sit
+// low on the screen, with the page that opened below its edge.
+const tabList = document.querySelector('[role=tablist]');
+function showPage(i) {
+    openPage(i);
+    const panel = document.getElementById(tabs[i].getAttribute('aria-controls'));
+    const top = tabList.getBoundingClientRect().top;
+    if (top < 0 || panel.getBoundingClientRect().top > innerHeight * 0.6) {
+        const still = matchMedia('(prefers-reduced-motion: reduce)').matches;
+        tabList.scrollIntoView({block: 'start', behavior: still ? 'auto' : 'smooth'});
+    }
+}
 tabs.forEach((tab, i) => {
-    tab.addEventListener('click', () => openPage(i));
+    tab.addEventListener('click', () => showPage(i));
     tab.addEventListener('keydown', (e) => {
         const step = {ArrowRight: 1, ArrowLeft: -1}[e.key];
         if (!step) return;

@@ -103,20 +103,30 @@ export function page(d, texts) {
                 'aria-labelledby': labelIds(r.name) || null,
             }));
         }
+        // Named by its own <label>, or else by the captions it shares.
         const names = d.namedBy[r.name] || [];
+        const ownLabel = names.length === 1 && labelTarget(names[0]) === r.name;
         return show(r.field, h('input', {
             id: r.name, class: `field ${lookClass(r.look, r.red)}`, type: 'text',
             inputmode: rules.integer ? 'numeric' : 'decimal', autocomplete: 'off',
             autocorrect: 'off', autocapitalize: 'off', spellcheck: 'false', enterkeyhint: 'done',
-            disabled: r.disabled, 'aria-labelledby': names.length > 1 ? names.join(' ') : null,
+            disabled: r.disabled, 'aria-labelledby': ownLabel ? null : names.join(' ') || null,
         }));
     }
 
-    function labelFor(r) {
-        // A label that alone names one input is that input's <label>.
-        const named = Object.entries(d.namedBy).filter(([, labels]) => labels.includes(r.name));
+    // The control a caption is the <label> of: the mode button it names, so
+    // that a tap on the caption selects the mode, as on the button; else the
+    // one input it alone names. Anything else it names is named by
+    // aria-labelledby.
+    function labelTarget(label) {
+        const named = Object.entries(d.namedBy).filter(([, labels]) => labels.includes(label));
+        const radio = named.find(([ctl]) => byName.get(ctl)?.kind === 'radio');
         const single = named.find(([ctl, labels]) => labels.length === 1 && ctl.startsWith('Edit') &&
             d.keyRules[byName.get(ctl).field]);
+        return (radio ?? single)?.[0] ?? null;
+    }
+
+    function labelFor(r) {
         const attrs = {id: r.name, class: `label${r.bold ? ' bold' : ''}${r.red ? ' red' : ''}` +
             (r.fontPx > 11 ? ' large' : '')};
         const text = r.text.replace(/\t/g, '').trim();
@@ -126,7 +136,8 @@ export function page(d, texts) {
             return h('p', {id: r.name, class: 'label rows'},
                 ...lines.flatMap((line, i) => (i ? [h('br'), line] : [line])));
         }
-        return single ? h('label', {...attrs, for: single[0]}, text) : h('span', attrs, text);
+        const target = labelTarget(r.name);
+        return target ? h('label', {...attrs, for: target}, text) : h('span', attrs, text);
     }
 
     function pictureFor(r) {
@@ -137,7 +148,8 @@ export function page(d, texts) {
     let radioCount = 0;
     function radioFor(r) {
         const index = radioCount++;
-        return h('span', {class: 'radio'}, h('input', {
+        // The button in a label of its own: a 44-px target around the disc.
+        return h('label', {class: 'radio'}, h('input', {
             type: 'radio', name: 'mode', id: r.name, value: index, checked: index === 0,
             'aria-labelledby': labelIds(r.name),
         }));
@@ -273,8 +285,10 @@ export function page(d, texts) {
         h('span', {}, 'Готова новая версия калькулятора.'),
         h('button', {type: 'button'}, 'Обновить'));
     const [tabList, panels] = tabs();
+    // The separator's chooser below the pages: on a phone the first plan
+    // comes right after the inputs, on the first screen.
     const app = h('div', {id: 'app'}, lookStyles(), update, h('main', {},
-        header(), separatorChooser(), errorBox, tabList, heading(pages[0]), panels));
+        header(), errorBox, tabList, heading(pages[0]), panels, separatorChooser()));
 
     // The first dosing mode: which fields it enables and which plan rows it shows.
     const mode = d.modes[0];

@@ -411,14 +411,26 @@ class WebPageTest(unittest.TestCase):
                   return !(e.labels && [...e.labels].some(l => l.textContent.trim())) && !by;
                 }).map(e => e.id);""")
             self.assertEqual(unnamed, [], tab)
-            with open(ARGS.axe) as f:
-                d.execute_script(f.read())
-            result = d.execute_async_script("""
-                const done = arguments[arguments.length - 1];
-                axe.run(document, {runOnly: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa']})
-                  .then(r => done(r.violations.map(v => v.id + ': ' +
-                      v.nodes.map(n => n.target.join(' ')).slice(0, 5).join(', '))));""")
-            self.assertEqual(result, [], tab)
+        with open(ARGS.axe) as f:
+            d.execute_script(f.read())
+        try:
+            for width, scheme in [(w, s) for w in (360, 1024) for s in ("light", "dark")]:
+                d.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                    "width": width, "height": 800, "deviceScaleFactor": 1, "mobile": width < 600})
+                d.execute_cdp_cmd("Emulation.setEmulatedMedia", {
+                    "features": [{"name": "prefers-color-scheme", "value": scheme}]})
+                for tab in ["TabSheet5", "TabSheet7", "TabSheet8"]:
+                    d.find_element(By.ID, f"tab-{tab}").click()
+                    result = d.execute_async_script("""
+                        const done = arguments[arguments.length - 1];
+                        axe.run(document, {runOnly: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa']})
+                          .then(r => done(r.violations.map(v => v.id + ': ' +
+                              v.nodes.map(n => n.target.join(' ')).slice(0, 5).join(', '))));""")
+                    self.assertEqual(result, [], f"{width} px, {scheme}, {tab}")
+        finally:
+            d.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
+            d.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                "width": 360, "height": 800, "deviceScaleFactor": 1, "mobile": True})
 
     def test_no_sideways_scrolling_at_360(self):
         d = self.fresh(",")
@@ -426,6 +438,91 @@ class WebPageTest(unittest.TestCase):
             d.find_element(By.ID, f"tab-{tab}").click()
             self.assertLessEqual(
                 d.execute_script("return document.documentElement.scrollWidth"), 360, tab)
+            # Nor inside the page: no part of it, the plans included, scrolls
+            # sideways, or shows a scroll bar of its own.
+            self.assertEqual(d.execute_script("""
+                const scrolls = (o) => ['auto', 'scroll'].includes(o);
+                return [...document.querySelectorAll('body *')].filter(e => {
+                    const s = getComputedStyle(e);
+                    return e.offsetParent && (
+                        (e.scrollWidth > e.clientWidth && scrolls(s.overflowX)) ||
+                        (e.scrollHeight > e.clientHeight && scrolls(s.overflowY)));
+                  }).map(e => e.id || e.className);"""), [], tab)
+
+    def test_every_figure_on_screen(self):
+        # Each figure of both plans, brought into view as a user scrolls to
+        # it, is on the screen and is the topmost thing at its middle: no
+        # edge cuts it off and no caption or heading lies over it.
+        d = self.fresh(",")
+        try:
+            for width, scheme in [(w, s) for w in (360, 412, 1024) for s in ("light", "dark")]:
+                d.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                    "width": width, "height": 740, "deviceScaleFactor": 1, "mobile": width < 600})
+                d.execute_cdp_cmd("Emulation.setEmulatedMedia", {
+                    "features": [{"name": "prefers-color-scheme", "value": scheme}]})
+                for tab in ["TabSheet5", "TabSheet6"]:
+                    d.find_element(By.ID, f"tab-{tab}").click()
+                    hidden = d.execute_script("""
+                        const out = [];
+                        for (const c of document.querySelectorAll(
+                            '#' + arguments[0] + ' tbody tr:not([hidden]) td')) {
+                          if (!c.textContent.trim()) continue;
+                          c.scrollIntoView({block: 'center', inline: 'nearest'});
+                          const r = c.getBoundingClientRect();
+                          const x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+                          const on = r.left >= 0 && r.right <= innerWidth && r.top >= 0 &&
+                              r.bottom <= innerHeight;
+                          const top = document.elementFromPoint(x, y);
+                          if (!on || !(top === c || c.contains(top)))
+                            out.push(c.closest('tr').cells[0].textContent + ': ' + c.textContent);
+                        }
+                        return out;""", tab)
+                    self.assertEqual(hidden, [], f"{width} px, {scheme}, {tab}")
+        finally:
+            d.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
+            d.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                "width": 360, "height": 800, "deviceScaleFactor": 1, "mobile": True})
+
+    def test_phone_first_screen_tabs_and_targets(self):
+        d = self.fresh(",")
+        d.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": 360, "height": 740, "deviceScaleFactor": 1, "mobile": True})
+        try:
+            d.execute_script("scrollTo(0, 0)")
+            # A plan figure on the first screen.
+            self.assertLessEqual(d.execute_script("""
+                const c = [...document.querySelectorAll('#TabSheet5 tbody td')]
+                  .find(c => c.textContent.trim() && c.offsetParent);
+                return c.getBoundingClientRect().bottom;"""), 740)
+            # Every touch target at least 44 px tall, the mode buttons' labels
+            # 44 px wide as well.
+            small = d.execute_script("""
+                return [...document.querySelectorAll(
+                    'button, select, input:not([type=radio]), label.radio, a')]
+                  .filter(e => e.offsetParent).map(e => [e.id || e.textContent.trim() ||
+                      e.querySelector('input')?.id, e.getBoundingClientRect()])
+                  .filter(([, r]) => r.height < 44 || (r.width < 44))
+                  .map(([n, r]) => n + ' ' + r.width + 'x' + r.height);""")
+            self.assertEqual(small, [])
+            # A tap on a mode button's caption selects it, as on the button.
+            for mode in ["separate", "phosphate", "nitrate"]:
+                button = MODE_BUTTON[mode]
+                with self.subTest(mode):
+                    d.find_element(By.CSS_SELECTOR, f"label.label[for={button}]").click()
+                    self.assertTrue(d.find_element(By.ID, button).is_selected())
+            self.assertTrue(d.find_element(By.ID, "Edit2").is_enabled())
+            self.assertFalse(d.find_element(By.ID, "Edit3").is_enabled())
+            # A tab's tap brings its page onto the screen.
+            for tab in ["TabSheet7", "TabSheet8", "TabSheet5"]:
+                with self.subTest(tab):
+                    d.execute_script("scrollTo(0, 0)")
+                    d.find_element(By.ID, f"tab-{tab}").click()
+                    WebDriverWait(d, 5).until(lambda d: d.execute_script("""
+                        const r = document.getElementById(arguments[0]).getBoundingClientRect();
+                        return r.top >= 0 && r.top < innerHeight / 2;""", tab))
+        finally:
+            d.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                "width": 360, "height": 800, "deviceScaleFactor": 1, "mobile": True})
 
     def test_first_visit_fetches_each_file_once(self):
         # The worker copies the site from what the visit has just fetched
