@@ -4,7 +4,9 @@
 Types into the page as a user does, reads the plans off the page and holds
 them against the command line's plan for the same texts (zelcalc plan
 --csv), under both separators; then the key rules, the error box, the
-labels and axe-core's A/AA rules, and the page offline after one visit.
+labels and axe-core's A/AA rules, the page on a phone's screen (every figure
+uncovered, nothing scrolling sideways, touch targets, the mode captions),
+a first visit sending each file once, and the page offline after one visit.
 The first plan shows before the core has loaded, and what is typed
 meanwhile waits for it. What leaves the page is read back as its user's
 programs read it: the downloaded CSV and calendar against the command
