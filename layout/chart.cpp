@@ -10,7 +10,6 @@
 namespace zel {
 namespace {
 
-constexpr std::u16string_view kNutrientNames[kNutrients] = {u"NO3", u"PO4", u"Fe"};
 constexpr std::u16string_view kCaption =
     u"Точка — уровень утром, до подмены воды и внесения удобрений в этот день.";
 
@@ -155,6 +154,8 @@ ChartLayout layoutChart(const Chart& c, double width, double height) {
         out.shapes.emplace_back(std::in_place_type<decltype(shape)>, std::move(shape));
     };
     add(ChartRect{0, 0, width, height, kPaper});
+    // No tank, no chart: its white alone, without axes or legend.
+    if (c.line.empty()) return out;
 
     // The type grows with the chart; everything else is measured in it.
     const double type = std::clamp(height / 24, 8.0, 12.0);

@@ -134,6 +134,10 @@ struct ControlRow {
 // A combo's items: its row's text, one item per line:
 //   comboItems({..., Kind::Combo, u"NO3\nPO4\nFe"}) -> {"NO3", "PO4", "Fe"}
 std::vector<std::u16string> comboItems(const ControlRow& row);
+// A caption as a label shows it and a box quotes it: the design's trailing
+// tabs only widen the label.
+//   shownCaption(u"Объем воды в аквариуме, л.\t\t") -> "Объем воды в аквариуме, л."
+std::u16string_view shownCaption(std::u16string_view caption);
 
 // --- The frame ---
 inline constexpr char16_t kCaption[] = u"Калькулятор удобрений ZEL  ulvora beta  0.2 ";

@@ -180,6 +180,9 @@ class LogDesk {
     // tab then shows nothing.
     TankOutcome reload(char16_t separator, Date today);
     const std::optional<std::u16string>& tank() const { return tank_; }
+    TankDesk& tanks() const { return tanks_; }
+    // The date the last reload projected from.
+    Date today() const { return today_; }
     // The status line: the open tank and its count of entries, or kNoTankOpen.
     std::u16string status() const;
 
@@ -191,9 +194,16 @@ class LogDesk {
     // The chart of nutrient 0 (NO3), 1 (PO4) or 2 (Fe); a face lays it out
     // on its own size (layoutChart).
     Chart chart(int nutrient) const;
-    // What the editor opens with for a new entry: today's date, nothing
-    // else, under the separator of the last reload.
-    LogEntry newEntry() const;
+    // What the editor opens with for a new entry: the date of `today` (the
+    // face's local date as the editor opens; by default the date of the
+    // last reload), nothing else, under the separator of the last reload.
+    LogEntry newEntry(std::optional<Date> today = std::nullopt) const;
+    // The entry of that id, as the last reload read it; nullptr when it is
+    // not in the open tank's logbook.
+    const LogEntry* entry(std::int64_t id) const;
+    // Runs after every reload, whoever asked for it: the views that show
+    // the desk refill from it.
+    void onReload(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
 
     // Each checks the record first: a refusal is one box's text naming the
     // field, and nothing is stored. Success reloads.
@@ -204,8 +214,12 @@ class LogDesk {
     // tank it was deleted from.
     TankOutcome undoRemove();
     bool canUndo() const { return !removed_.empty(); }
-    // Keeps the fields the tab does not show (the kits' steps).
-    TankOutcome saveSettings(const TankSettings& settings);
+    // Writes the settings the user changed (`typed` against `read`, what
+    // the tab showed; by default the settings of the last reload) over the
+    // settings as stored now, in one transaction: a setting saved elsewhere
+    // meanwhile, and those the tab does not show (the kits' steps), stay.
+    TankOutcome saveSettings(const TankSettings& typed);
+    TankOutcome saveSettings(const TankSettings& typed, const TankSettings& read);
 
     // --- What the tank consumes, and the suggested weekly targets ---
     // From the saved tank and its logbook, as `zelcalc uptake` says it; the
@@ -254,6 +268,7 @@ class LogDesk {
         LogEntry entry;
     };
     std::vector<Removed> removed_;
+    std::vector<std::function<void()>> listeners_;
 };
 
 }  // namespace zel::layout

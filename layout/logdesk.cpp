@@ -13,7 +13,7 @@ constexpr char16_t kEntryNotStored[] = u"Запись не сохранена.";
 constexpr char16_t kSettingsNotStored[] = u"Настройки не сохранены.";
 
 TankOutcome refused(std::u16string message) {
-    return {false, std::move(message), std::nullopt};
+    return {false, std::move(message), std::nullopt, std::nullopt};
 }
 
 }  // namespace
@@ -34,6 +34,7 @@ TankOutcome LogDesk::reload(char16_t separator, Date today) {
     uptake_ = UptakeReport{};
     if (!tank_ || !tanks_.usable()) {
         tank_.reset();
+        for (const auto& listener : listeners_) listener();
         return {};
     }
     try {
@@ -50,10 +51,12 @@ TankOutcome LogDesk::reload(char16_t separator, Date today) {
         uptake_ = estimateUptake(saved_, settings_, log, today);
         for (LogEntry& e : log) e = entryIn(e, separator);
         entries_ = std::move(log);
+        for (const auto& listener : listeners_) listener();
         return {};
     } catch (const storage::StoreError& e) {
         tank_.reset();
         settings_ = TankSettings{};
+        for (const auto& listener : listeners_) listener();
         return failed(e);
     }
 }
@@ -66,11 +69,17 @@ std::u16string LogDesk::status() const {
            fromUtf8(formatDate(today_)) + u".";
 }
 
-LogEntry LogDesk::newEntry() const {
+LogEntry LogDesk::newEntry(std::optional<Date> today) const {
     LogEntry e;
-    e.date = formatDate(today_);
+    e.date = formatDate(today.value_or(today_));
     e.separator = separator_;
     return e;
+}
+
+const LogEntry* LogDesk::entry(std::int64_t id) const {
+    const auto at = std::find_if(entries_.begin(), entries_.end(),
+                                 [id](const LogEntry& e) { return e.id == id; });
+    return at == entries_.end() ? nullptr : &*at;
 }
 
 Chart LogDesk::chart(int nutrient) const {
@@ -173,17 +182,46 @@ std::vector<LogDesk::FieldText> LogDesk::undoApply() {
     return back;
 }
 
-TankOutcome LogDesk::saveSettings(const TankSettings& shown) {
+TankOutcome LogDesk::saveSettings(const TankSettings& typed) {
+    return saveSettings(typed, settings_);
+}
+
+TankOutcome LogDesk::saveSettings(const TankSettings& typed, const TankSettings& read) {
     if (!tank_) return refused(kNoTankOpen);
-    TankSettings s = shown;
-    // The steps are not on the tab: kept as they were, in the shown separator.
-    s.step = settingsIn(settings_, shown.separator).step;
-    if (const auto p = settingsProblem(s)) return refused(refusal(*p, kSettingsNotStored));
+    const char16_t sep = typed.separator;
+    const TankSettings base = settingsIn(read, sep);
+    // Checked as it would be written over what the tab read; written over
+    // what is stored when the transaction reads it.
+    TankSettings checked = typed;
+    checked.step = base.step;
+    if (const auto p = settingsProblem(checked)) return refused(refusal(*p, kSettingsNotStored));
+    std::optional<Problem> mergedProblem;
     try {
-        tanks_.store().setSettings(*tank_, s);
+        tanks_.store().change(*tank_, [&](std::optional<storage::Tank>& tank) {
+            if (!tank) throw storage::StoreError(storage::Fault::NoTank, "no tank");
+            TankSettings s = settingsIn(tank->settings, sep);
+            if (typed.variant != base.variant) s.variant = typed.variant;
+            if (typed.changePercent != base.changePercent) s.changePercent = typed.changePercent;
+            if (typed.changeDay != base.changeDay) s.changeDay = typed.changeDay;
+            for (std::size_t n = 0; n < kNutrients; ++n) {
+                if (typed.tap[n] != base.tap[n]) s.tap[n] = typed.tap[n];
+                if (typed.band[n] != base.band[n]) s.band[n] = typed.band[n];
+            }
+            if (s == settingsIn(tank->settings, sep)) {
+                tank.reset();  // nothing of the user's to write
+                return;
+            }
+            // Each side sound, yet not together (a band's two ends): nothing.
+            if ((mergedProblem = settingsProblem(s))) {
+                tank.reset();
+                return;
+            }
+            tank->settings = s;
+        });
     } catch (const storage::StoreError& e) {
         return failed(e);
     }
+    if (mergedProblem) return refused(refusal(*mergedProblem, kSettingsNotStored));
     return stored();
 }
 

@@ -8,6 +8,17 @@
 namespace zel::layout {
 namespace {
 
+// The editor's list of products: "нет", then each product as calc names it,
+// one an item.
+const std::u16string& productItems() {
+    static const std::u16string items = [] {
+        std::u16string text = u"нет";
+        for (const Product p : kProducts) text += u"\n" + std::u16string(productName(p));
+        return text;
+    }();
+    return items;
+}
+
 constexpr bool isDigit(char16_t c) {
     return c >= u'0' && c <= u'9';
 }
@@ -84,9 +95,7 @@ std::span<const ControlRow> entryRows() {
         {"EntryChangeLabel", kEntryDialog, 12, 124, 150, 16, Kind::Label, u"Подмена воды, %:"},
         {kEntryChange, kEntryDialog, 170, 122, 50, 21, Kind::Edit, u"", Look::Input},
         {"EntryProductLabel", kEntryDialog, 12, 152, 150, 16, Kind::Label, u"Доза вне плана:"},
-        {kEntryProduct, kEntryDialog, 170, 149, 198, 21, Kind::Combo,
-         u"нет\nZEL Macro\nZel Macro N+\u041A\nZel Macro P+\u041A\nZEL Fe+Mn\nZEL Antistress\nZEL "
-         u"Micro"},
+        {kEntryProduct, kEntryDialog, 170, 149, 198, 21, Kind::Combo, productItems().c_str()},
         {kEntrySkipped, kEntryDialog, 170, 175, 198, 20, Kind::Check, u"пропущена"},
         {"EntryExtraLabel", kEntryDialog, 12, 202, 156, 16, Kind::Label,
          u"или внесено сверх плана, мл:"},
@@ -145,8 +154,6 @@ std::u16string confirmDeleteEntry(const LogEntry& entry) {
 std::u16string fieldCaption(std::string_view field) {
     static constexpr std::array<std::u16string_view, kTests> kTestCaptions = {
         u"NO3, мг/л", u"PO4, мг/л", u"Fe, мг/л", u"K, мг/л", u"GH, °dH", u"KH, °dH"};
-    static constexpr std::array<std::u16string_view, kNutrients> kNutrientNames = {u"NO3", u"PO4",
-                                                                                   u"Fe"};
     if (field == "date") return u"Дата";
     if (field == "change") return u"Подмена воды, %";
     if (field == "change-day") return u"День подмены";

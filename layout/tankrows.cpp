@@ -1,6 +1,9 @@
 // The tanks tab as data: its controls, the texts of its dialogs and the
 // window's title. No store here: the desk behind the buttons is tanks.cpp.
 
+#include <algorithm>
+
+#include "calc/plansheet.h"
 #include "layout/controls.h"
 #include "layout/tanks.h"
 
@@ -51,10 +54,55 @@ std::u16string confirmReplace(const std::vector<std::u16string>& names) {
            u".\nЗаменить их аквариумами из файла? «Нет» — ничего не импортировать.";
 }
 
-std::u16string windowTitle(const std::optional<std::u16string>& tank, bool modified) {
+std::u16string windowTitle(const std::optional<std::u16string>& tank, bool modified,
+                           bool changedElsewhere) {
     std::u16string title = kCaption;
-    if (tank) title += u"— " + *tank + (modified ? u" *" : u"");
+    if (tank)
+        title += u"— " + *tank + (modified ? u" *" : u"") +
+                 (changedElsewhere ? u" (сохранён другой программой)" : u"");
     return title;
+}
+
+std::optional<std::u16string> listSelection(const std::vector<std::u16string>& before,
+                                            const std::vector<std::u16string>& now,
+                                            const std::optional<std::u16string>& selected,
+                                            const std::optional<std::u16string>& open,
+                                            bool byUser) {
+    const auto listed = [&now](const std::optional<std::u16string>& name) {
+        return name && std::find(now.begin(), now.end(), *name) != now.end();
+    };
+    if (byUser) {
+        std::vector<std::u16string> added;
+        for (const std::u16string& n : now)
+            if (std::find(before.begin(), before.end(), n) == before.end()) added.push_back(n);
+        if (added.size() == 1) return added.front();
+    }
+    if (listed(selected)) return selected;
+    if (listed(open)) return open;
+    return std::nullopt;
+}
+
+Question staleSave(std::u16string_view tank, std::u16string_view changes) {
+    return {kTanksCaption,
+            u"Аквариум " + quotedName(tank) + u" изменён другой программой: " +
+                std::u16string(changes) + u".",
+            {u"Сохранить ваши значения поверх", u"Взять сохранённые", u"Отмена"}};
+}
+
+std::u16string changedFields(const TankInputs& before, const TankInputs& after,
+                             char16_t separator) {
+    static constexpr std::u16string_view kWords[] = {u"объём", u"NO3", u"PO4", u"Fe в Micro",
+                                                     u"Fe в Fe+Mn"};
+    const TankInputs a = inputsIn(before, separator), b = inputsIn(after, separator);
+    std::u16string said;
+    const auto say = [&said](std::u16string_view what, std::u16string_view value) {
+        said += (said.empty() ? u"" : u", ") + std::u16string(what) + u" " +
+                (value.empty() ? std::u16string(u"пусто") : std::u16string(value));
+    };
+    for (std::size_t i = 0; i < b.texts.size(); ++i)
+        if (a.texts[i] != b.texts[i]) say(kWords[i], b.texts[i]);
+    if (a.mode != b.mode) say(u"режим", modeName(b.mode));
+    return said;
 }
 
 }  // namespace zel::layout

@@ -24,15 +24,14 @@ std::optional<std::u16string> refusedField(const TankInputs& current) {
     for (std::size_t i = 0; i < kTankFields.size(); ++i) {
         const auto problem = inputProblem(kTankFields[i], current.texts[i], current.separator);
         if (!problem) continue;
-        const std::u16string_view caption = kInputCaptions[i];
-        return u"Поле «" + std::u16string(caption.substr(0, caption.find(u'\t'))) + u"»: " +
+        return u"Поле «" + std::u16string(shownCaption(kInputCaptions[i])) + u"»: " +
                fromUtf8(*problem) + u" Аквариум не сохранён.";
     }
     return std::nullopt;
 }
 
 TankOutcome refused(std::u16string message) {
-    return {false, std::move(message), std::nullopt};
+    return {false, std::move(message), std::nullopt, std::nullopt};
 }
 
 }  // namespace
@@ -57,6 +56,9 @@ std::u16string faultMessage(const storage::StoreError& e, const std::filesystem:
             return u"Нет права записи в " + file + u". Изменения не сохранены.";
         case storage::Fault::Full:
             return u"Диск заполнен: " + file + u" не записан. Изменения не сохранены.";
+        case storage::Fault::OutOfMemory:
+            return u"Не хватает памяти, чтобы прочитать или записать " + file +
+                   u". Изменения не сохранены; закройте другие программы и попробуйте ещё раз.";
         case storage::Fault::NameTaken:
             return u"Аквариум с таким названием уже есть.";
         case storage::Fault::BadName:
@@ -90,9 +92,9 @@ void TankDesk::reload() {
     for (const storage::Tank& t : store_.tanks()) names_.push_back(t.name);
     if (open_) {
         if (const auto t = store_.find(*open_))
-            saved_ = t->inputs;
+            stored_ = t->inputs, storedRevision_ = t->revision;
         else
-            open_.reset(), saved_.reset();  // deleted or renamed elsewhere
+            open_.reset(), saved_.reset(), stored_.reset();  // deleted or renamed elsewhere
     }
 }
 
@@ -100,6 +102,12 @@ TankStart TankDesk::start() {
     TankStart s;
     if (path_.empty()) return s;
     try {
+        // A damaged file moved aside at an earlier start, with no file made
+        // since: said, so that the empty list is no surprise.
+        if (const auto aside = store_.damagedBeside())
+            s.problem = u"Файл аквариумов " + quotedName(fileName(path_)) +
+                        u" был повреждён и сохранён под именем " + quotedName(fileName(*aside)) +
+                        u"; новый файл будет создан при следующем сохранении.";
         // check() opens what is there; with no file there is nothing to check.
         if (store_.exists()) store_.check();
         (void)store_.changed();
@@ -107,7 +115,8 @@ TankStart TankDesk::start() {
         if (const auto last = store_.lastOpened()) {
             const auto t = store_.find(*last);
             open_ = t->name;
-            saved_ = t->inputs;
+            saved_ = stored_ = t->inputs;
+            revision_ = storedRevision_ = t->revision;
             s.inputs = t->inputs;
         }
     } catch (const storage::StoreError& e) {
@@ -135,8 +144,12 @@ bool TankDesk::modified(const TankInputs& current) const {
     return saved_ && !sameInputs(*saved_, current, current.separator);
 }
 
+bool TankDesk::changedElsewhere() const {
+    return saved_ && stored_ && !sameInputs(*saved_, *stored_, saved_->separator);
+}
+
 std::u16string TankDesk::title(const TankInputs& current) const {
-    return windowTitle(open_, modified(current));
+    return windowTitle(open_, modified(current), changedElsewhere());
 }
 
 std::u16string TankDesk::status(const TankInputs& current) const {
@@ -147,15 +160,22 @@ std::u16string TankDesk::status(const TankInputs& current) const {
     return s;
 }
 
-bool TankDesk::refresh() {
+bool TankDesk::refresh(const TankInputs& current, std::optional<TankInputs>* take) {
     if (broken_ || path_.empty()) return false;
     try {
         if (!store_.changed()) return false;
+        ++generation_;
         const auto names = names_;
         const auto open = open_;
-        const auto saved = saved_;
+        const auto stored = stored_;
         reload();
-        return names != names_ || open != open_ || saved != saved_;
+        // Saved elsewhere while nothing was typed here: the window follows.
+        if (take && changedElsewhere() && !modified(current)) {
+            saved_ = stored_;
+            revision_ = storedRevision_;
+            *take = stored_;
+        }
+        return names != names_ || open != open_ || stored != stored_;
     } catch (const storage::StoreError&) {
         // Said when the user next acts on the store.
         return false;
@@ -167,22 +187,95 @@ TankOutcome TankDesk::open(std::u16string_view name) {
         const auto t = store_.find(name);
         if (!t) throw storage::StoreError(storage::Fault::NoTank, "no tank");
         open_ = t->name;
-        saved_ = t->inputs;
+        saved_ = stored_ = t->inputs;
+        revision_ = storedRevision_ = t->revision;
         store_.setLastOpened(t->name);
-        return {true, {}, t->inputs};
+        return {true, {}, t->inputs, std::nullopt};
     } catch (const storage::StoreError& e) {
         return failed(e);
     }
 }
 
+namespace {
+
+// A tank's inputs with the fields the user changed (`typed` against `read`,
+// what the window read) put over `stored`, in the separator of `typed`.
+TankInputs mergedInputs(const TankInputs& read, const TankInputs& typed, const TankInputs& stored) {
+    const char16_t sep = typed.separator;
+    const TankInputs base = inputsIn(read, sep);
+    TankInputs out = inputsIn(stored, sep);
+    for (std::size_t i = 0; i < out.texts.size(); ++i)
+        if (typed.texts[i] != base.texts[i]) out.texts[i] = typed.texts[i];
+    if (typed.mode != base.mode) out.mode = typed.mode;
+    return out;
+}
+
+}  // namespace
+
 TankOutcome TankDesk::save(const TankInputs& current) {
+    return write(current, false);
+}
+
+TankOutcome TankDesk::answer(Answer answer, const TankInputs& current) {
+    switch (answer) {
+        case Answer::Overwrite:
+            return write(current, true);
+        case Answer::TakeStored:
+            if (!stored_) return {};
+            saved_ = stored_;
+            revision_ = storedRevision_;
+            return {true, {}, stored_, std::nullopt};
+        case Answer::Cancel:
+            break;
+    }
+    return {};
+}
+
+TankOutcome TankDesk::write(const TankInputs& current, bool over) {
     if (!open_) return refused(u"Аквариум не открыт.");
     if (auto problem = refusedField(current)) return refused(std::move(*problem));
     try {
-        if (!store_.find(*open_)) return saveAs(*open_, current);
-        saved_ = store_.update(*open_, current).inputs;
+        const TankInputs read = saved_.value_or(current);
+        std::optional<TankInputs> stored;
+        std::optional<Question> question;
+        TankInputs written = current;
+        // Read, compare and write in one transaction: a save elsewhere
+        // between them cannot be lost.
+        const storage::Tank now = store_.change(*open_, [&](std::optional<storage::Tank>& tank) {
+            if (!tank) {
+                // Deleted elsewhere: made again as the fields say.
+                tank.emplace();
+                tank->name = *open_;
+                tank->inputs = current;
+                return;
+            }
+            stored = tank->inputs;
+            storedRevision_ = tank->revision;
+            // Saved since the window read it, and not to what it read.
+            const bool elsewhere =
+                tank->revision != revision_ && !sameInputs(read, tank->inputs, current.separator);
+            const bool typed = !sameInputs(read, current, current.separator);
+            if (elsewhere && typed && !over) {
+                question = staleSave(*open_, changedFields(read, tank->inputs, current.separator));
+                tank.reset();
+                return;
+            }
+            written = mergedInputs(read, current, tank->inputs);
+            if (sameInputs(written, tank->inputs, current.separator))
+                tank.reset();  // nothing of the user's to write
+            else
+                tank->inputs = written;
+        });
+        if (question) {
+            stored_ = stored;
+            return {false, {}, std::nullopt, std::move(question)};
+        }
+        saved_ = stored_ = written;
+        revision_ = storedRevision_ = now.revision;
         reload();
-        return {};
+        TankOutcome out;
+        if (!sameInputs(written, current, current.separator)) out.open = written;
+        return out;
     } catch (const storage::StoreError& e) {
         return failed(e);
     }
@@ -196,7 +289,8 @@ TankOutcome TankDesk::saveAs(std::u16string_view name, const TankInputs& current
     try {
         const storage::Tank t = store_.create(name, current);
         open_ = t.name;
-        saved_ = t.inputs;
+        saved_ = stored_ = t.inputs;
+        revision_ = storedRevision_ = t.revision;
         store_.setLastOpened(t.name);
         reload();
         return {};
@@ -223,6 +317,7 @@ TankOutcome TankDesk::remove(std::u16string_view name) {
         if (open_ == name) {
             open_.reset();
             saved_.reset();
+            stored_.reset();
         }
         reload();
         return {};
@@ -244,7 +339,7 @@ TankOutcome TankDesk::undoRemove() {
 }
 
 TankOutcome TankDesk::defaults(char16_t separator) {
-    return {true, {}, designInputs(separator)};
+    return {true, {}, designInputs(separator), std::nullopt};
 }
 
 std::optional<std::string> TankDesk::exportText(std::u16string* problem) {

@@ -39,6 +39,11 @@ std::vector<std::u16string> comboItems(const ControlRow& row) {
     return items;
 }
 
+std::u16string_view shownCaption(std::u16string_view caption) {
+    while (!caption.empty() && caption.back() == u'\t') caption.remove_suffix(1);
+    return caption;
+}
+
 void setStartTexts(Form& form) {
     for (const ControlRow& row : windowRows()) {
         if (!row.field) continue;

@@ -147,8 +147,7 @@ void FitLabel::paintEvent(QPaintEvent* e) {
 
 int FitLabel::captionWidth() const {
     const QString caption = text();
-    qsizetype shown = caption.size();
-    while (shown > 0 && caption.at(shown - 1) == u'\t') --shown;
+    const auto shown = qsizetype(layout::shownCaption(caption.toStdU16String()).size());
     // One pixel more: the ink of the last letter may touch its advance.
     return fontMetrics().horizontalAdvance(caption, int(shown)) + 1;
 }
@@ -260,11 +259,7 @@ void ChartView::setChart(Chart chart) {
 
 void ChartView::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    // No tank, no chart: its white alone, without axes or legend.
-    if (chart_.line.empty())
-        p.fillRect(rect(), colour(kChartColours.background.rgb));
-    else
-        paintChart(p, layoutChart(chart_, width(), height()));
+    paintChart(p, layoutChart(chart_, width(), height()));
 }
 
 QFont windowChartFont(double size, bool bold) {

@@ -268,7 +268,7 @@ void PlanExport::printPlan() {
 
 void PlanExport::printWithCharts() {
     if (openPlan(window_) < 0) return;
-    const std::optional<TankCharts> charts = window_.logbook().printedCharts();
+    const std::optional<TankCharts> charts = window_.logbook().presenter().printedCharts();
     if (charts) runPrintDialog(&*charts);
 }
 
@@ -322,10 +322,7 @@ void PlanExport::saveCalendar() {
     if (path.isEmpty()) return;
     if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".ics");
 
-    const QDate today = QDate::currentDate();
-    const auto start = std::chrono::sys_days(std::chrono::year_month_day(
-        std::chrono::year(today.year()), std::chrono::month(today.month()),
-        std::chrono::day(today.day())));
+    const Date start = localToday();
     const auto stamp =
         std::chrono::sys_seconds(std::chrono::seconds(QDateTime::currentSecsSinceEpoch()));
     const std::string ics = planIcs(sheet(), variant, start, stamp);

@@ -3,17 +3,19 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDate>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <tuple>
 
 #include "layout/logbook.h"
+#include "layout/logview.h"
 #include "numrules/errors.h"
 #include "qt/accessibility.h"
 #include "qt/keys.h"
+#include "qt/platform.h"
 #include "qt/tanks.h"
 #include "qt/uptake.h"
 #include "qt/window.h"
@@ -27,13 +29,6 @@ QString q(std::u16string_view text) {
 
 std::u16string u(const QLineEdit* e) {
     return e->text().toStdU16String();
-}
-
-Date localToday() {
-    const QDate d = QDate::currentDate();
-    using namespace std::chrono;
-    return sys_days(
-        year_month_day(year(d.year()), month(unsigned(d.month())), day(unsigned(d.day()))));
 }
 
 bool askYesNo(QWidget* parent, const QString& text) {
@@ -131,21 +126,22 @@ LogTab::LogTab(TForm2& window, layout::TankDesk& tanks)
         tap[n] = qobject_cast<QLineEdit*>(control(layout::kSetTap[n]));
         band[n] = qobject_cast<QLineEdit*>(control(layout::kSetBand[n]));
     }
-    struct Button {
-        const char* name;
-        QPushButton* LogTab::*button;
-        void (LogTab::*action)();
+    // Each button reports its click to the presenter, with the entry of the
+    // row selected where it acts on one.
+    using Click = void (*)(LogTab&);
+    const std::tuple<const char*, QPushButton * LogTab::*, Click> buttons[] = {
+        {layout::kLogAdd, &LogTab::addButton, [](LogTab& t) { t.presenter().add(); }},
+        {layout::kLogEdit, &LogTab::editButton,
+         [](LogTab& t) { t.presenter().edit(t.selectedId()); }},
+        {layout::kLogDelete, &LogTab::deleteButton,
+         [](LogTab& t) { t.presenter().askRemove(t.selectedId()); }},
+        {layout::kLogUndo, &LogTab::undoButton, [](LogTab& t) { t.presenter().undo(); }},
+        {layout::kSetSave, &LogTab::saveButton,
+         [](LogTab& t) { t.presenter().saveSettings(t.typedSettings()); }},
     };
-    const Button buttons[] = {
-        {layout::kLogAdd, &LogTab::addButton, &LogTab::addEntry},
-        {layout::kLogEdit, &LogTab::editButton, &LogTab::editEntry},
-        {layout::kLogDelete, &LogTab::deleteButton, &LogTab::removeEntry},
-        {layout::kLogUndo, &LogTab::undoButton, &LogTab::undoRemove},
-        {layout::kSetSave, &LogTab::saveButton, &LogTab::saveSettings},
-    };
-    for (const Button& b : buttons) {
-        this->*b.button = qobject_cast<QPushButton*>(control(b.name));
-        connect(this->*b.button, &QPushButton::clicked, this, b.action);
+    for (const auto& [name, button, click] : buttons) {
+        this->*button = qobject_cast<QPushButton*>(control(name));
+        connect(this->*button, &QPushButton::clicked, this, [this, click] { click(*this); });
     }
     // Every control but the status line waits for a tank.
     for (const layout::ControlRow& row : layout::logRows())
@@ -161,10 +157,14 @@ LogTab::LogTab(TForm2& window, layout::TankDesk& tanks)
     if (auto* fit = dynamic_cast<FitLabel*>(status)) fit->setFit(FitLabel::Fit::Design);
 
     followLogKeys(r, layout::logRows(), [this] { return separator(); });
-    connect(table, &PickTable::chosen, this, &LogTab::editEntry);
-    connect(table, &QTableWidget::itemSelectionChanged, this, &LogTab::showState);
-    connect(chartPick, &QComboBox::currentIndexChanged, this, &LogTab::showChart);
+    connect(table, &PickTable::chosen, this, [this] { presenter_->edit(selectedId()); });
+    connect(table, &QTableWidget::itemSelectionChanged, this,
+            [this] { presenter_->select(selectedId()); });
+    connect(chartPick, &QComboBox::currentIndexChanged, this,
+            [this](int index) { presenter_->pickChart(index); });
     uptake_ = new UptakePanel(window, *desk_);
+    presenter_ =
+        std::make_unique<layout::LogPresenter>(*desk_, static_cast<layout::LogView&>(*this));
 }
 
 LogTab::~LogTab() = default;
@@ -173,87 +173,14 @@ char16_t LogTab::separator() const {
     return window_.form().separator();
 }
 
-void LogTab::refresh() {
-    const std::int64_t keep = selected() ? selected()->id : 0;
-    followed_ = window_.tankDesk().openName();
-    done(desk_->reload(separator(), today_()));
-    fillTable(keep);
-    fillSettings();
-    showChart();
-    showState();
-}
-
-std::optional<TankCharts> LogTab::printedCharts() {
-    // A desk of its own: the tab keeps what it shows, and the page takes
-    // what another window may have logged since.
-    layout::LogDesk fresh(window_.tankDesk());
-    if (!done(fresh.reload(separator(), today_())) || !fresh.tank()) return std::nullopt;
-    TankCharts out{*fresh.tank(), {}};
-    for (std::size_t n = 0; n < kNutrients; ++n) out.charts[n] = fresh.chart(int(n));
-    return out;
-}
-
-void LogTab::tick() {
-    if (followed_ != window_.tankDesk().openName()) refresh();
-    // The header may have been typed into since: whether there is anything
-    // to apply.
-    uptake_->show(std::max(0, chartPick->currentIndex()));
-}
-
-bool LogTab::done(const layout::TankOutcome& outcome) {
-    if (outcome.ok) return true;
-    // Over the entry editor while it is open.
-    QWidget* over = QApplication::activeModalWidget();
-    window_.showErrorBox(over ? over : &window_, q(layout::kLogCaption), q(outcome.problem));
-    return false;
-}
-
-const LogEntry* LogTab::selected() const {
+std::int64_t LogTab::selectedId() const {
     const int row = table->currentRow();
-    const auto& entries = desk_->entries();
-    if (row < 0 || std::size_t(row) >= entries.size() ||
-        !table->selectionModel()->isRowSelected(row, QModelIndex()))
-        return nullptr;
-    return &entries[std::size_t(row)];
+    const QTableWidgetItem* item = row < 0 ? nullptr : table->item(row, 0);
+    if (!item || !table->selectionModel()->isRowSelected(row, QModelIndex())) return 0;
+    return item->data(Qt::UserRole).toLongLong();
 }
 
-void LogTab::edit(const QString& caption, const LogEntry& entry, bool fresh) {
-    EntryDialog dialog(&window_, caption, entry, separator(), [this, fresh](const LogEntry& e) {
-        return done(fresh ? desk_->add(e) : desk_->update(e));
-    });
-    const std::int64_t keep = entry.id;
-    if (!entryRun_(dialog)) return;
-    fillTable(keep);
-    showChart();
-    showState();
-}
-
-void LogTab::addEntry() {
-    if (!desk_->tank()) return;
-    edit(q(layout::kNewEntryCaption), desk_->newEntry(), true);
-}
-
-void LogTab::editEntry() {
-    if (const LogEntry* e = selected()) edit(q(layout::kEditEntryCaption), *e, false);
-}
-
-void LogTab::removeEntry() {
-    const LogEntry* e = selected();
-    if (!e || !confirmBox_(&window_, q(layout::confirmDeleteEntry(*e)))) return;
-    done(desk_->remove(e->id));
-    fillTable(0);
-    showChart();
-    showState();
-}
-
-void LogTab::undoRemove() {
-    done(desk_->undoRemove());
-    fillTable(0);
-    showChart();
-    showState();
-}
-
-void LogTab::saveSettings() {
+TankSettings LogTab::typedSettings() const {
     TankSettings s;
     s.separator = separator();
     s.variant = variant->currentIndex() + 1;
@@ -263,33 +190,29 @@ void LogTab::saveSettings() {
         s.tap[n] = u(tap[n]);
         s.band[n] = u(band[n]);
     }
-    // A refusal leaves the fields as typed, for the user to mend.
-    if (!done(desk_->saveSettings(s))) return;
-    fillSettings();
-    showChart();
-    showState();
+    return s;
 }
 
-void LogTab::fillTable(std::int64_t select) {
+void LogTab::showRows(const std::vector<layout::LogRow>& rows, std::int64_t select) {
     const QSignalBlocker block(table);
-    const auto& entries = desk_->entries();
     const auto& columns = layout::logColumns();
     table->clearContents();
-    table->setRowCount(int(entries.size()));
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const auto cells = layout::logCells(entries[i], separator());
-        for (std::size_t c = 0; c < cells.size(); ++c) {
-            auto* item = new QTableWidgetItem(q(cells[c]));
+    table->setRowCount(int(rows.size()));
+    table->clearSelection();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        for (std::size_t c = 0; c < rows[i].cells.size(); ++c) {
+            auto* item = new QTableWidgetItem(q(rows[i].cells[c]));
             item->setTextAlignment((columns[c].number ? Qt::AlignRight : Qt::AlignLeft) |
                                    Qt::AlignVCenter);
+            // The entry the row shows: what a click on it means.
+            if (c == 0) item->setData(Qt::UserRole, qlonglong(rows[i].id));
             table->setItem(int(i), int(c), item);
         }
-        if (select && entries[i].id == select) table->selectRow(int(i));
+        if (select && rows[i].id == select) table->selectRow(int(i));
     }
 }
 
-void LogTab::fillSettings() {
-    const TankSettings& s = desk_->settings();
+void LogTab::showSettings(const TankSettings& s) {
     variant->setCurrentIndex(s.variant - 1);
     change->setText(q(s.changePercent));
     changeDay->setCurrentIndex(s.changeDay);
@@ -299,24 +222,36 @@ void LogTab::fillSettings() {
     }
 }
 
-void LogTab::showChart() {
-    const int nutrient = std::max(0, chartPick->currentIndex());
-    if (desk_->tank())
-        chart->setChart(desk_->chart(nutrient));
-    else
-        chart->setChart({});
+void LogTab::showChart(const Chart& shown) {
+    chart->setChart(shown);
+}
+
+void LogTab::showState(const layout::LogState& s) {
+    status->setText(q(s.status));
+    for (QWidget* w : controls_) w->setEnabled(s.open);
+    editButton->setEnabled(s.picked);
+    deleteButton->setEnabled(s.picked);
+    undoButton->setEnabled(s.canUndo);
+}
+
+void LogTab::showUptake(int nutrient) {
     uptake_->show(nutrient);
 }
 
-void LogTab::showState() {
-    status->setText(q(desk_->status()));
-    const bool open = desk_->tank().has_value();
-    for (QWidget* w : controls_) w->setEnabled(open);
-    const bool picked = open && selected();
-    editButton->setEnabled(picked);
-    deleteButton->setEnabled(picked);
-    undoButton->setEnabled(open && desk_->canUndo());
-    uptake_->show(std::max(0, chartPick->currentIndex()));
+void LogTab::showError(const std::u16string& text) {
+    // Over the entry editor while it is open.
+    QWidget* over = QApplication::activeModalWidget();
+    window_.showErrorBox(over ? over : &window_, q(layout::kLogCaption), q(text));
+}
+
+void LogTab::openEditor(const std::u16string& caption, const LogEntry& entry) {
+    EntryDialog dialog(&window_, q(caption), entry, separator(),
+                       [this](const LogEntry& e) { return presenter_->store(e); });
+    entryRun_(dialog);
+}
+
+void LogTab::confirmRemove(std::int64_t id, const std::u16string& text) {
+    if (confirmBox_(&window_, q(text))) presenter_->remove(id);
 }
 
 }  // namespace zel::ui

@@ -17,6 +17,7 @@
 
 #include "calc/logbook.h"
 #include "calc/projection.h"
+#include "layout/logview.h"
 #include "layout/page.h"
 #include "qt/controls.h"
 
@@ -29,7 +30,6 @@ class QPushButton;
 namespace zel::layout {
 class LogDesk;
 class TankDesk;
-struct TankOutcome;
 }  // namespace zel::layout
 
 namespace zel::ui {
@@ -55,7 +55,9 @@ class EntryDialog : public QDialog {
     char16_t separator_;
 };
 
-class LogTab : public QObject {
+// The tab's widgets as a layout::LogView: what each button does and what
+// the tab shows after it are the presenter's (layout/logview.h).
+class LogTab : public QObject, private layout::LogView {
     Q_OBJECT
   public:
     LogTab(TForm2& window, layout::TankDesk& tanks);
@@ -74,21 +76,9 @@ class LogTab : public QObject {
     // Beside the chart: the uptake of the nutrient charted.
     UptakePanel& uptake() { return *uptake_; }
 
-    // Reads the open tank's settings and logbook again and shows them.
-    void refresh();
-    // The open tank's charts as they stand in the store now, for the page
-    // printed after the plans; none with no tank open, or when the store
-    // fails (said in a box).
-    std::optional<TankCharts> printedCharts();
-    // Each tick: again when another tank was opened.
-    void tick();
-
-    // The buttons, each as its click.
-    void addEntry();
-    void editEntry();  // also a double click or Enter in the table
-    void removeEntry();
-    void undoRemove();
-    void saveSettings();
+    // What the tab does and shows: the window reports to it when the tab
+    // is shown (refresh), each tick, and for the printed charts.
+    layout::LogPresenter& presenter() { return *presenter_; }
 
     QLabel* status = nullptr;
     PickTable* table = nullptr;
@@ -105,17 +95,23 @@ class LogTab : public QObject {
     std::array<QLineEdit*, kNutrients> tap{};
     std::array<QLineEdit*, kNutrients> band{};
 
+    // The entry of the row selected, 0 for none.
+    std::int64_t selectedId() const;
+    // The settings' fields as they stand.
+    TankSettings typedSettings() const override;
+
   private:
-    char16_t separator() const;
-    // The selected entry, if any.
-    const LogEntry* selected() const;
-    // Runs the editor on `entry` until it is stored or cancelled.
-    void edit(const QString& caption, const LogEntry& entry, bool fresh);
-    bool done(const layout::TankOutcome& outcome);
-    void fillTable(std::int64_t select);
-    void fillSettings();
-    void showChart();
-    void showState();
+    // layout::LogView
+    char16_t separator() const override;
+    Date today() const override { return today_(); }
+    void showRows(const std::vector<layout::LogRow>& rows, std::int64_t selected) override;
+    void showSettings(const TankSettings& settings) override;
+    void showChart(const Chart& chart) override;
+    void showState(const layout::LogState& state) override;
+    void showUptake(int nutrient) override;
+    void showError(const std::u16string& text) override;
+    void openEditor(const std::u16string& caption, const LogEntry& entry) override;
+    void confirmRemove(std::int64_t id, const std::u16string& text) override;
 
     TForm2& window_;
     std::unique_ptr<layout::LogDesk> desk_;
@@ -124,8 +120,7 @@ class LogTab : public QObject {
     ConfirmBox confirmBox_;
     Today today_;
     std::vector<QWidget*> controls_;  // disabled with no tank open
-    // The tank the tab last read (or failed to read, said once).
-    std::optional<std::u16string> followed_;
+    std::unique_ptr<layout::LogPresenter> presenter_;
 };
 
 }  // namespace zel::ui

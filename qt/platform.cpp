@@ -1,5 +1,6 @@
 #include "qt/platform.h"
 
+#include <QDate>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -9,6 +10,7 @@
 #include <QTranslator>
 
 #include "layout/controls.h"
+#include "layout/logview.h"
 
 namespace zel::ui {
 namespace {
@@ -26,6 +28,11 @@ bool& tahomaLoaded() {
 char16_t separatorFrom(const QString& decimalPoint) {
     if (decimalPoint.size() != 1) return u'.';
     return decimalPoint.at(0).unicode();
+}
+
+Date localToday() {
+    const QDate d = QDate::currentDate();
+    return layout::localDate(d.year(), unsigned(d.month()), unsigned(d.day()));
 }
 
 char16_t systemDecimalSeparator() {

@@ -5,11 +5,16 @@
 #include <QFont>
 #include <QString>
 
+#include "calc/projection.h"
+
 namespace zel::ui {
 
 // The decimal separator of the user's locale (LC_ALL / LC_NUMERIC / LANG, as
 // Qt reads them); "." when it cannot be read or is longer than one character.
 char16_t systemDecimalSeparator();
+// The local date now, as the system's calendar has it: where the logbook's
+// projection and a new entry start, and the calendar file's first day.
+Date localToday();
 char16_t separatorFrom(const QString& decimalPoint);
 
 // Loads Tahoma (regular and bold) from the Wine fonts folder when it is there

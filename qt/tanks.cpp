@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -48,6 +49,20 @@ bool askYesNo(QWidget* parent, const QString& text) {
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
+}
+
+int askQuestion(QWidget* parent, const layout::Question& question) {
+    QMessageBox box(QMessageBox::Question, q(question.caption), q(question.text),
+                    QMessageBox::NoButton, parent);
+    box.setTextFormat(Qt::PlainText);
+    std::vector<QAbstractButton*> buttons;
+    for (std::size_t i = 0; i < question.answers.size(); ++i)
+        buttons.push_back(box.addButton(q(question.answers[i]), i + 1 == question.answers.size()
+                                                                    ? QMessageBox::RejectRole
+                                                                    : QMessageBox::AcceptRole));
+    box.exec();
+    const auto at = std::find(buttons.begin(), buttons.end(), box.clickedButton());
+    return at == buttons.end() ? int(buttons.size()) - 1 : int(at - buttons.begin());
 }
 
 QString askFile(QWidget* parent, bool save, const QString& suggested) {
@@ -118,7 +133,8 @@ TankTab::TankTab(TForm2& window, std::filesystem::path storePath)
       desk_(std::make_unique<layout::TankDesk>(std::move(storePath))),
       nameDialog_(askName),
       confirmBox_(askYesNo),
-      fileDialog_(askFile) {
+      fileDialog_(askFile),
+      questionBox_(askQuestion) {
     setObjectName(QStringLiteral("TankTab"));
     // The title follows every change of what a save would keep: the five
     // inputs and the mode (after their own handlers, connected earlier).
@@ -188,7 +204,10 @@ void TankTab::shown() {
 }
 
 void TankTab::tick() {
-    if (desk_->refresh()) fillList();
+    std::optional<TankInputs> take;
+    if (desk_->refresh(current(), &take)) fillList();
+    // Saved elsewhere while nothing was typed here: the fields follow.
+    if (take) openInputs(*take);
     showState();
 }
 
@@ -213,7 +232,12 @@ void TankTab::openInputs(const TankInputs& inputs) {
 }
 
 bool TankTab::done(const layout::TankOutcome& outcome) {
+    if (outcome.question) {
+        const int answer = questionBox_(&window_, *outcome.question);
+        return done(desk_->answer(layout::Answer(answer), current()));
+    }
     if (!outcome.ok) fail(q(outcome.problem));
+    if (outcome.ok && outcome.open) openInputs(*outcome.open);
     return outcome.ok;
 }
 
@@ -224,8 +248,7 @@ void TankTab::fail(const QString& text) {
 void TankTab::openSelected() {
     const auto name = selected();
     if (!name) return;
-    const layout::TankOutcome outcome = desk_->open(*name);
-    if (done(outcome) && outcome.open) openInputs(*outcome.open);
+    done(desk_->open(*name));
     fillList();
     showState();
 }
@@ -243,10 +266,8 @@ void TankTab::save() {
 void TankTab::saveAs() {
     const auto name = nameDialog_(&window_, q(layout::kAskNewName), QString());
     if (!name) return;
-    if (done(desk_->saveAs(name->toStdU16String(), current())))
-        fillList(desk_->openName());
-    else
-        fillList();
+    done(desk_->saveAs(name->toStdU16String(), current()));
+    fillList(true);
     showState();
 }
 
@@ -255,11 +276,8 @@ void TankTab::rename() {
     if (!from) return;
     const auto to = nameDialog_(&window_, q(layout::askRename(*from)), q(*from));
     if (!to) return;
-    const auto before = desk_->names();
-    if (done(desk_->rename(*from, to->toStdU16String())))
-        fillList(newName(before));
-    else
-        fillList();
+    done(desk_->rename(*from, to->toStdU16String()));
+    fillList(true);
     showState();
 }
 
@@ -272,17 +290,13 @@ void TankTab::remove() {
 }
 
 void TankTab::undoRemove() {
-    const auto before = desk_->names();
-    if (done(desk_->undoRemove()))
-        fillList(newName(before));
-    else
-        fillList();
+    done(desk_->undoRemove());
+    fillList(true);
     showState();
 }
 
 void TankTab::defaults() {
-    const layout::TankOutcome outcome = desk_->defaults(window_.form().separator());
-    if (done(outcome) && outcome.open) openInputs(*outcome.open);
+    done(desk_->defaults(window_.form().separator()));
 }
 
 void TankTab::exportTanks() {
@@ -320,21 +334,11 @@ void TankTab::importTanks() {
     showState();
 }
 
-std::optional<std::u16string> TankTab::newName(const std::vector<std::u16string>& before) const {
-    for (const std::u16string& name : desk_->names())
-        if (std::find(before.begin(), before.end(), name) == before.end()) return name;
-    return std::nullopt;
-}
-
-void TankTab::fillList(std::optional<std::u16string> select) {
-    const auto listed = [this](const std::optional<std::u16string>& name) {
-        const auto& names = desk_->names();
-        return name && std::find(names.begin(), names.end(), *name) != names.end();
-    };
-    // The tank asked for, or the one selected before, or the open one.
-    if (!listed(select)) select = selected();
-    if (!listed(select)) select = desk_->openName();
+void TankTab::fillList(bool byUser) {
     if (!list) return;
+    const auto select =
+        layout::listSelection(listed_, desk_->names(), selected(), desk_->openName(), byUser);
+    listed_ = desk_->names();
     const QSignalBlocker block(list);
     list->clear();
     for (const std::u16string& name : desk_->names()) {

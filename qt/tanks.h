@@ -28,6 +28,7 @@ class QPushButton;
 namespace zel::layout {
 class TankDesk;
 struct TankOutcome;
+struct Question;
 }  // namespace zel::layout
 
 namespace zel::ui {
@@ -50,8 +51,11 @@ class TankTab : public QObject {
     // Asks for the export's file (save) or the import's (open); empty when
     // cancelled.
     using FileDialog = std::function<QString(QWidget* parent, bool save, const QString& suggested)>;
+    // Asks the desk's question (layout::Question); the answer's index.
+    using QuestionBox = std::function<int(QWidget* parent, const layout::Question& question)>;
     // Tests answer the dialogs.
     void setNameDialog(NameDialog dialog) { nameDialog_ = std::move(dialog); }
+    void setQuestionBox(QuestionBox box) { questionBox_ = std::move(box); }
     void setConfirmBox(ConfirmBox box) { confirmBox_ = std::move(box); }
     void setFileDialog(FileDialog dialog) { fileDialog_ = std::move(dialog); }
 
@@ -100,11 +104,9 @@ class TankTab : public QObject {
     // Says a failed action in one box; true when it succeeded.
     bool done(const layout::TankOutcome& outcome);
     void fail(const QString& text);
-    // The desk's names; selected: `select`, else the tank selected before,
-    // else the open one.
-    void fillList(std::optional<std::u16string> select = std::nullopt);
-    // The name in the list now that was not in `before` (a rename, an undo).
-    std::optional<std::u16string> newName(const std::vector<std::u16string>& before) const;
+    // The desk's names, the one layout::listSelection says selected;
+    // `byUser` after the user's own action.
+    void fillList(bool byUser = false);
     void showState();
 
     TForm2& window_;
@@ -112,9 +114,11 @@ class TankTab : public QObject {
     // the store's.
     std::unique_ptr<layout::TankDesk> desk_;
     std::u16string startProblem_;
+    std::vector<std::u16string> listed_;  // the names the list shows
     NameDialog nameDialog_;
     ConfirmBox confirmBox_;
     FileDialog fileDialog_;
+    QuestionBox questionBox_;
 };
 
 }  // namespace zel::ui

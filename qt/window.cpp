@@ -198,7 +198,7 @@ void TForm2::Timer1Timer() {
     guarded(Origin::Tick, [this] { zel::Timer1Timer(form_); });
     // Another window may have changed the tanks.
     tanks_->tick();
-    if (logbook_) logbook_->tick();
+    if (logbook_) logbook_->presenter().tick();
 }
 
 // The single-dose heading shows on the pages whose rows say so.
@@ -231,7 +231,7 @@ void TForm2::TabSheet10Show() {
     // What another window or the tanks tab changed since (a tab just built
     // has read it already).
     if (logbook_)
-        logbook_->refresh();
+        logbook_->presenter().refresh();
     else
         logbook();
 }
@@ -266,7 +266,7 @@ LogTab& TForm2::logbook() {
     // near a bare window's.
     buildPage(layout::logRows().subspan(1));
     logbook_ = new LogTab(*this, tanks_->desk());
-    logbook_->refresh();
+    logbook_->presenter().refresh();
     return *logbook_;
 }
 

@@ -28,11 +28,6 @@ std::u16string textOf(HWND h) {
     return std::u16string(w.begin(), w.end());
 }
 
-std::u16string_view shownCaption(std::u16string_view caption) {
-    while (!caption.empty() && caption.back() == u'\t') caption.remove_suffix(1);
-    return caption;
-}
-
 std::vector<std::u16string_view> lines(std::u16string_view text) {
     std::vector<std::u16string_view> out;
     for (;;) {

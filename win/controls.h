@@ -53,9 +53,7 @@ std::u16string textOf(HWND h);
 // How a label's caption is drawn and measured: one line, left, centred in
 // the label's height.
 constexpr UINT kLabelText = DT_SINGLELINE | DT_LEFT | DT_VCENTER | DT_NOPREFIX;
-// A caption as the label shows it: the trailing tabs of the design only
-// widen the label.
-std::u16string_view shownCaption(std::u16string_view caption);
+using layout::shownCaption;
 std::vector<std::u16string_view> lines(std::u16string_view text);
 int textWidth(HFONT font, std::u16string_view text);
 TEXTMETRICW metricsOf(HFONT font);

@@ -162,11 +162,7 @@ void TForm2::saveCalendar() {
     const std::wstring path = saveDialog_(hwnd_, folder.empty() ? name : folder + L"\\" + name);
     if (path.empty()) return;
 
-    SYSTEMTIME today{};
-    GetLocalTime(&today);
-    const auto start = std::chrono::sys_days(std::chrono::year_month_day(
-        std::chrono::year(today.wYear), std::chrono::month(today.wMonth),
-        std::chrono::day(today.wDay)));
+    const Date start = localToday();
     const auto stamp = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
     const std::wstring problem = writeWhole(path, planIcs(planSheet(), variant, start, stamp));
     if (!problem.empty()) commandFailed(cannotSave(path, problem));
@@ -178,7 +174,8 @@ void TForm2::printPlan() {
 
 void TForm2::printWithCharts() {
     if (openPlan() < 0) return;
-    if (const std::optional<TankCharts> charts = logbook_->printedCharts()) print(&*charts);
+    if (const std::optional<TankCharts> charts = logbook_->presenter().printedCharts())
+        print(&*charts);
 }
 
 void TForm2::print(const TankCharts* charts) {

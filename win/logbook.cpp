@@ -15,6 +15,7 @@
 
 #include "calc/keyfilter.h"
 #include "layout/logbook.h"
+#include "layout/logview.h"
 #include "numrules/errors.h"
 
 namespace zel::win {
@@ -22,13 +23,6 @@ namespace {
 
 void setText(HWND h, std::u16string_view text) {
     SetWindowTextW(h, wide(text).c_str());
-}
-
-Date localToday() {
-    SYSTEMTIME t{};
-    GetLocalTime(&t);
-    using namespace std::chrono;
-    return sys_days(year_month_day(year(t.wYear), month(t.wMonth), day(t.wDay)));
 }
 
 // The window a control of the tab or of the editor serves: the main window,
@@ -377,8 +371,6 @@ HWND entryControl(HWND dialog, std::string_view name) {
 void paintChart(HDC dc, const RECT& area, const Chart& chart, double zoom) {
     const int w = area.right - area.left, h = area.bottom - area.top;
     fill(dc, area.left, area.top, w, h, rgb(kChartColours.background.rgb));
-    // No tank, no chart: its white alone, without axes or legend.
-    if (chart.line.empty()) return;
     paintChart(dc, {area.left, area.top}, layoutChart(chart, w / zoom, h / zoom), zoom);
 }
 
@@ -457,6 +449,8 @@ LogTab::LogTab(TForm2& window, layout::TankDesk& tanks)
                  layout::kLogNamedBy);
     window.byHwnd_.at(window.control(layout::kUptakeText))->wrap = true;
     uptake_ = std::make_unique<UptakePanel>(window, *desk_);
+    presenter_ =
+        std::make_unique<layout::LogPresenter>(*desk_, static_cast<layout::LogView&>(*this));
 }
 
 LogTab::~LogTab() = default;
@@ -472,50 +466,27 @@ char16_t LogTab::separator() const {
     return window_.form().separator();
 }
 
-void LogTab::refresh() {
-    const std::int64_t keep = selected() ? selected()->id : 0;
-    followed_ = window_.desk_->openName();
-    done(desk_->reload(separator(), today_()), window_.hwnd());
-    fillTable(keep);
-    fillSettings();
-    showChart();
-    showState();
-}
-
-std::optional<TankCharts> LogTab::printedCharts() {
-    // A desk of its own: the tab keeps what it shows, and the page takes
-    // what another window may have logged since.
-    layout::LogDesk fresh(*window_.desk_);
-    if (!done(fresh.reload(separator(), today_()), window_.hwnd()) || !fresh.tank())
-        return std::nullopt;
-    TankCharts out{*fresh.tank(), {}};
-    for (size_t n = 0; n < kNutrients; ++n) out.charts[n] = fresh.chart(int(n));
-    return out;
-}
-
-void LogTab::tick() {
-    if (followed_ != window_.desk_->openName()) refresh();
-    // The header may have been typed into since: whether there is anything
-    // to apply.
-    uptake_->show(comboAt(window_.control(layout::kLogChartPick)));
-}
-
 bool LogTab::command(HWND from, int code) {
     if (uptake_->command(from, code)) return true;
-    static const std::pair<const char*, void (LogTab::*)()> kButtons[] = {
-        {layout::kLogAdd, &LogTab::addEntry},       {layout::kLogEdit, &LogTab::editEntry},
-        {layout::kLogDelete, &LogTab::removeEntry}, {layout::kLogUndo, &LogTab::undoRemove},
-        {layout::kSetSave, &LogTab::saveSettings},
+    // A button's click to the presenter, with the entry of the row
+    // selected where it acts on one.
+    using Click = void (*)(LogTab&);
+    static const std::pair<const char*, Click> kButtons[] = {
+        {layout::kLogAdd, [](LogTab& t) { t.presenter().add(); }},
+        {layout::kLogEdit, [](LogTab& t) { t.presenter().edit(t.selectedId()); }},
+        {layout::kLogDelete, [](LogTab& t) { t.presenter().askRemove(t.selectedId()); }},
+        {layout::kLogUndo, [](LogTab& t) { t.presenter().undo(); }},
+        {layout::kSetSave, [](LogTab& t) { t.presenter().saveSettings(t.typedSettings()); }},
     };
     if (code == BN_CLICKED) {
-        for (const auto& [name, action] : kButtons)
+        for (const auto& [name, click] : kButtons)
             if (window_.control(name) == from) {
-                (this->*action)();
+                click(*this);
                 return true;
             }
     }
     if (code == CBN_SELCHANGE && from == window_.control(layout::kLogChartPick)) {
-        showChart();
+        presenter_->pickChart(comboAt(from));
         return true;
     }
     return false;
@@ -523,77 +494,28 @@ bool LogTab::command(HWND from, int code) {
 
 bool LogTab::notify(const NMHDR& n) {
     if (n.hwndFrom != table_) return false;
-    if (n.code == NM_DBLCLK || n.code == NM_RETURN) editEntry();
-    if (n.code == LVN_ITEMCHANGED) showState();
+    if (n.code == NM_DBLCLK || n.code == NM_RETURN) presenter_->edit(selectedId());
+    if (n.code == LVN_ITEMCHANGED && !filling_) presenter_->select(selectedId());
     return true;
 }
 
 bool LogTab::enter(HWND on) {
     if (on != table_) return false;
-    editEntry();
+    presenter_->edit(selectedId());
     return true;
 }
 
-bool LogTab::done(const layout::TankOutcome& outcome, HWND owner) {
-    if (outcome.ok) return true;
-    window_.errorBox_(owner, wide(layout::kLogCaption), wide(outcome.problem));
-    return false;
-}
-
-const LogEntry* LogTab::selected() const {
+std::int64_t LogTab::selectedId() const {
     const int row = int(SendMessageW(table_, LVM_GETNEXTITEM, WPARAM(-1), LVNI_SELECTED));
-    const auto& entries = desk_->entries();
-    if (row < 0 || size_t(row) >= entries.size()) return nullptr;
-    return &entries[size_t(row)];
+    if (row < 0) return 0;
+    LVITEMW item{};
+    item.mask = LVIF_PARAM;
+    item.iItem = row;
+    if (!SendMessageW(table_, LVM_GETITEMW, 0, LPARAM(&item))) return 0;
+    return std::int64_t(item.lParam);
 }
 
-void LogTab::edit(const std::u16string& caption, const LogEntry& entry, bool fresh) {
-    Editing e{[this](int v) { return window_.scale(v); },
-              [this](int px, bool bold) { return window_.font(px, bold); },
-              caption,
-              entryIn(entry, separator()),
-              separator(),
-              [this, fresh](const LogEntry& typed, HWND dialog) {
-                  return done(fresh ? desk_->add(typed) : desk_->update(typed), dialog);
-              }};
-    const std::int64_t keep = entry.id;
-    if (!runEditor(window_.hwnd(), e)) return;
-    fillTable(keep);
-    showChart();
-    showState();
-}
-
-void LogTab::addEntry() {
-    if (!desk_->tank()) return;
-    edit(layout::kNewEntryCaption, desk_->newEntry(), true);
-}
-
-void LogTab::editEntry() {
-    if (const LogEntry* e = selected()) {
-        const LogEntry entry = *e;
-        edit(layout::kEditEntryCaption, entry, false);
-    }
-}
-
-void LogTab::removeEntry() {
-    const LogEntry* e = selected();
-    if (!e || !window_.confirmBox_(window_.hwnd(), wide(layout::kLogCaption),
-                                   wide(layout::confirmDeleteEntry(*e))))
-        return;
-    done(desk_->remove(e->id), window_.hwnd());
-    fillTable(0);
-    showChart();
-    showState();
-}
-
-void LogTab::undoRemove() {
-    done(desk_->undoRemove(), window_.hwnd());
-    fillTable(0);
-    showChart();
-    showState();
-}
-
-void LogTab::saveSettings() {
+TankSettings LogTab::typedSettings() const {
     const auto field = [this](const char* name) { return textOf(window_.control(name)); };
     TankSettings s;
     s.separator = separator();
@@ -604,29 +526,26 @@ void LogTab::saveSettings() {
         s.tap[n] = field(layout::kSetTap[n]);
         s.band[n] = field(layout::kSetBand[n]);
     }
-    // A refusal leaves the fields as typed, for the user to mend.
-    if (!done(desk_->saveSettings(s), window_.hwnd())) return;
-    fillSettings();
-    showChart();
-    showState();
+    return s;
 }
 
-void LogTab::fillTable(std::int64_t select) {
+void LogTab::showRows(const std::vector<layout::LogRow>& rows, std::int64_t select) {
+    filling_ = true;
     SendMessageW(table_, WM_SETREDRAW, FALSE, 0);
     SendMessageW(table_, LVM_DELETEALLITEMS, 0, 0);
-    const auto& entries = desk_->entries();
-    for (size_t i = 0; i < entries.size(); ++i) {
-        const auto cells = layout::logCells(entries[i], separator());
-        for (size_t c = 0; c < cells.size(); ++c) {
-            std::wstring text = wide(cells[c]);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        for (size_t c = 0; c < rows[i].cells.size(); ++c) {
+            std::wstring text = wide(rows[i].cells[c]);
             LVITEMW item{};
-            item.mask = LVIF_TEXT;
+            item.mask = LVIF_TEXT | (c == 0 ? LVIF_PARAM : 0);
             item.iItem = int(i);
             item.iSubItem = int(c);
             item.pszText = text.data();
+            // The entry the row shows: what a click on it means.
+            item.lParam = LPARAM(rows[i].id);
             SendMessageW(table_, c == 0 ? LVM_INSERTITEMW : LVM_SETITEMTEXTW, i, LPARAM(&item));
         }
-        if (select && entries[i].id == select) {
+        if (select && rows[i].id == select) {
             LVITEMW state{};
             state.stateMask = state.state = LVIS_SELECTED | LVIS_FOCUSED;
             SendMessageW(table_, LVM_SETITEMSTATE, i, LPARAM(&state));
@@ -635,10 +554,10 @@ void LogTab::fillTable(std::int64_t select) {
     }
     SendMessageW(table_, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(table_, nullptr, TRUE);
+    filling_ = false;
 }
 
-void LogTab::fillSettings() {
-    const TankSettings& s = desk_->settings();
+void LogTab::showSettings(const TankSettings& s) {
     SendMessageW(window_.control(layout::kSetVariant), CB_SETCURSEL, WPARAM(s.variant - 1), 0);
     setText(window_.control(layout::kSetChange), s.changePercent);
     SendMessageW(window_.control(layout::kSetChangeDay), CB_SETCURSEL, WPARAM(s.changeDay), 0);
@@ -648,23 +567,46 @@ void LogTab::fillSettings() {
     }
 }
 
-void LogTab::showChart() {
-    const int nutrient = comboAt(window_.control(layout::kLogChartPick));
-    shown_ = desk_->tank() ? desk_->chart(nutrient) : Chart{};
+void LogTab::showChart(const Chart& chart) {
+    shown_ = chart;
     InvalidateRect(chart_, nullptr, FALSE);
+}
+
+void LogTab::showState(const layout::LogState& s) {
+    if (textOf(status_) != s.status) setText(status_, s.status);
+    for (HWND h : controls_) EnableWindow(h, s.open);
+    EnableWindow(window_.control(layout::kLogEdit), s.picked);
+    EnableWindow(window_.control(layout::kLogDelete), s.picked);
+    EnableWindow(window_.control(layout::kLogUndo), s.canUndo);
+}
+
+void LogTab::showUptake(int nutrient) {
     uptake_->show(nutrient);
 }
 
-void LogTab::showState() {
-    const std::u16string line = desk_->status();
-    if (textOf(status_) != line) setText(status_, line);
-    const bool open = desk_->tank().has_value();
-    for (HWND h : controls_) EnableWindow(h, open);
-    const bool picked = open && selected();
-    EnableWindow(window_.control(layout::kLogEdit), picked);
-    EnableWindow(window_.control(layout::kLogDelete), picked);
-    EnableWindow(window_.control(layout::kLogUndo), open && desk_->canUndo());
-    uptake_->show(comboAt(window_.control(layout::kLogChartPick)));
+void LogTab::showError(const std::u16string& text) {
+    // Over the entry editor while it is open.
+    window_.errorBox_(editor_ ? editor_ : window_.hwnd(), wide(layout::kLogCaption), wide(text));
+}
+
+void LogTab::openEditor(const std::u16string& caption, const LogEntry& entry) {
+    Editing e{[this](int v) { return window_.scale(v); },
+              [this](int px, bool bold) { return window_.font(px, bold); },
+              caption,
+              entryIn(entry, separator()),
+              separator(),
+              [this](const LogEntry& typed, HWND dialog) {
+                  editor_ = dialog;
+                  const bool stored = presenter_->store(typed);
+                  editor_ = nullptr;
+                  return stored;
+              }};
+    runEditor(window_.hwnd(), e);
+}
+
+void LogTab::confirmRemove(std::int64_t id, const std::u16string& text) {
+    if (window_.confirmBox_(window_.hwnd(), wide(layout::kLogCaption), wide(text)))
+        presenter_->remove(id);
 }
 
 }  // namespace zel::win

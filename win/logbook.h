@@ -24,12 +24,12 @@
 #include "calc/logbook.h"
 #include "calc/projection.h"
 #include "layout/chart.h"
+#include "layout/logview.h"
 #include "layout/page.h"
 
 namespace zel::layout {
 class LogDesk;
 class TankDesk;
-struct TankOutcome;
 }  // namespace zel::layout
 
 namespace zel::win {
@@ -57,12 +57,14 @@ void paintChart(HDC dc, const RECT& area, const Chart& chart, double zoom = 1);
 // type is smoothed; elsewhere it is the device's own text.
 void paintChart(HDC dc, POINT corner, const ChartLayout& laid, double zoom);
 
-class LogTab {
+// The tab's controls as a layout::LogView: what each button does and what
+// the tab shows after it are the presenter's (layout/logview.h).
+class LogTab : private layout::LogView {
   public:
     using Today = std::function<Date()>;
 
     LogTab(TForm2& window, layout::TankDesk& tanks);
-    ~LogTab();
+    ~LogTab() override;
     LogTab(const LogTab&) = delete;
     LogTab& operator=(const LogTab&) = delete;
 
@@ -70,12 +72,9 @@ class LogTab {
     UptakePanel& uptake() { return *uptake_; }
     void setToday(Today today) { today_ = std::move(today); }
 
-    // Reads the open tank's settings and logbook again and shows them.
-    void refresh();
-    // The open tank's charts as they stand in the store now, for the page
-    // printed after the plans; none with no tank open, or when the store
-    // fails (said in a box).
-    std::optional<TankCharts> printedCharts();
+    // What the tab does and shows: the window reports to it when the tab
+    // is shown (refresh), each tick, and for the printed charts.
+    layout::LogPresenter& presenter() { return *presenter_; }
     // The logbook's columns at the window's resolution, after the window
     // has placed its controls anew.
     void layOut();
@@ -88,26 +87,27 @@ class LogTab {
     // Enter on the logbook table edits the selected entry; true when it did.
     bool enter(HWND on);
 
-    // The buttons, each as its click.
-    void addEntry();
-    void editEntry();  // also a double click or Enter in the table
-    void removeEntry();
-    void undoRemove();
-    void saveSettings();
+    // The entry of the row selected, 0 for none.
+    std::int64_t selectedId() const;
+    // The settings' fields as they stand.
+    TankSettings typedSettings() const override;
 
     // The chart control's window procedure (class kChartClass): paints the
     // chart its record points to.
     static LRESULT CALLBACK chartProc(HWND, UINT, WPARAM, LPARAM);
 
   private:
-    char16_t separator() const;
-    const LogEntry* selected() const;
-    void edit(const std::u16string& caption, const LogEntry& entry, bool fresh);
-    bool done(const layout::TankOutcome& outcome, HWND owner);
-    void fillTable(std::int64_t select);
-    void fillSettings();
-    void showChart();
-    void showState();
+    // layout::LogView
+    char16_t separator() const override;
+    Date today() const override { return today_(); }
+    void showRows(const std::vector<layout::LogRow>& rows, std::int64_t selected) override;
+    void showSettings(const TankSettings& settings) override;
+    void showChart(const Chart& chart) override;
+    void showState(const layout::LogState& state) override;
+    void showUptake(int nutrient) override;
+    void showError(const std::u16string& text) override;
+    void openEditor(const std::u16string& caption, const LogEntry& entry) override;
+    void confirmRemove(std::int64_t id, const std::u16string& text) override;
 
     TForm2& window_;
     std::unique_ptr<layout::LogDesk> desk_;
@@ -116,7 +116,9 @@ class LogTab {
     HWND table_ = nullptr, chart_ = nullptr, status_ = nullptr;
     std::vector<HWND> controls_;  // disabled with no tank open
     Chart shown_;                 // what the chart control paints
-    std::optional<std::u16string> followed_;
+    std::unique_ptr<layout::LogPresenter> presenter_;
+    HWND editor_ = nullptr;  // the entry editor while it stores
+    bool filling_ = false;   // the table's own changes are no selection
 };
 
 }  // namespace zel::win

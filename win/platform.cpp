@@ -1,8 +1,11 @@
 #include "win/platform.h"
 
 #include <shellapi.h>
+// The task dialog; needs windows.h first.
+#include <commctrl.h>
 
 #include "layout/controls.h"
+#include "layout/logview.h"
 #include "win/window.h"
 
 namespace zel::win {
@@ -31,12 +34,39 @@ void openInBrowser(HWND owner, const char* address) {
                   SW_SHOW);
 }
 
+Date localToday() {
+    SYSTEMTIME t{};
+    GetLocalTime(&t);
+    return layout::localDate(t.wYear, t.wMonth, t.wDay);
+}
+
 void showErrorBox(HWND owner, const std::wstring& caption, const std::wstring& text) {
     MessageBoxW(owner, text.c_str(), caption.c_str(), MB_OK | MB_ICONERROR);
 }
 
 bool askYesNo(HWND owner, const std::wstring& caption, const std::wstring& text) {
     return MessageBoxW(owner, text.c_str(), caption.c_str(), MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+int askQuestion(HWND owner, const std::wstring& caption, const std::wstring& text,
+                const std::array<std::wstring, 3>& answers) {
+    // The first two are the dialog's own buttons; the last is its Cancel,
+    // which Esc and the close box answer too.
+    const TASKDIALOG_BUTTON buttons[] = {{100, answers[0].c_str()}, {101, answers[1].c_str()}};
+    TASKDIALOGCONFIG config{};
+    config.cbSize = sizeof config;
+    config.hwndParent = owner;
+    config.dwFlags = TDF_ALLOW_DIALOG_CANCELLATION;
+    config.dwCommonButtons = TDCBF_CANCEL_BUTTON;
+    config.pszWindowTitle = caption.c_str();
+    config.pszMainIcon = TD_WARNING_ICON;
+    config.pszContent = text.c_str();
+    config.cButtons = 2;
+    config.pButtons = buttons;
+    config.nDefaultButton = IDCANCEL;
+    int pressed = IDCANCEL;
+    if (FAILED(TaskDialogIndirect(&config, &pressed, nullptr, nullptr))) return 2;
+    return pressed == 100 ? 0 : pressed == 101 ? 1 : 2;
 }
 
 void registerClass(HINSTANCE instance, const wchar_t* name, WNDPROC proc, HCURSOR cursor,

@@ -5,8 +5,11 @@
 
 #include <windows.h>
 
+#include <array>
 #include <string>
 #include <string_view>
+
+#include "calc/projection.h"
 
 namespace zel::win {
 
@@ -24,10 +27,17 @@ std::wstring applicationTitle(std::wstring_view executablePath);
 // Hands one of the fixed addresses of layout/links.h to the default browser:
 // the shell's "open" verb, owned by the main window, shown with SW_SHOW (5).
 void openInBrowser(HWND owner, const char* address);
+// The local date now, as the system's calendar has it: where the logbook's
+// projection and a new entry start, and the calendar file's first day.
+Date localToday();
 // The modal error box: owner, caption, text.
 void showErrorBox(HWND owner, const std::wstring& caption, const std::wstring& text);
 // The modal question answered Yes or No: true for Yes.
 bool askYesNo(HWND owner, const std::wstring& caption, const std::wstring& text);
+// The modal question with three answers of their own (a task dialog's
+// buttons, the last one Cancel): the index of the answer chosen.
+int askQuestion(HWND owner, const std::wstring& caption, const std::wstring& text,
+                const std::array<std::wstring, 3>& answers);
 // Registers one of the window's classes (already registered: fine).
 void registerClass(HINSTANCE instance, const wchar_t* name, WNDPROC proc, HCURSOR cursor,
                    bool withIcon = false);

@@ -98,6 +98,7 @@ TForm2::Action TForm2::tankAction(std::string_view name) {
 void TForm2::installTankDialogs() {
     nameDialog_ = askName;
     confirmBox_ = askYesNo;
+    questionBox_ = askQuestion;
     exchangeDialog_ = askExchangeFile;
 }
 
@@ -127,6 +128,13 @@ void TForm2::openInputs(const TankInputs& inputs) {
 }
 
 void TForm2::settle(const layout::TankOutcome& outcome) {
+    if (const auto& q = outcome.question) {
+        // Saved elsewhere meanwhile, and typed into here: the user decides.
+        const int answer =
+            questionBox_(hwnd_, wide(q->caption), wide(q->text),
+                         {wide(q->answers[0]), wide(q->answers[1]), wide(q->answers[2])});
+        return settle(desk_->answer(layout::Answer(answer), inputsOf(form_, mode())));
+    }
     if (!outcome.ok) {
         commandFailed(wide(outcome.problem));
     } else if (outcome.open) {
@@ -134,7 +142,7 @@ void TForm2::settle(const layout::TankOutcome& outcome) {
     }
     showTanks(true);
     // The logbook follows the tank now open.
-    if (logbook_) logbook_->tick();
+    if (logbook_) logbook_->presenter().tick();
 }
 
 std::optional<std::u16string> TForm2::selectedTank() const {
@@ -146,18 +154,8 @@ std::optional<std::u16string> TForm2::selectedTank() const {
 void TForm2::showTanks(bool followNew) {
     const std::vector<std::u16string>& names = desk_->names();
     if (names != listed_) {
-        std::optional<std::u16string> select = selectedTank();
-        if (followNew) {
-            // A tank the user's action added (saved, renamed, put back) is
-            // selected; another window's additions leave the selection be.
-            std::vector<std::u16string> added;
-            for (const std::u16string& n : names)
-                if (std::find(listed_.begin(), listed_.end(), n) == listed_.end())
-                    added.push_back(n);
-            if (added.size() == 1) select = added.front();
-        }
-        if (!select || std::find(names.begin(), names.end(), *select) == names.end())
-            select = desk_->openName();
+        const std::optional<std::u16string> select =
+            layout::listSelection(listed_, names, selectedTank(), desk_->openName(), followNew);
         SendMessageW(tankList_, WM_SETREDRAW, FALSE, 0);
         SendMessageW(tankList_, LB_RESETCONTENT, 0, 0);
         for (const std::u16string& n : names)

@@ -65,7 +65,7 @@ TForm2::TForm2(HINSTANCE instance, std::filesystem::path store)
     building_ = false;
     startTanks(std::move(store));
     logbook_ = std::make_unique<LogTab>(*this, *desk_);
-    logbook_->refresh();
+    logbook_->presenter().refresh();
     if (!SetTimer(hwnd_, kTimer1, 1000, nullptr)) {
         DestroyWindow(hwnd_);
         throw std::runtime_error("Not enough timers available");
@@ -141,13 +141,19 @@ bool TForm2::guarded(Origin origin, const std::function<void()>& work) {
 
 void TForm2::Timer1Timer() {
     guarded(Origin::Tick, [this] { zel::Timer1Timer(form_); });
-    // Another window may have changed the tanks' file.
-    if (desk_->refresh())
+    // Another window may have changed the tanks' file; with nothing typed
+    // here, the fields follow a save of the open tank.
+    std::optional<TankInputs> take;
+    if (desk_->refresh(inputsOf(form_, mode()), &take))
         showTanks(false);
     else
         showTankState();
+    if (take) {
+        openInputs(*take);
+        showTankState();
+    }
     // Another tank opened on the tanks tab.
-    logbook_->tick();
+    logbook_->presenter().tick();
 }
 
 // The single-dose heading shows on the pages whose rows say so.
@@ -175,7 +181,7 @@ void TForm2::TabSheet9Show() {
 void TForm2::TabSheet10Show() {
     applyPageRule(5);
     // What another window or the tanks tab changed since.
-    logbook_->refresh();
+    logbook_->presenter().refresh();
 }
 
 void TForm2::selectPage(int index) {

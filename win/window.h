@@ -76,6 +76,11 @@ class TForm2 {
     // Asks a question answered Yes or No: true for Yes.
     using ConfirmBox =
         std::function<bool(HWND owner, const std::wstring& caption, const std::wstring& text)>;
+    // Asks a question with three answers: caption, text, the answers' texts;
+    // the index of the one chosen (the last: cancelled).
+    using QuestionBox =
+        std::function<int(HWND owner, const std::wstring& caption, const std::wstring& text,
+                          const std::array<std::wstring, 3>& answers)>;
     // Asks for the tanks' exchange file: where to export to (`exporting`,
     // suggesting a full path) or which file to import; empty on cancel.
     using ExchangeDialog =
@@ -112,6 +117,7 @@ class TForm2 {
     void setMenuShower(MenuShower shower) { menuShower_ = std::move(shower); }
     void setNameDialog(NameDialog dialog) { nameDialog_ = std::move(dialog); }
     void setConfirmBox(ConfirmBox box) { confirmBox_ = std::move(box); }
+    void setQuestionBox(QuestionBox box) { questionBox_ = std::move(box); }
     void setExchangeDialog(ExchangeDialog dialog) { exchangeDialog_ = std::move(dialog); }
     // How the decimal separator is read (the user's regional settings by
     // default); read again on WM_SETTINGCHANGE.
@@ -274,6 +280,7 @@ class TForm2 {
     MenuShower menuShower_;
     NameDialog nameDialog_;
     ConfirmBox confirmBox_;
+    QuestionBox questionBox_;
     ExchangeDialog exchangeDialog_;
     std::function<char16_t()> separatorSource_;
     std::vector<std::unique_ptr<Control>> controls_;

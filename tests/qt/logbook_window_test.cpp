@@ -309,7 +309,7 @@ class LogbookWindowTest : public QObject {
         x.w.RzPageControl1->setCurrentWidget(x.w.TabSheet5);
         QVERIFY(exporter->printChartsAction->isEnabled());
         QVERIFY(exporter->printAction->isEnabled());
-        const std::optional<TankCharts> charts = x.log().printedCharts();
+        const std::optional<TankCharts> charts = x.log().presenter().printedCharts();
         QVERIFY(charts);
         QCOMPARE(q(charts->tank), u"Нано"_qs);
         const QString path = folder.filePath("plan.pdf");

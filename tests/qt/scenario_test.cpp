@@ -140,7 +140,7 @@ void run(TForm2& w, const Step& step) {
                 done = log.desk().saveSettings(s);
             }
             QVERIFY2(done.ok, qPrintable(QString::fromStdU16String(done.problem)));
-            log.refresh();
+            log.presenter().refresh();
             break;
         }
         case Act::UptakeApply:
@@ -151,6 +151,42 @@ void run(TForm2& w, const Step& step) {
                   step.act == Act::UptakeApply ? panel.applyButton : panel.undoButton);
             break;
         }
+        case Act::LogOpen:
+            w.RzPageControl1->setCurrentWidget(w.TabSheet10);
+            break;
+        case Act::LogNote: {
+            w.RzPageControl1->setCurrentWidget(w.TabSheet10);
+            const auto [date, note] = words(step.text);
+            LogEntry e;
+            e.date = toUtf8(date);
+            e.tests[kTestNo3] = u"10";
+            e.note = note;
+            e.separator = sep;
+            const layout::TankOutcome done = w.logbook().desk().add(e);
+            QVERIFY2(done.ok, qPrintable(QString::fromStdU16String(done.problem)));
+            break;
+        }
+        case Act::LogSaveSettings: {
+            ui::LogTab& log = w.logbook();
+            if (!step.text.empty())
+                log.band[0]->setText(QString::fromStdU16String(local(step.text, sep)));
+            press(w, w.TabSheet10, log.saveButton);
+            break;
+        }
+        case Act::LogDeleteNoted: {
+            ui::LogTab& log = w.logbook();
+            const auto rows = log.table->findItems(name, Qt::MatchExactly);
+            QVERIFY2(rows.size() == 1, qPrintable(name + " is not a row"));
+            log.table->selectRow(rows.front()->row());
+            log.setConfirmBox([](QWidget*, const QString&) { return true; });
+            press(w, w.TabSheet10, log.deleteButton);
+            break;
+        }
+        case Act::OtherVolume:
+        case Act::OtherSettings:
+        case Act::OtherNote:
+            otherProgram(step, w.tanks().desk().path());
+            break;
     }
 }
 
@@ -177,6 +213,11 @@ class ScenarioTest : public QObject {
         w.Timer1->stop();  // only the table's ticks run the pass
         QStringList boxes;
         w.setErrorBox([&](QWidget*, const QString&, const QString& text) { boxes << text; });
+        // A save's question, shown among the boxes, answered "over".
+        w.tanks().setQuestionBox([&](QWidget*, const layout::Question& question) {
+            boxes << QString::fromStdU16String(question.text);
+            return 0;
+        });
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         for (const Step& step : sc.steps) {
@@ -202,6 +243,17 @@ class ScenarioTest : public QObject {
             for (std::u16string_view n : sc.listed)
                 wantListed << QString::fromStdU16String(std::u16string(n));
             QCOMPARE(listed, wantListed);
+        }
+        if (!sc.stored.empty()) {
+            QCOMPARE(QString::fromStdU16String(storedSummary(w.tanks().desk().path())),
+                     QString::fromStdU16String(std::u16string(sc.stored)));
+            QStringList notes, wantNotes;
+            const ui::LogTab& log = w.logbook();
+            for (int r = 0; r < log.table->rowCount(); ++r)
+                notes << log.table->item(r, int(layout::kLogColumns) - 1)->text();
+            for (std::u16string_view n : sc.notes)
+                wantNotes << QString::fromStdU16String(std::u16string(n));
+            QCOMPARE(notes, wantNotes);
         }
 
         if (recording_) {

@@ -1,5 +1,9 @@
 #include "tests/scenarios/scenarios.h"
 
+#include "calc/logbook.h"
+#include "numrules/errors.h"
+#include "storage/store.h"
+
 namespace zel::scenarios {
 namespace {
 
@@ -11,6 +15,8 @@ constexpr std::u16string_view kNoTank = u"Калькулятор удобрен�
 constexpr std::u16string_view kNano = u"Калькулятор удобрений ZEL  ulvora beta  0.2 — Нано";
 constexpr std::u16string_view kNanoChanged =
     u"Калькулятор удобрений ZEL  ulvora beta  0.2 — Нано *";
+constexpr std::u16string_view kNanoSavedElsewhere =
+    u"Калькулятор удобрений ZEL  ulvora beta  0.2 — Нано * (сохранён другой программой)";
 constexpr std::u16string_view kShrimps =
     u"Калькулятор удобрений ZEL  ulvora beta  0.2 — Креветочник";
 
@@ -321,6 +327,69 @@ const std::vector<Scenario> kScenarios = {
      true,
      kNoTank,
      {}},
+    // Another program saves while the window is open. Nothing typed: the
+    // window follows at its tick and a save keeps the other's volume.
+    {"a save after another program's: nothing typed, its volume kept",
+     nanoSavedThen({tank(Act::OtherVolume, u"Нано 250"), tick, tank(Act::TankSave)}),
+     {{Edit1, u"250"}, {Edit2, u"10"}},
+     {},
+     true,
+     kNano,
+     {u"Нано"},
+     u"Нано: 250 10; 0 ; "},
+    // Typed: the title says the tank was saved elsewhere, the save asks
+    // naming what changed; "over" writes the user's field, the other's stays.
+    {"typed, another program saved: the title says so",
+     nanoSavedThen({type(Edit2, u"12"), tank(Act::OtherVolume, u"Нано 250"), tick}),
+     {{Edit1, u"60"}, {Edit2, u"12"}},
+     {},
+     true,
+     kNanoSavedElsewhere,
+     {u"Нано"}},
+    {"typed, another program saved: asked, both changes kept",
+     nanoSavedThen(
+         {type(Edit2, u"12"), tank(Act::OtherVolume, u"Нано 250"), tick, tank(Act::TankSave)}),
+     {{Edit1, u"250"}, {Edit2, u"12"}},
+     {u"Аквариум «Нано» изменён другой программой: объём 250."},
+     true,
+     kNano,
+     {u"Нано"},
+     u"Нано: 250 12; 0 ; "},
+    // The logbook tab's settings save writes what the user typed: a change
+    // and a kit step saved elsewhere stay.
+    {"the logbook's settings saved over another program's",
+     nanoSavedThen({logbook(Act::LogOpen), logbook(Act::OtherSettings, u"Нано 40 0,5"),
+                    logbook(Act::LogSaveSettings, u"10-20")}),
+     {},
+     {},
+     true,
+     kNano,
+     {u"Нано"},
+     u"Нано: 60 10; 40 0,5 10-20; "},
+    // Entries by identity: the other program's entry shows at the tick, and
+    // a settings save's reload refills the table, whose rows still mean
+    // their own entries.
+    {"an entry added elsewhere shows at the tick",
+     nanoSavedThen(
+         {logbook(Act::LogOpen), logbook(Act::OtherNote, u"Нано 2026-12-12 третья B"), tick}),
+     {},
+     {},
+     true,
+     kNano,
+     {u"Нано"},
+     u"Нано: 60 10; 0 ; третья B",
+     {u"третья B"}},
+    {"the row selected is the entry deleted, after another program's entry",
+     nanoSavedThen({logbook(Act::LogNote, u"2026-12-12 вторая A"), logbook(Act::LogOpen),
+                    logbook(Act::OtherNote, u"Нано 2026-12-12 третья B"),
+                    logbook(Act::LogSaveSettings), logbook(Act::LogDeleteNoted, u"третья B")}),
+     {},
+     {},
+     true,
+     kNano,
+     {u"Нано"},
+     u"Нано: 60 10; 0 ; вторая A",
+     {u"вторая A"}},
     {"a save refused: the name is taken",
      nanoSavedThen({type(Edit1, u"120"), tank(Act::TankSaveAs, u"Нано")}),
      {{Edit1, u"120"}},
@@ -353,6 +422,54 @@ const std::u16string_view* everyField(std::string_view scenario) {
     for (const Recorded& r : kRecorded)
         if (r.scenario == scenario) return r.texts;
     return nullptr;
+}
+
+void otherProgram(const Step& step, const std::filesystem::path& file) {
+    storage::Store other(file);
+    const auto [tank, rest] = words(step.text);
+    const auto [first, second] = words(rest);
+    switch (step.act) {
+        case Act::OtherVolume: {
+            TankInputs t = other.find(tank)->inputs;
+            t.texts[0] = rest;
+            other.update(tank, t);
+            break;
+        }
+        case Act::OtherSettings: {
+            TankSettings s = other.settings(tank);
+            s.changePercent = first;
+            s.step[0] = second;
+            s.separator = u',';
+            other.setSettings(tank, s);
+            break;
+        }
+        case Act::OtherNote: {
+            LogEntry e;
+            e.date = toUtf8(first);
+            e.tests[kTestNo3] = u"10";
+            e.note = second;
+            other.addEntry(tank, e);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+std::u16string storedSummary(const std::filesystem::path& file) {
+    storage::Store s(file);
+    std::u16string out;
+    for (const storage::Tank& t : s.tanks()) {
+        const TankSettings set = settingsIn(s.settings(t.name), u',');
+        const TankInputs in = inputsIn(t.inputs, u',');
+        out += (out.empty() ? u"" : u"\n") + t.name + u": " + in.texts[0] + u" " + in.texts[1] +
+               u"; " + (set.changePercent.empty() ? u"0" : set.changePercent) + u" " + set.step[0] +
+               (set.band[0].empty() ? u"" : u" " + set.band[0]) + u";";
+        std::u16string notes;
+        for (const LogEntry& e : s.log(t.name)) notes += (notes.empty() ? u"" : u", ") + e.note;
+        out += u" " + notes;
+    }
+    return out;
 }
 
 std::u16string local(std::u16string_view commaText, char16_t separator) {

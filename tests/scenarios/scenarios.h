@@ -13,6 +13,7 @@
 //   {"Edit4 0,1 -> 1", {tick, tick, type(Edit4, u"1")},
 //    {{Edit53, u"16,67"}, {Edit133, u"25"}}}
 
+#include <filesystem>
 #include <span>
 #include <string>
 #include <string_view>
@@ -49,6 +50,17 @@ enum class Act {
     LogSettings,  // the weekly change and the NO3 band: `text` "30 10-20"
     UptakeApply,  // "Применить": the suggested targets into the header
     UptakeUndo,   // "Отменить": back what was there
+    LogOpen,      // the logbook tab opened (it reads the open tank)
+    LogNote,      // an entry as LogNo3, with a note: `text` "2026-12-12 вторая A"
+    // "Сохранить настройки" clicked, the NO3 band typed first: `text` "10-20"
+    // (empty: nothing typed).
+    LogSaveSettings,
+    LogDeleteNoted,  // the row showing the note `text` selected, "Удалить…", confirmed
+    // Another program saves into the file meanwhile (storage::Store, as the
+    // command line does; otherProgram() below).
+    OtherVolume,    // the tank's volume: `text` "Нано 250"
+    OtherSettings,  // the open tank's weekly change and NO3 kit step: `text` "Нано 40 0,5"
+    OtherNote,      // an entry with a note: `text` "Нано 2026-12-12 третья B"
 };
 
 struct Step {
@@ -104,9 +116,23 @@ struct Scenario {
     bool tanks = false;
     std::u16string_view title = {};
     std::vector<std::u16string_view> listed = {};
+    // What the file holds after the last step, as storedSummary() writes
+    // it; empty: not checked. The save's questions are answered "over"
+    // (the first answer) and shown among the boxes.
+    std::u16string_view stored = {};
+    // The notes of the logbook table's rows, in its order; checked with
+    // `stored`.
+    std::vector<std::u16string_view> notes = {};
 };
 
 std::span<const Scenario> all();
+
+// Runs an Other* step against the file, as another program would.
+void otherProgram(const Step& step, const std::filesystem::path& file);
+// Each tank of the file: its volume and NO3, weekly change, NO3 kit step and
+// band, and its entries' notes:
+//   "Нано: 250 10; 40 0,5 10-20; вторая A"
+std::u16string storedSummary(const std::filesystem::path& file);
 
 // Every field's text (Edit1 .. Edit149, with a comma for the separator) after
 // each scenario, as both windows must show it; nullptr for a scenario not yet

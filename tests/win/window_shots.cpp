@@ -88,7 +88,7 @@ int shoot(const std::wstring& folder, int dpi, const std::filesystem::path& stor
             zel::win::LogTab& log = w.logbook();
             log.setToday([] { return *zel::parseDate("2026-12-14"); });
             zel::layout::LogDesk& desk = log.desk();
-            log.refresh();
+            log.presenter().refresh();
             zel::TankSettings s = desk.settings();
             s.band = {u"10-20", u"0.5-1.5", u"0.05-0.2"};
             s.separator = u'.';
@@ -118,7 +118,7 @@ int shoot(const std::wstring& folder, int dpi, const std::filesystem::path& stor
                 }
                 desk.add(entry);
             }
-            log.refresh();
+            log.presenter().refresh();
         }
         if (i == 4) {
             // Three tanks saved as a user saves them, the last one open.

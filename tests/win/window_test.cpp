@@ -107,6 +107,12 @@ class Window {
             asked.push_back({owner, caption, text, L""});
             return yes;
         });
+        // A save's question, shown among the boxes, answered "over".
+        w_.setQuestionBox([this](HWND, const std::wstring&, const std::wstring& text,
+                                 const std::array<std::wstring, 3>&) {
+            boxes.push_back(text);
+            return 0;
+        });
         w_.setExchangeDialog([this](HWND owner, bool exporting, const std::wstring& suggested) {
             asked.push_back({owner, exporting ? L"export" : L"import", suggested, L""});
             return file;
@@ -321,6 +327,16 @@ void pressOutsideThePages() {
 
 namespace sc = zel::scenarios;
 
+std::vector<std::vector<std::wstring>> logTable(const Window& x);
+void selectLogRow(Window& x, int row);
+
+// The notes of the logbook table's rows, in its order.
+std::vector<std::wstring> logNotes(const Window& x) {
+    std::vector<std::wstring> notes;
+    for (const auto& row : logTable(x)) notes.push_back(row.back());
+    return notes;
+}
+
 // One step of the shared table, through the window's messages: keys as
 // WM_CHAR, pastes as WM_SETTEXT, the mode and tank buttons as BM_CLICK, the
 // tabs as TCN_SELCHANGE, Timer1 as WM_TIMER, a press over the pages, a tank
@@ -400,7 +416,7 @@ void run(Window& x, const sc::Step& step) {
             }
             check(done.ok, "scenario: the logbook took the record",
                   std::wstring(done.problem.begin(), done.problem.end()), true);
-            log.refresh();
+            log.presenter().refresh();
             break;
         }
         case sc::Act::UptakeApply:
@@ -412,6 +428,47 @@ void run(Window& x, const sc::Step& step) {
             x.click(button);
             break;
         }
+        case sc::Act::LogOpen:
+            x.openTab(5);
+            break;
+        case sc::Act::LogNote: {
+            x.openTab(5);
+            const auto [date, note] = sc::words(step.text);
+            LogEntry e;
+            e.date = zel::toUtf8(date);
+            e.tests[kTestNo3] = u"10";
+            e.note = note;
+            e.separator = x.separator;
+            const layout::TankOutcome done = x.window().logbook().desk().add(e);
+            check(done.ok, "scenario: the logbook took the entry",
+                  std::wstring(done.problem.begin(), done.problem.end()), true);
+            break;
+        }
+        case sc::Act::LogSaveSettings:
+            if (!step.text.empty()) {
+                const std::u16string band = sc::local(step.text, x.separator);
+                SetWindowTextW(x.control(layout::kSetBand[0]),
+                               std::wstring(band.begin(), band.end()).c_str());
+            }
+            check(x.enabled(layout::kSetSave), "scenario: the settings' Save enabled");
+            x.click(layout::kSetSave);
+            break;
+        case sc::Act::LogDeleteNoted: {
+            const std::vector<std::wstring> notes = logNotes(x);
+            const auto at = std::find(notes.begin(), notes.end(), text);
+            check(at != notes.end(), "scenario: the row to delete is shown", text, true);
+            if (at == notes.end()) break;
+            selectLogRow(x, int(at - notes.begin()));
+            x.yes = true;
+            check(x.enabled(layout::kLogDelete), "scenario: Delete enabled");
+            x.click(layout::kLogDelete);
+            break;
+        }
+        case sc::Act::OtherVolume:
+        case sc::Act::OtherSettings:
+        case sc::Act::OtherNote:
+            sc::otherProgram(step, x.store);
+            break;
     }
 }
 
@@ -439,6 +496,15 @@ void sharedScenarios() {
             for (std::u16string_view n : s.listed) listed.emplace_back(n.begin(), n.end());
             check(x.listed() == listed, name + ": the tanks listed",
                   std::to_wstring(x.listed().size()) + L" listed", true);
+        }
+        if (!s.stored.empty()) {
+            const std::u16string stored = sc::storedSummary(x.store);
+            check(stored == s.stored, name + ": the file holds",
+                  std::wstring(stored.begin(), stored.end()), true);
+            std::vector<std::wstring> notes;
+            for (std::u16string_view n : s.notes) notes.emplace_back(n.begin(), n.end());
+            check(logNotes(x) == notes, name + ": the logbook's rows",
+                  std::to_wstring(logNotes(x).size()) + L" rows", true);
         }
         // Every other field as the Qt window shows it after the same actions.
         const std::u16string_view* every = sc::everyField(s.name);
@@ -953,7 +1019,7 @@ void planExports() {
     // Printing with the charts, once a tank is open: the plans' page, then
     // the page of the tank's charts under its name, every text of it in
     // order; the plain Печать… keeps to the plans.
-    check(!x.window().logbook().printedCharts(), "no tank open: no charts to print");
+    check(!x.window().logbook().presenter().printedCharts(), "no tank open: no charts to print");
     x.name = L"Печатный";
     x.click(layout::kTankSaveAs);
     x.openTab(0);
@@ -966,7 +1032,7 @@ void planExports() {
     DeleteEnhMetaFile(emf);
     std::vector<std::wstring> chartTexts;
     const auto tank = [&] { return std::find(both.texts.begin(), both.texts.end(), L"Печатный"); };
-    const std::optional<TankCharts> printed = x.window().logbook().printedCharts();
+    const std::optional<TankCharts> printed = x.window().logbook().presenter().printedCharts();
     if (printed)
         for (const PageChart& c : chartPage(*printed, kA4).charts)
             for (const ChartShape& shape : c.layout.shapes)
