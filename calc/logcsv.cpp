@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "calc/csvcell.h"
 #include "numrules/errors.h"
 
 namespace zel {
@@ -17,16 +18,9 @@ char16_t delimiterFor(char16_t separator) {
     return separator == u',' ? u';' : u',';
 }
 
+// Either delimiter and a tab are quoted too, whichever this table uses.
 std::u16string cell(std::u16string_view text, char16_t delimiter) {
-    if (text.find_first_of(u",;\t\"\r\n") == std::u16string_view::npos &&
-        text.find(delimiter) == std::u16string_view::npos)
-        return std::u16string(text);
-    std::u16string q = u"\"";
-    for (const char16_t c : text) {
-        if (c == u'"') q += u'"';
-        q += c;
-    }
-    return q + u'"';
+    return csvCell(text, delimiter, u",;\t");
 }
 
 std::u16string row(const std::array<std::u16string, kColumns>& cells, char16_t delimiter) {

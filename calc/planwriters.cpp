@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "calc/csvcell.h"
 #include "numrules/errors.h"
 #include "numrules/numbers.h"
 
@@ -73,18 +74,8 @@ std::u16string planText(const PlanSheet& sheet) {
 
 std::string planTable(const PlanSheet& sheet, char16_t delimiter, std::string_view lineEnd,
                       std::u16string_view alsoQuoted) {
-    const std::u16string special =
-        std::u16string{delimiter, u'"', u'\r', u'\n'} + std::u16string(alsoQuoted);
     auto cell = [&](std::u16string_view text) {
-        const bool quote = text.find_first_of(special) != std::u16string_view::npos;
-        if (!quote) return toUtf8(text);
-        std::u16string q = u"\"";
-        for (char16_t c : text) {
-            if (c == u'"') q += u'"';
-            q += c;
-        }
-        q += u'"';
-        return toUtf8(q);
+        return toUtf8(csvCell(text, delimiter, alsoQuoted));
     };
     auto line = [&](std::u16string_view first, const Line& rest) {
         std::string out = cell(first);

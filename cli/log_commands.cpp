@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "calc/csvcell.h"
 #include "calc/json.h"
 #include "calc/logcsv.h"
 #include "calc/projection.h"
@@ -365,11 +366,9 @@ int runProjection(Context& c) {
         return emit(c.out, c.err, o.dump() + "\n");
     }
     if (common.format == Format::Csv) {
-        const std::string d = sep == u',' ? ";" : ",";
-        auto cell = [&](double v) {
-            const std::string t = toUtf8(display(v, sep));
-            return t.find_first_of(",;") == std::string::npos ? t : "\"" + t + "\"";
-        };
+        const char16_t delimiter = sep == u',' ? u';' : u',';
+        const std::string d = toUtf8(std::u16string(1, delimiter));
+        auto cell = [&](double v) { return toUtf8(csvCell(display(v, sep), delimiter, u",;")); };
         std::string out = c.services.csvPrefix + "Дата" + d + "NO3" + d + "PO4" + d + "Fe\r\n";
         for (const ProjectedDay& day : p.days) {
             out += formatDate(day.date);

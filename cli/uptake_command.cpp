@@ -94,7 +94,7 @@ int runUptake(Context& c) {
     UptakeReport report;
     std::u16string tankName;
     TankInputs before;
-    bool applied = false;
+    bool applied = false, changedMeanwhile = false;
     const int status = onTank(
         common, c, names[0],
         [&](storage::Store& s, const storage::Tank& tank) {
@@ -102,13 +102,27 @@ int runUptake(Context& c) {
             before = tank.inputs;
             report =
                 estimateUptake(inputsIn(tank.inputs, sep), tank.settings, s.log(tank.name), today);
-            if (apply && report.changed) {
-                s.update(tank.name, report.suggested);
+            if (!apply || !report.changed) return;
+            // Written only over the tank the estimate was made from: one
+            // saved meanwhile by another program is left as it is.
+            s.change(tank.name, [&](std::optional<storage::Tank>& now) {
+                if (!now) throw storage::noTank(tank.name);
+                if (now->inputs != tank.inputs || now->settings != tank.settings) {
+                    changedMeanwhile = true;
+                    now.reset();
+                    return;
+                }
+                now->inputs = report.suggested;
                 applied = true;
-            }
+            });
         },
         apply ? storage::Store::Use::ReadWrite : storage::Store::Use::Read);
     if (status != kOk) return status;
+    if (changedMeanwhile) {
+        c.err << "zelcalc: the tank '" << escaped(toUtf8(tankName))
+              << "' was saved by another program meanwhile; nothing applied: run it again\n";
+        return kStoreError;
+    }
 
     bool any = false;
     for (const NutrientUptake& n : report.nutrients) any = any || n.estimate;

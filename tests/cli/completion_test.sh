@@ -82,15 +82,29 @@ expect "zelcalc --data $data log add --date 2026-12-14 --no3 5 Р" "Риф"
 expect "zelcalc --data $scratch/none.db tank show " ""
 rm -rf "$scratch"
 
-# Each command's options against the help: the indented "    --name" lines
-# under the command's own line, and the common options.
+# Each command's options against the help, which the program writes from its
+# command table: the indented "    --name" lines under the command's own line,
+# and the common options. Bash offers exactly these; the zsh and fish files
+# name every command and every option (neither shell runs here).
 help=$("$zelcalc" --help) || fail "zelcalc --help failed"
 common=$(sed -n '/^Common options:/,/^$/p' <<<"$help" | grep -o '^  --[a-z0-9-]*' | tr -d ' ')
-for command in plan correct phosphate remineral "tank list" "tank show" "tank save" "tank rename" \
-    "tank delete" export import "log add" "log list" "log delete" "log import" projection uptake; do
+mapfile -t commands < <(grep -oE '^  [a-z]+( [a-z]+)?( +[A-Z[]|  |$)' <<<"$help" |
+    sed -E 's/^  //; s/ +[A-Z[]?$//; s/ +$//' | awk '!seen[$0]++')
+[ "${#commands[@]}" -ge 17 ] || fail "the help lists ${#commands[@]} commands: ${commands[*]}"
+zsh_file=$dest/share/zsh/vendor-completions/_zelcalc
+fish_file=$dest/share/fish/vendor_completions.d/zelcalc.fish
+for command in "${commands[@]}"; do
     own=$(sed -n "/^  $command /,/^\$/p" <<<"$help" | grep -o '^    --[a-z0-9-]*' | tr -d ' ')
     want=$(printf '%s\n' $own $common | sort | tr '\n' ' ' | sed 's/ $//')
     expect "zelcalc $command --" "$want"
+    for word in $command; do
+        grep -qw -- "$word" "$zsh_file" || fail "zsh: no '$word' (of '$command')"
+        grep -qw -- "$word" "$fish_file" || fail "fish: no '$word' (of '$command')"
+    done
+    for option in $own; do
+        grep -q -- "$option\[" "$zsh_file" || fail "zsh: no $option (of '$command')"
+        grep -q -- "-l ${option#--}\b" "$fish_file" || fail "fish: no $option (of '$command')"
+    done
 done
 
 [ "$failures" -eq 0 ] && echo "all completions as expected"
