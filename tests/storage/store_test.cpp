@@ -362,7 +362,10 @@ void changes() {
     s.rename(u"A", u"B");
     s.update(u"B", inputs(u"250"));
     check(s.find(u"B")->revision == 5, "change: settings, rename and update each one up");
-    s.addEntry(u"B", LogEntry{0, "2026-12-14", {u"10"}});
+    LogEntry tested;
+    tested.date = "2026-12-14";
+    tested.tests[kTestNo3] = u"10";
+    s.addEntry(u"B", tested);
     s.rename(u"B", u"B");
     check(s.find(u"B")->revision == 5, "change: an entry and a rename to its own name: none");
 
@@ -474,21 +477,25 @@ int xDeviceCharacteristics(sqlite3_file* f) {
 
 // Version 1 of the methods: no shared memory (the store keeps a rollback
 // journal) and no memory mapping.
-const sqlite3_io_methods kMethods = {1,
-                                     xClose,
-                                     xRead,
-                                     xWrite,
-                                     xTruncate,
-                                     xSync,
-                                     xFileSize,
-                                     xLock,
-                                     xUnlock,
-                                     xCheckReservedLock,
-                                     xFileControl,
-                                     xSectorSize,
-                                     xDeviceCharacteristics};
+const sqlite3_io_methods kMethods = [] {
+    sqlite3_io_methods m{};
+    m.iVersion = 1;
+    m.xClose = xClose;
+    m.xRead = xRead;
+    m.xWrite = xWrite;
+    m.xTruncate = xTruncate;
+    m.xSync = xSync;
+    m.xFileSize = xFileSize;
+    m.xLock = xLock;
+    m.xUnlock = xUnlock;
+    m.xCheckReservedLock = xCheckReservedLock;
+    m.xFileControl = xFileControl;
+    m.xSectorSize = xSectorSize;
+    m.xDeviceCharacteristics = xDeviceCharacteristics;
+    return m;
+}();
 
-int xOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
+int xOpen(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFlags) {
     File* file = reinterpret_cast<File*>(f);
     file->real = reinterpret_cast<sqlite3_file*>(file + 1);
     file->base.pMethods = nullptr;
