@@ -22,6 +22,12 @@ LogPresenter::LogPresenter(LogDesk& desk, LogView& view) : desk_(desk), view_(vi
 }
 
 void LogPresenter::refresh() {
+    // The tab shown anew shows the settings as stored.
+    fresh_ = true;
+    reload();
+}
+
+void LogPresenter::reload() {
     followed_ = desk_.tanks().openName();
     generation_ = desk_.tanks().generation();
     done(desk_.reload(view_.separator(), view_.today()));
@@ -31,7 +37,7 @@ void LogPresenter::tick() {
     // Another tank opened, the file changed elsewhere, or midnight passed.
     if (followed_ != desk_.tanks().openName() || generation_ != desk_.tanks().generation() ||
         (desk_.tank() && view_.today() != desk_.today()))
-        refresh();
+        reload();
     else
         // The header may have been typed into since: whether there is
         // anything to apply.

@@ -91,7 +91,8 @@ class LogPresenter {
     LogPresenter(const LogPresenter&) = delete;
     LogPresenter& operator=(const LogPresenter&) = delete;
 
-    // The tab shown: reads the open tank's settings and logbook again.
+    // The tab shown: reads the open tank's settings and logbook again, and
+    // shows the settings as stored.
     void refresh();
     // Each tick: reads again when another tank was opened, another program
     // changed the file (TankDesk::generation()) or the face's date passed
@@ -118,6 +119,8 @@ class LogPresenter {
     int nutrient() const { return nutrient_; }
 
   private:
+    // Reads the desk again; the settings typed stay unless fresh_.
+    void reload();
     // What the desk holds now, into the view.
     void show();
     void showState();
