@@ -12,7 +12,10 @@ constexpr std::size_t kColumns = 12;
 constexpr std::array<std::u16string_view, kColumns> kHeading = {
     u"Дата", u"NO3",        u"PO4",      u"Fe",      u"K",        u"GH",
     u"KH",   u"Подмена, %", u"Препарат", u"Пропуск", u"Доп., мл", u"Заметка"};
+// The skip column: "да" for a planned dose skipped, "нет" for one given as
+// planned; empty for an extra dose and for an entry of no dose.
 constexpr std::u16string_view kSkipped = u"да";
+constexpr std::u16string_view kGiven = u"нет";
 
 char16_t delimiterFor(char16_t separator) {
     return separator == u',' ? u';' : u',';
@@ -97,6 +100,7 @@ std::string logCsv(const std::vector<LogEntry>& entries, char16_t separator) {
         cells[7] = e.change;
         if (e.product) cells[8] = productName(*e.product);
         if (e.skipped) cells[9] = kSkipped;
+        if (e.given) cells[9] = kGiven;
         cells[10] = e.extraMl;
         cells[11] = e.note;
         out += row(cells, delimiter);
@@ -147,10 +151,11 @@ std::vector<LogEntry> readLogCsv(std::string_view bytes) {
                 throw LogCsvError(where + ", product: '" + toUtf8(cells[8]) +
                                   "' is not a product of the line.");
         }
-        if (!cells[9].empty() && cells[9] != kSkipped)
+        if (!cells[9].empty() && cells[9] != kSkipped && cells[9] != kGiven)
             throw LogCsvError(where + ", skipped: '" + toUtf8(cells[9]) + "' is not '" +
-                              toUtf8(kSkipped) + "' or empty.");
-        e.skipped = !cells[9].empty();
+                              toUtf8(kSkipped) + "', '" + toUtf8(kGiven) + "' or empty.");
+        e.skipped = cells[9] == kSkipped;
+        e.given = cells[9] == kGiven;
         e.extraMl = cells[10];
         e.note = cells[11];
         if (const auto p = entryProblem(e))

@@ -4,7 +4,8 @@
 // line ends; a cell that holds a comma, a semicolon, a tab, a double quote or
 // a line break quoted (RFC 4180). The reader takes back what the writer
 // wrote, also after a spreadsheet saved it again (LF line ends, a byte-order
-// mark, cells it quoted or not).
+// mark, cells it quoted or not). The "Пропуск" column says "да" for a
+// planned dose skipped and "нет" for one given as planned.
 //
 //   logCsv(entries, u',')
 //   -> "Дата;NO3;PO4;Fe;K;GH;KH;Подмена, %;Препарат;Пропуск;Доп., мл;Заметка\r\n"

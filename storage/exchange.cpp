@@ -131,8 +131,8 @@ std::string productChoices() {
 // An entry's members; all but the date and the separator may be left out.
 LogEntry readEntry(const Json& j, const std::string& where) {
     if (!j.isObject()) bad(where, "an entry in braces expected");
-    std::vector<std::string> known = {"date",  "change", "product",  "skipped",
-                                      "extra", "note",   "separator"};
+    std::vector<std::string> known = {"date",  "change", "product", "skipped",
+                                      "given", "extra",  "note",    "separator"};
     known.insert(known.end(), kTestKeys.begin(), kTestKeys.end());
     onlyKnown(j, known, where);
     const auto optionalText = [&](std::string_view name) {
@@ -150,6 +150,10 @@ LogEntry readEntry(const Json& j, const std::string& where) {
     if (const Json* skipped = j.find("skipped")) {
         if (!skipped->isBoolean()) bad(where + ".skipped", "true or false expected");
         e.skipped = skipped->boolean();
+    }
+    if (const Json* given = j.find("given")) {
+        if (!given->isBoolean()) bad(where + ".given", "true or false expected");
+        e.given = given->boolean();
     }
     e.extraMl = optionalText("extra");
     e.note = optionalText("note");
@@ -236,6 +240,7 @@ Json entryObject(const LogEntry& e) {
     add("change", e.change);
     if (e.product) o.add("product", Json::string(std::string(productKey(*e.product))));
     if (e.skipped) o.add("skipped", Json::boolean(true));
+    if (e.given) o.add("given", Json::boolean(true));
     add("extra", e.extraMl);
     add("note", e.note);
     o.add("separator", Json::string(toUtf8(std::u16string(1, e.separator))));

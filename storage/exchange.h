@@ -47,8 +47,12 @@
 // its "date" and "separator" and only the members it has a value for: the
 // tests "no3", "po4", "fe", "k", "gh", "kh", a water "change" in %, a
 // "product" (macro, macro-nk, macro-pk, femn, antistress, micro) with
-// "skipped": true or an "extra" dose in ml, and a "note". Entries carry no
-// ids: an importing store gives its own.
+// "skipped": true, "given": true (the planned dose given) or an "extra"
+// dose in ml, and a "note". Entries carry no ids: an importing store gives
+// its own. The bottles are this computer's and stay out of the file.
+// "given" came without a new version: a reader that does not know it
+// refuses the member rather than dropping it, and a file without given
+// doses reads as before.
 //
 // Tanks come sorted by name, each logbook by date. A version 1 file (tanks
 // only) reads with the default settings and an empty logbook, a version 2

@@ -43,6 +43,12 @@ constexpr const char* kSteps[] = {
     "ALTER TABLE tank_settings ADD COLUMN plan_since TEXT NOT NULL DEFAULT '';",
     // 4: each tank's revision; the tanks there are start at 1.
     "ALTER TABLE tanks ADD COLUMN revision INTEGER NOT NULL DEFAULT 1;",
+    // 5: a planned dose recorded as given; the bottles, one of each product
+    // for all tanks, replaced when a new one is opened.
+    "ALTER TABLE log_entries ADD COLUMN given INTEGER NOT NULL DEFAULT 0;"
+    "CREATE TABLE bottles("
+    "  product TEXT PRIMARY KEY,"
+    "  ml TEXT NOT NULL, opened TEXT NOT NULL, separator TEXT NOT NULL);",
 };
 static_assert(std::size(kSteps) == kSchemaVersion);
 

@@ -13,15 +13,18 @@
 //            and its dated entries.
 // Version 3: the day each tank's plan last changed.
 // Version 4: each tank's revision, one up with every change of the tank.
+// Version 5: a dose recorded as given as planned; the bottles.
 
 #include "storage/database.h"
 
 namespace zel::storage {
 
-inline constexpr int kSchemaVersion = 4;
+inline constexpr int kSchemaVersion = 5;
 // What a program that knows kSchemaVersion writes as the oldest reader:
 // version 2 only adds tables, which a version-1 program never reads, and
-// versions 3 and 4 a column each, which an older program never names.
+// versions 3 and 4 a column each, which an older program never names;
+// version 5 a column and a table (an older program, reading only, shows a
+// given dose as a dose of no kind).
 inline constexpr int kOldestReader = 1;
 
 struct SchemaVersion {

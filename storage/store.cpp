@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <stdexcept>
 #include <system_error>
 
 #include "numrules/errors.h"
@@ -280,7 +281,7 @@ void writeSettings(Database& db, std::int64_t tankId, const TankSettings& t) {
 
 constexpr const char* kEntryColumns =
     "id, date, no3, po4, fe, k, gh, kh, change_percent, product, skipped, extra_ml, note, "
-    "separator";
+    "separator, given";
 
 LogEntry readEntry(const Statement& s) {
     LogEntry e;
@@ -293,6 +294,7 @@ LogEntry readEntry(const Statement& s) {
     e.extraMl = fromUtf8(s.text(11));
     e.note = fromUtf8(s.text(12));
     e.separator = separatorOf(s.text(13), u',');
+    e.given = s.integer(14) != 0;
     return e;
 }
 
@@ -310,13 +312,19 @@ void bindEntry(Statement& s, int first, const LogEntry& e) {
     bindText(s, first + 10, e.extraMl);
     bindText(s, first + 11, e.note);
     s.bind(first + 12, separatorText(e.separator));
+    s.bind(first + 13, std::int64_t(e.given));
 }
 
 std::vector<LogEntry> readEntries(Database& db, std::int64_t tankId, std::string_view from = {},
                                   std::string_view to = {}) {
     std::vector<LogEntry> out;
     if (!hasTable(db, "log_entries")) return out;
-    Statement s(db, std::string("SELECT ") + kEntryColumns +
+    // A file of an older schema, read without being written, has no given
+    // doses.
+    std::string columns = kEntryColumns;
+    if (!hasColumn(db, "log_entries", "given"))
+        columns.replace(columns.rfind("given"), std::string::npos, "0");
+    Statement s(db, "SELECT " + columns +
                         " FROM log_entries WHERE tank_id = ?1 AND (?2 = '' OR date >= ?2) AND "
                         "(?3 = '' OR date <= ?3) ORDER BY date, id");
     s.bind(1, tankId).bind(2, from).bind(3, to);
@@ -341,10 +349,10 @@ std::int64_t insertEntry(Database& db, std::int64_t tankId, const LogEntry& e, b
     const std::int64_t highest = highestEntryId(db);
     const std::int64_t id = keepId && e.id > 0 ? e.id : highest + 1;
     Statement s(db, std::string("INSERT INTO log_entries(") + kEntryColumns +
-                        ", tank_id) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+                        ", tank_id) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     s.bind(1, id);
     bindEntry(s, 2, e);
-    s.bind(15, tankId);
+    s.bind(16, tankId);
     s.run();
     if (id > highest) {
         Statement mark(db, "INSERT OR REPLACE INTO meta(key, value) VALUES('last_entry_id', ?)");
@@ -750,6 +758,20 @@ std::vector<LogEntry> Store::addEntries(std::u16string_view tank,
     return added;
 }
 
+std::vector<LogEntry> Store::addEntries(
+    std::u16string_view tank, const std::function<std::vector<LogEntry>(const Tank&)>& decide) {
+    Database& db = writer();
+    WriteTransaction t(db);
+    auto found = readTanks(db, tank);
+    if (found.empty()) throw noTank(tank);
+    auto& [id, whole] = found[0];
+    whole.log = readEntries(db, id);
+    std::vector<LogEntry> added = decide(whole);
+    for (LogEntry& e : added) e.id = insertEntry(db, id, e, false);
+    t.commit();
+    return added;
+}
+
 void Store::updateEntry(std::u16string_view tank, const LogEntry& entry) {
     Database& db = writer();
     WriteTransaction t(db);
@@ -757,9 +779,9 @@ void Store::updateEntry(std::u16string_view tank, const LogEntry& entry) {
     Statement s(db,
                 "UPDATE log_entries SET date = ?1, no3 = ?2, po4 = ?3, fe = ?4, k = ?5, gh = ?6, "
                 "kh = ?7, change_percent = ?8, product = ?9, skipped = ?10, extra_ml = ?11, "
-                "note = ?12, separator = ?13 WHERE id = ?14 AND tank_id = ?15");
+                "note = ?12, separator = ?13, given = ?14 WHERE id = ?15 AND tank_id = ?16");
     bindEntry(s, 1, entry);
-    s.bind(14, entry.id).bind(15, id).run();
+    s.bind(15, entry.id).bind(16, id).run();
     if (db.changes() == 0) throw StoreError(Fault::NoEntry, noEntry(tank, entry.id));
     t.commit();
 }
@@ -783,6 +805,40 @@ void Store::restoreEntry(std::u16string_view tank, const LogEntry& entry) {
     Database& db = writer();
     WriteTransaction t(db);
     insertEntry(db, tankId(db, tank), entry, true);
+    t.commit();
+}
+
+std::vector<Bottle> Store::bottles() {
+    std::vector<Bottle> out;
+    if (!opened() && !exists()) return out;
+    Database& db = reader();
+    ReadTransaction t(db);
+    if (!hasTable(db, "bottles")) return out;
+    Statement s(db, "SELECT product, ml, opened, separator FROM bottles");
+    while (s.step()) {
+        const auto product = productFromKey(s.text(0));
+        if (!product) continue;  // a product a newer program knows
+        out.push_back(
+            Bottle{*product, fromUtf8(s.text(1)), s.text(2), separatorOf(s.text(3), u',')});
+    }
+    std::sort(out.begin(), out.end(),
+              [](const Bottle& a, const Bottle& b) { return a.product < b.product; });
+    return out;
+}
+
+void Store::openBottle(const Bottle& bottle) {
+    if (const auto problem = bottleProblem(bottle))
+        throw std::invalid_argument("a bottle refused: " + problem->message);
+    Database& db = writer();
+    WriteTransaction t(db);
+    Statement s(db,
+                "INSERT OR REPLACE INTO bottles(product, ml, opened, separator) "
+                "VALUES(?, ?, ?, ?)");
+    s.bind(1, productKey(bottle.product))
+        .bind(2, toUtf8(bottle.ml))
+        .bind(3, bottle.opened)
+        .bind(4, separatorText(bottle.separator));
+    s.run();
     t.commit();
 }
 

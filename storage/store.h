@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/bottles.h"
 #include "calc/logbook.h"
 #include "calc/tankinputs.h"
 #include "storage/database.h"
@@ -142,6 +143,22 @@ class Store {
     // Adds the entries (all or nothing) and returns them with their ids. NoTank.
     std::vector<LogEntry> addEntries(std::u16string_view tank,
                                      const std::vector<LogEntry>& entries);
+
+    // The bottles, one of each product for all tanks, in the products'
+    // order; none before the first is opened.
+    std::vector<Bottle> bottles();
+    // A new bottle of its product, replacing the one there was. A bottle
+    // bottleProblem() refuses is a program error (std::invalid_argument):
+    // the faces check it first.
+    void openBottle(const Bottle& bottle);
+
+    // Adds the entries `decide` returns for the tank as stored, its
+    // logbook with it, in one transaction that holds the write lock from
+    // the read to the write (the day's doses recorded given against the
+    // logbook as it is, not as it was a moment before). Returns them with
+    // their ids. NoTank; an exception from `decide` writes nothing.
+    std::vector<LogEntry> addEntries(
+        std::u16string_view tank, const std::function<std::vector<LogEntry>(const Tank&)>& decide);
 
     // The tank the user opened last, when it still exists; remembering it
     // writes only to an existing file and ignores a failure.

@@ -1264,6 +1264,66 @@ void exchange() {
 
 }  // namespace
 
+// A dose given as planned, through the file, the export and an older
+// file read before any save; the bottles, one of each product.
+void givenAndBottles() {
+    Folder dir("given");
+    Store s(dir.path / "a.db");
+    s.setClock(fixedClock);
+    s.create(u"Нано", inputs(u"60"));
+    LogEntry given;
+    given.date = "2026-12-15";
+    given.product = Product::Micro;
+    given.given = true;
+    const LogEntry added = s.addEntry(u"Нано", given);
+    check(s.log(u"Нано").at(0).given && !s.log(u"Нано")[0].skipped, "given: read back");
+    LogEntry skipped = added;
+    skipped.given = false;
+    skipped.skipped = true;
+    s.updateEntry(u"Нано", skipped);
+    check(s.log(u"Нано").at(0) == skipped, "given: an update clears it");
+    s.updateEntry(u"Нано", added);
+    const std::string file = exportTanks(s.wholeTanks());
+    check(file.find("\"given\": true") != std::string::npos, "given: exported");
+    const std::vector<Tank> back = importTanks(file);
+    check(back.size() == 1 && back[0].log.size() == 1 && back[0].log[0].given,
+          "given: imported back");
+    check(file.find("bottle") == std::string::npos, "bottles: not exported");
+
+    check(s.bottles().empty(), "bottles: none at first");
+    s.openBottle(Bottle{Product::Micro, u"250", "2026-12-01", u','});
+    s.openBottle(Bottle{Product::Macro, u"500", "2026-12-01", u','});
+    const Bottle fresh{Product::Micro, u"0.5", "2026-12-14", u'.'};
+    s.openBottle(fresh);
+    const std::vector<Bottle> bottles = s.bottles();
+    check(bottles.size() == 2 && bottles[0].product == Product::Macro && bottles[1] == fresh,
+          "bottles: a new one replaces its product's, in the products' order");
+    bool refused = false;
+    try {
+        s.openBottle(Bottle{Product::Micro, u"0", "2026-12-14", u','});
+    } catch (const std::invalid_argument&) {
+        refused = true;
+    }
+    check(refused && s.bottles()[1] == fresh, "bottles: an empty one refused, nothing written");
+
+    // A version-4 file read only: its entries are neither given nor lost.
+    const fs::path old = dir.path / "old.db";
+    {
+        Database db = Database::open(old, Database::Access::Create);
+        migrate(db, 4);
+        db.exec(
+            "INSERT INTO tanks(name, volume, no3, po4, micro_fe, femn_fe, separator, mode, "
+            "created, updated) VALUES('Old', '80', '8', '0,6', '0,1', '0,1', ',', 'nitrate', "
+            "'2025-01-01T00:00:00Z', '2025-01-01T00:00:00Z');"
+            "INSERT INTO log_entries(tank_id, date, product, skipped, separator) "
+            "VALUES(1, '2025-01-02', 'micro', 1, ',')");
+    }
+    Store reading(old, 5000, Store::Use::Read);
+    const std::vector<LogEntry> oldLog = reading.log(u"Old");
+    check(oldLog.size() == 1 && oldLog[0].skipped && !oldLog[0].given && reading.bottles().empty(),
+          "given: a version-4 file read without a save");
+}
+
 int main(int argc, char** argv) {
     if (argc == 5 && std::string(argv[1]) == "--save")
         return saveMany(argv[2], argv[3], std::atoi(argv[4]));
@@ -1284,6 +1344,7 @@ int main(int argc, char** argv) {
     killedMidSave();
 #endif
     exchange();
+    givenAndBottles();
     std::printf("%d passed, %d failed\n", passed, failed);
     return failed ? 1 : 0;
 }
