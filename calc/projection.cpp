@@ -273,11 +273,9 @@ WeekDoses planDoses(const TankInputs& inputs, int variant) {
     return planDosesOf(inputs, variant).value_or(WeekDoses{});
 }
 
-std::optional<WeekDoses> planDosesOf(const TankInputs& inputs, int variant) {
-    WeekDoses doses{};
-    const char16_t sep = inputs.separator;
+std::optional<PlanSheet> tankPlanSheet(const TankInputs& inputs, char16_t separator) {
     const Report& plan = *findReport("plan");
-    Form form(sep);
+    Form form(separator);
     setDesignTexts(form, plan);
     setInputs(form, inputs);
     try {
@@ -285,10 +283,12 @@ std::optional<WeekDoses> planDosesOf(const TankInputs& inputs, int variant) {
     } catch (const NumError&) {
         return std::nullopt;
     }
-    const PlanSheet sheet = buildPlanSheet([&](Field f) { return form.text(f); }, inputs.mode, sep);
+    return buildPlanSheet([&](Field f) { return form.text(f); }, inputs.mode, separator);
+}
 
+std::optional<Product> rowProduct(const PlanRow& row, int variant, DosingMode mode) {
     const int v = variant == 2 ? 1 : 0;
-    const bool separate = inputs.mode == DosingMode::SeparateMacro;
+    const bool separate = mode == DosingMode::SeparateMacro;
     const std::pair<PlanLine, Product> products[] = {
         {PlanLine::MacroNo3, separate ? Product::MacroNK : Product::Macro},
         {PlanLine::MacroPo4, separate ? Product::MacroPK : Product::Macro},
@@ -296,14 +296,25 @@ std::optional<WeekDoses> planDosesOf(const TankInputs& inputs, int variant) {
         {PlanLine::Antistress, Product::Antistress},
         {PlanLine::Micro, Product::Micro},
     };
+    for (const auto& [line, product] : products)
+        if (row.captionField == gridCells(line, v).caption) return product;
+    return std::nullopt;
+}
+
+std::optional<WeekDoses> planDosesOf(const TankInputs& inputs, int variant) {
+    const std::optional<PlanSheet> sheet = tankPlanSheet(inputs, inputs.separator);
+    if (!sheet) return std::nullopt;
+    WeekDoses doses{};
+    const int v = variant == 2 ? 1 : 0;
     // The sheet holds only the rows the mode shows: one Macro row, or both.
-    for (const PlanRow& row : sheet.variants[v].rows)
-        for (const auto& [line, product] : products) {
-            if (row.captionField != gridCells(line, v).caption) continue;
-            for (int d = 0; d < 7; ++d)
-                if (row.days[d].kind == DayKind::Dose)
-                    doses[d][indexOf(product)] = readNumber(row.days[d].text, sep).value_or(0);
-        }
+    for (const PlanRow& row : sheet->variants[v].rows) {
+        const std::optional<Product> product = rowProduct(row, variant, inputs.mode);
+        if (!product) continue;
+        for (int d = 0; d < 7; ++d)
+            if (row.days[d].kind == DayKind::Dose)
+                doses[d][indexOf(*product)] =
+                    readNumber(row.days[d].text, inputs.separator).value_or(0);
+    }
     return doses;
 }
 

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "calc/logbook.h"
+#include "calc/plansheet.h"
 #include "calc/tankinputs.h"
 
 namespace zel {
@@ -41,6 +42,15 @@ int weekdayOf(Date date);
 // mg/l, as the plan's formulas count it: ZEL Macro 265,8 NO3 and 20,3 PO4;
 // N+К 265,8 NO3; P+К 20,3 PO4; Fe+Mn 10 Fe; Micro 2 Fe; Antistress none.
 std::array<double, kNutrients> contents(Product product);
+
+// The tank's plan as `zelcalc plan --tank` and the plan tabs show it under
+// `separator`; nothing when the inputs do not compute.
+std::optional<PlanSheet> tankPlanSheet(const TankInputs& inputs, char16_t separator);
+
+// The product a row of the sheet doses in the sheet's mode (ZEL Macro by
+// either Macro row, N+К and P+К in the separate mode); nothing for the
+// trace-element rows. `variant` 1 or 2.
+std::optional<Product> rowProduct(const PlanRow& row, int variant, DosingMode mode);
 
 // The plan as followed: the ml of each product (kProducts' order) on each
 // weekday, Monday first, as the plan grid of the variant shows its doses in

@@ -158,34 +158,6 @@ std::string_view todayStateKey(TodayState state) {
     return "due";
 }
 
-std::optional<PlanSheet> tankPlanSheet(const TankInputs& inputs, char16_t separator) {
-    const Report& plan = *findReport("plan");
-    Form form(separator);
-    setDesignTexts(form, plan);
-    setInputs(form, inputs);
-    try {
-        fillPlanGrid(form, plan.compute(form), inputs.mode);
-    } catch (const NumError&) {
-        return std::nullopt;
-    }
-    return buildPlanSheet([&](Field f) { return form.text(f); }, inputs.mode, separator);
-}
-
-std::optional<Product> rowProduct(const PlanRow& row, int variant, DosingMode mode) {
-    const int v = variant == 2 ? 1 : 0;
-    const bool separate = mode == DosingMode::SeparateMacro;
-    const std::pair<PlanLine, Product> products[] = {
-        {PlanLine::MacroNo3, separate ? Product::MacroNK : Product::Macro},
-        {PlanLine::MacroPo4, separate ? Product::MacroPK : Product::Macro},
-        {PlanLine::FeMn, Product::FeMn},
-        {PlanLine::Antistress, Product::Antistress},
-        {PlanLine::Micro, Product::Micro},
-    };
-    for (const auto& [line, product] : products)
-        if (row.captionField == gridCells(line, v).caption) return product;
-    return std::nullopt;
-}
-
 TodayTank todayOf(const TankRecord& tank, Date date, char16_t separator) {
     TodayTank t;
     t.name = tank.name;

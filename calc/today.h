@@ -87,15 +87,10 @@ inline constexpr std::u16string_view kPlanNotComputed =
     u"план не рассчитывается из данных аквариума";
 inline constexpr std::u16string_view kControlTests = u"Контрольные тесты NO3, PO4, Fe";
 inline constexpr char16_t kStateSeparator[] = u" — ";
-
-// The tank's plan as `zelcalc plan --tank` and the plan tabs show it under
-// `separator`; nothing when the inputs do not compute.
-std::optional<PlanSheet> tankPlanSheet(const TankInputs& inputs, char16_t separator);
-
-// The product a row of the sheet doses in the sheet's mode (ZEL Macro by
-// either Macro row, N+К and P+К in the separate mode); nothing for the
-// trace-element rows. `variant` 1 or 2.
-std::optional<Product> rowProduct(const PlanRow& row, int variant, DosingMode mode);
+// The reminder's desktop notification: its summary above notificationText(),
+// and the label of its action that opens the window.
+inline constexpr std::u16string_view kNotificationSummary = u"Сегодня в аквариумах";
+inline constexpr std::u16string_view kNotificationOpen = u"Открыть";
 
 // One tank's day. A dose is a dosing-day cell of the variant's grid that
 // shows a number above 0 ("нет" or an empty cell is none). Its state: skipped
