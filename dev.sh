@@ -120,6 +120,8 @@ PACKAGE_TOOLS=(build-essential debhelper lintian appstream appstream-compose des
 # builds it.
 WINDOWS_TOOLS=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine wine64 nsis xvfb xauth
                python3-yaml dpkg-dev tcl)
+# The window driven from outside Wine by X events, its clipboard read back.
+WINDOWS_TOOLS+=(xdotool xclip)
 
 # The web page (./dev.sh web, ./dev.sh test): Debian's emscripten and node,
 # the icons drawn from the SVG, and chromium driven over WebDriver.

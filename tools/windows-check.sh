@@ -5,8 +5,11 @@
 # portable checks, also on a thread started at 53-bit x87 precision; the
 # command-line tests against zelcalc-cli.exe under a comma and a full-stop
 # regional setting; the programs' resources; the window; a silent install and
-# uninstall; SQLite as the programs link it. Needs the packages of dev.sh
-# (MinGW-w64, Wine, NSIS, Xvfb, Qt, and Tcl and dpkg-dev for SQLite's source).
+# uninstall; SQLite as the programs link it; then from outside Wine, the
+# portable zip's console program under a Russian and an English user locale
+# and the window by real X events (tools/windows-outside-check.sh). Needs the
+# packages of dev.sh (MinGW-w64, Wine, NSIS, Xvfb, Qt, Tcl and dpkg-dev for
+# SQLite's source, xdotool and xclip).
 #   tools/windows-check.sh [build-dir]      (default build-win)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -75,4 +78,19 @@ ctest --test-dir "$dir" --output-on-failure -LE wineserver-w </dev/null || statu
 wineserver -k
 wineserver -w
 ctest --test-dir "$dir" --output-on-failure -L wineserver-w </dev/null || status=1
+
+# The programs as a user meets them, from outside Wine (about a minute): the
+# zip's console program against the Linux program's digits, the window by
+# real X events. The Linux program is the suite's (./dev.sh test builds it
+# first), ZEL_LINUX_ZELCALC, or one built here.
+linux=${ZEL_LINUX_ZELCALC:-build/app/zelcalc}
+if [ ! -x "$linux" ]; then
+    cmake -S . -B "$dir/linux" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
+        -DZEL_BENCH=OFF -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" >/dev/null
+    cmake --build "$dir/linux" --parallel "$(nproc)" --target zelcalc
+    linux=$dir/linux/app/zelcalc
+fi
+start=$SECONDS
+tools/windows-outside-check.sh "$dir" "$linux" </dev/null || status=1
+echo "windows-check: the outside checks took $((SECONDS - start)) s"
 exit $status
