@@ -57,16 +57,9 @@ double usedOn(const TankUse& tank, Product product, Date date) {
     return ml + day.extra[p];
 }
 
-std::u16string ascii(std::string_view text) {
-    return std::u16string(text.begin(), text.end());
-}
-
 // "03.02", with the year when the day is more than half a year away.
 std::u16string dayText(Date date, Date today) {
-    const std::u16string iso = ascii(formatDate(date));
-    std::u16string text = iso.substr(8, 2) + u"." + iso.substr(5, 2);
-    if (std::abs((date - today).count()) > 183) text += u"." + iso.substr(0, 4);
-    return text;
+    return dottedDate(date, std::abs((date - today).count()) > 183);
 }
 
 // About so many ml: whole ml, tenths below 10.

@@ -237,6 +237,13 @@ std::string formatDate(Date date) {
     return out;
 }
 
+std::u16string dottedDate(Date date, bool withYear) {
+    const std::string iso = formatDate(date);
+    std::string text = iso.substr(8, 2) + "." + iso.substr(5, 2);
+    if (withYear) text += "." + iso.substr(0, 4);
+    return std::u16string(text.begin(), text.end());
+}
+
 int weekdayOf(Date date) {
     return int(std::chrono::weekday{date}.iso_encoding()) - 1;
 }

@@ -37,6 +37,8 @@ std::optional<Date> parseDate(std::string_view text);
 std::string formatDate(Date date);
 // 0 Monday .. 6 Sunday.
 int weekdayOf(Date date);
+// The day as people read it: "15.12", or "15.12.2026" with its year.
+std::u16string dottedDate(Date date, bool withYear = false);
 
 // How much one ml of the product in one litre raises NO3, PO4 and Fe, in
 // mg/l, as the plan's formulas count it: ZEL Macro 265,8 NO3 and 20,3 PO4;

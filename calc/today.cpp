@@ -18,12 +18,6 @@ std::u16string ascii(std::string_view text) {
     return std::u16string(text.begin(), text.end());
 }
 
-// "2026-12-15" -> "15.12.2026".
-std::u16string dottedDate(Date date) {
-    const std::u16string iso = ascii(formatDate(date));
-    return iso.substr(8, 2) + u"." + iso.substr(5, 2) + u"." + iso.substr(0, 4);
-}
-
 std::u16string withSeparator(std::u16string text, char16_t from, char16_t to) {
     std::replace(text.begin(), text.end(), from, to);
     return text;
@@ -252,7 +246,7 @@ std::u16string notificationText(const std::vector<TodayTank>& tanks) {
 }
 
 std::u16string todayHeading(Date date) {
-    return std::u16string(kWeekdayNames[weekdayOf(date)]) + u", " + dottedDate(date);
+    return std::u16string(kWeekdayNames[weekdayOf(date)]) + u", " + dottedDate(date, true);
 }
 
 std::u16string todayText(const std::vector<TodayTank>& tanks, Date date,

@@ -23,12 +23,6 @@ std::u16string dateText(Date d) {
     return std::u16string(s.begin(), s.end());
 }
 
-// "01.12", as the chart's dates.
-std::u16string dayMonth(Date d) {
-    const std::u16string iso = dateText(d);
-    return iso.substr(8, 2) + u"." + iso.substr(5, 2);
-}
-
 // The logged entries in the order they were logged.
 std::vector<const LogEntry*> inOrder(const std::vector<LogEntry>& log) {
     std::vector<const LogEntry*> order;
@@ -356,7 +350,7 @@ std::vector<std::u16string> uptakeLines(const UptakeReport& report, std::size_t 
     if (const auto& e = u.estimate)
         lines.push_back(u"Потребление " + name + u": " + shown(e->weekly) + u" мг/л в неделю (от " +
                         shown(e->low) + u" до " + shown(e->high) + u") по тестам " +
-                        dayMonth(e->from) + u" и " + dayMonth(e->to) + u".");
+                        dottedDate(e->from) + u" и " + dottedDate(e->to) + u".");
     if (const auto& s = u.suggestion)
         lines.push_back(std::u16string(s->settable ? u"Предложено: " : u"Нужно: ") +
                         shown(s->target) + u" мг/л в неделю; уровень за неделю от " +

@@ -432,6 +432,8 @@ class ProjectionTest : public QObject {
                          "Дата        NO3  PO4  Fe\n"
                          "2026-12-14  4,17  0,5  0,033  подмена\n"));
         QCOMPARE(kitFigure(25.0 / 6, 2, u'.'), u"4.167");
+        QCOMPARE(dottedDate(day("2027-02-03")), u"03.02");
+        QCOMPARE(dottedDate(day("2027-02-03"), true), u"03.02.2027");
     }
 
     // A long logbook: a test every day for 5000 days, in reverse order; each
