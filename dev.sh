@@ -58,6 +58,10 @@ PACKAGES+=(xvfb dbus at-spi2-core python3-pyatspi)
 PACKAGES+=(pkg-config libxcb-damage0-dev)
 # Every C++ file is checked against .clang-format before the test build.
 PACKAGES+=(clang-format)
+# `zelcalc today --notify` sends its notification through sd-bus; its test
+# serves the notification with python3-dbus on a bus of its own and checks
+# the reminder's timer with systemd-analyze.
+PACKAGES+=(libsystemd-dev python3-dbus python3-gi systemd)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

@@ -180,11 +180,27 @@ bool calendarDateAllowed(std::chrono::sys_days start) {
     return start >= kFirstCalendarDay && start <= kLastCalendarDay;
 }
 
-std::string planIcs(const PlanSheet& sheet, int variant, std::chrono::sys_days start,
-                    std::chrono::sys_seconds stamp) {
+namespace {
+
+// A text's UTF-8 bytes in hexadecimal, for a UID that names a tank.
+std::string hexOf(std::u16string_view text) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string out;
+    for (const unsigned char c : toUtf8(text)) {
+        out += kDigits[c >> 4];
+        out += kDigits[c & 15];
+    }
+    return out;
+}
+
+// The seven events of one plan from the Monday of `start`; with a tank's
+// name, each summary starts with it and each UID holds it.
+void planEvents(std::string& out, const PlanSheet& sheet, int variant, std::chrono::sys_days start,
+                std::chrono::sys_seconds stamp, std::u16string_view tank) {
     const PlanVariant& plan = sheet.variants[variant];
     std::u16string description =
         u"ZEL, " + plan.title + u", " + std::u16string(modeName(sheet.mode));
+    if (!tank.empty()) description = std::u16string(tank) + u"\n" + description;
     for (const PlanInput& in : sheet.inputs) description += u"\n" + in.label + u": " + in.text;
 
     // What each weekday reminds of; a plan with no amount anywhere (a volume
@@ -205,19 +221,15 @@ std::string planIcs(const PlanSheet& sheet, int variant, std::chrono::sys_days s
         if (summaries[d].empty() && control) summaries[d] = std::u16string(kControlSummary);
     }
 
-    std::string out;
-    contentLine(out, "BEGIN:VCALENDAR");
-    contentLine(out, "VERSION:2.0");
-    contentLine(out, "PRODID:-//zelcalc//zelcalc//RU");
-    contentLine(out, "CALSCALE:GREGORIAN");
-    contentLine(out, "X-WR-CALNAME:" + icsText(u"ZEL, " + plan.title));
+    const std::string uid = tank.empty() ? "zelcalc-plan-" : "zelcalc-plan-" + hexOf(tank) + "-";
     const std::chrono::sys_days monday = mondayOf(start);
     for (int d = 0; d < 7; ++d) {
         const bool cancelled = !doses || summaries[d].empty();
-        const std::u16string summary = cancelled ? std::u16string(kCancelledSummary) : summaries[d];
+        std::u16string summary = cancelled ? std::u16string(kCancelledSummary) : summaries[d];
+        if (!tank.empty()) summary = std::u16string(tank) + u": " + summary;
         const std::chrono::sys_days day = monday + std::chrono::days(d);
         contentLine(out, "BEGIN:VEVENT");
-        contentLine(out, std::string("UID:zelcalc-plan-") + kIcsDays[d] + "@zelcalc");
+        contentLine(out, "UID:" + uid + kIcsDays[d] + "@zelcalc");
         contentLine(out, "DTSTAMP:" + stampText(stamp));
         contentLine(out, "SEQUENCE:" + std::to_string(sequenceOf(stamp)));
         contentLine(out, "DTSTART;VALUE=DATE:" + dateText(day));
@@ -241,6 +253,32 @@ std::string planIcs(const PlanSheet& sheet, int variant, std::chrono::sys_days s
         }
         contentLine(out, "END:VEVENT");
     }
+}
+
+void calendarHead(std::string& out, std::u16string_view name) {
+    contentLine(out, "BEGIN:VCALENDAR");
+    contentLine(out, "VERSION:2.0");
+    contentLine(out, "PRODID:-//zelcalc//zelcalc//RU");
+    contentLine(out, "CALSCALE:GREGORIAN");
+    contentLine(out, "X-WR-CALNAME:" + icsText(name));
+}
+
+}  // namespace
+
+std::string planIcs(const PlanSheet& sheet, int variant, std::chrono::sys_days start,
+                    std::chrono::sys_seconds stamp) {
+    std::string out;
+    calendarHead(out, u"ZEL, " + sheet.variants[variant].title);
+    planEvents(out, sheet, variant, start, stamp, {});
+    contentLine(out, "END:VCALENDAR");
+    return out;
+}
+
+std::string tanksIcs(const std::vector<TankPlan>& tanks, std::chrono::sys_days start,
+                     std::chrono::sys_seconds stamp) {
+    std::string out;
+    calendarHead(out, kTanksCalendarName);
+    for (const TankPlan& t : tanks) planEvents(out, t.sheet, t.variant, start, stamp, t.name);
     contentLine(out, "END:VCALENDAR");
     return out;
 }

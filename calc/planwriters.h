@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "calc/plansheet.h"
 
@@ -44,6 +45,19 @@ std::string planClipboardTable(const PlanSheet& sheet);
 // `start` must be calendarDateAllowed().
 std::string planIcs(const PlanSheet& sheet, int variant, std::chrono::sys_days start,
                     std::chrono::sys_seconds stamp);
+
+// Every tank's plan in one calendar, in the tanks' order: each tank's seven
+// events as planIcs writes them for its variant (0 or 1), its name before
+// each summary ("Нано: ZEL Macro 1 мл") and in its UIDs, so that a tank's
+// days replace only its own.
+struct TankPlan {
+    std::u16string name;
+    PlanSheet sheet;
+    int variant = 0;
+};
+inline constexpr std::u16string_view kTanksCalendarName = u"ZEL, все аквариумы";
+std::string tanksIcs(const std::vector<TankPlan>& tanks, std::chrono::sys_days start,
+                     std::chrono::sys_seconds stamp);
 
 // The start dates a calendar can hold: the whole week, Monday to Sunday, in
 // four-digit years from 1900 (a Monday) to 9999-12-26 (a Sunday).

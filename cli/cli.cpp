@@ -113,6 +113,7 @@ std::string usage(char16_t sep, const Services& services) {
         {Group::Logbook,
          "\nA tank's logbook (water tests, water changes, doses that depart from the\n"
          "plan, notes) and where its NO3, PO4 and Fe are heading:\n"},
+        {Group::Today, "\nWhat to dose today in every tank, the bottles, the daily reminder:\n"},
     };
     for (const auto& [group, heading] : kHeadings) {
         u += heading;

@@ -66,6 +66,28 @@ constexpr Command kCommands[] = {
      "its last two tests at least 4 days apart, and the\n"
      "weekly targets that keep each level in its band",
      uptakeOptions, runUptake},
+    {"log given", Group::Logbook, "NAME [PRODUCT...]",
+     "record the day's planned doses given: all of them\n"
+     "(and the water change), or the named products'",
+     logGivenOptions, runLogGiven},
+    {"today", Group::Today, "",
+     "every tank's doses, water change and tests of the\n"
+     "day, each given, skipped or not yet, and the\n"
+     "bottles that run out within a week",
+     todayOptions, runToday},
+    {"bottle list", Group::Today, "",
+     "each product's bottle: what is left and the day\n"
+     "it runs out, every tank's plan followed",
+     bottleListOptions, runBottleList},
+    {"bottle open", Group::Today, "PRODUCT",
+     "a new bottle of PRODUCT (macro, macro-nk,\n"
+     "macro-pk, femn, antistress, micro), replacing the\n"
+     "one before",
+     bottleOpenOptions, runBottleOpen},
+    {"remind", Group::Today, "",
+     "a desktop notification every day of what is still\n"
+     "due (a systemd user timer running 'today --notify')",
+     remindOptions, runRemind},
 };
 
 // The toolkit's own arguments, which open the window.

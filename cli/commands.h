@@ -7,6 +7,7 @@
 //   exchange_commands.cpp  export, import
 //   log_commands.cpp       log add, list, delete, import; projection
 //   uptake_command.cpp     uptake
+//   today_commands.cpp     today, log given, bottle list, bottle open, remind
 // and cli.cpp finds the command a line names and builds the help from the
 // table.
 //
@@ -125,6 +126,7 @@ enum class Group {
     Tanks,         // the named tanks in the store
     Exchange,      // the store's tanks as a file
     Logbook,       // a tank's logbook and where its levels are heading
+    Today,         // what is due today, the bottles, the reminder
 };
 
 struct Command {
@@ -178,6 +180,16 @@ int runLogImport(Context& context);
 int runProjection(Context& context);
 std::string uptakeOptions(std::string_view command, char16_t sep, const Services& services);
 int runUptake(Context& context);
+std::string todayOptions(std::string_view command, char16_t sep, const Services& services);
+std::string logGivenOptions(std::string_view command, char16_t sep, const Services& services);
+std::string bottleOpenOptions(std::string_view command, char16_t sep, const Services& services);
+std::string bottleListOptions(std::string_view command, char16_t sep, const Services& services);
+std::string remindOptions(std::string_view command, char16_t sep, const Services& services);
+int runToday(Context& context);
+int runLogGiven(Context& context);
+int runBottleList(Context& context);
+int runBottleOpen(Context& context);
+int runRemind(Context& context);
 
 // The usage message (cli.cpp), with the design texts written with `sep`.
 std::string usage(char16_t sep, const Services& services);

@@ -54,6 +54,7 @@ Json entryJson(const LogEntry& e) {
     if (e.product) {
         o.add("product", Json::string(std::string(productKey(*e.product))));
         if (e.skipped) o.add("skipped", Json::boolean(true));
+        if (e.given) o.add("given", Json::boolean(true));
         if (!e.extraMl.empty()) o.add("extra", jsonNumber(valueOr(e.extraMl, e.separator, 0)));
     }
     if (!e.note.empty()) o.add("note", Json::string(toUtf8(e.note)));
@@ -84,6 +85,7 @@ std::string entryText(const LogEntry& entry, char16_t sep) {
         if (!e.tests[t].empty()) part(std::u16string(kTestNames[t]) + u" " + e.tests[t]);
     if (!e.change.empty()) part(u"подмена " + e.change + u" %");
     if (e.product && e.skipped) part(std::u16string(productName(*e.product)) + u" пропущен");
+    if (e.product && e.given) part(std::u16string(productName(*e.product)) + u" дан");
     if (e.product && !e.extraMl.empty())
         part(std::u16string(productName(*e.product)) + u" +" + e.extraMl + u" мл");
     // A note stored before controls were refused is shown, not obeyed.

@@ -10,6 +10,7 @@
 #include "calc/projection.h"
 #include "calc/report.h"
 #include "calc/tankinputs.h"
+#include "calc/today.h"
 #include "cli/commands.h"
 #include "cli/json.h"
 #include "layout/logbook.h"
@@ -31,7 +32,10 @@ constexpr const char* kPlanOptions =
     "    --ics               one plan as an iCalendar file: an all-day event every\n"
     "                        week on each weekday, a reminder at 09:00 on a day\n"
     "                        with a dose or the control, the others cancelled\n"
-    "    --variant 1|2       the plan that --ics writes (1)\n"
+    "    --all-tanks         with --ics: every saved tank's plan in one calendar,\n"
+    "                        each tank's name in its events\n"
+    "    --variant 1|2       the plan that --ics writes (1; with --all-tanks, each\n"
+    "                        tank's own)\n"
     "    --start YYYY-MM-DD  --ics begins in the week of this date (this week),\n"
     "                        from 1900-01-01 to 9999-12-26\n";
 constexpr const char* kPdfOption =
@@ -51,6 +55,7 @@ struct Options {
     std::optional<std::chrono::sys_days> start;
     std::optional<std::string> tank;  // --tank NAME, as given
     bool charts = false;
+    bool allTanks = false;
     struct Text {
         std::string option;
         Field field;
@@ -103,6 +108,9 @@ Options parse(const Context& c) {
         } else if (plan && name == "charts") {
             opt.flag();
             o.charts = true;
+        } else if (plan && name == "all-tanks") {
+            opt.flag();
+            o.allTanks = true;
         } else if (plan && name == "tank") {
             o.tank = opt.value();
             if (o.tank->empty()) throw UsageError{"option '--tank' needs a tank's name"};
@@ -123,6 +131,10 @@ Options parse(const Context& c) {
     if (o.charts && o.common.format != Format::Pdf)
         throw UsageError{"option '--charts' goes with '--pdf'"};
     if (o.charts && !o.tank) throw UsageError{"option '--charts' goes with '--tank'"};
+    if (o.allTanks && o.common.format != Format::Ics)
+        throw UsageError{"option '--all-tanks' goes with '--ics'"};
+    if (o.allTanks && (o.tank || o.mode || !o.texts.empty()))
+        throw UsageError{"option '--all-tanks' takes the saved tanks' texts as they are"};
     return o;
 }
 
@@ -201,6 +213,28 @@ std::optional<std::string> culprit(const Options& o, const std::optional<TankInp
     return std::nullopt;
 }
 
+// One calendar of every saved tank's plan, each in its variant unless
+// --variant names one. A tank whose texts do not compute is left out, and
+// said.
+int runAllTanksIcs(const Options& o, Context& c, char16_t sep) {
+    std::vector<storage::Tank> tanks;
+    if (const int failed = withStore(o.common, c, storage::Store::Use::Read,
+                                     [&](storage::Store& s) { tanks = s.tanks(); }))
+        return failed;
+    std::vector<TankPlan> plans;
+    for (const storage::Tank& t : tanks) {
+        std::optional<PlanSheet> sheet = tankPlanSheet(t.inputs, sep);
+        if (!sheet) {
+            c.err << "zelcalc: tank '" << toUtf8(t.name)
+                  << "' is left out: its plan does not compute from its texts\n";
+            continue;
+        }
+        plans.push_back({t.name, std::move(*sheet), o.variant.value_or(t.settings.variant - 1)});
+    }
+    const auto start = o.start ? *o.start : c.services.today();
+    return emit(c.out, c.err, tanksIcs(plans, start, c.services.now()));
+}
+
 }  // namespace
 
 std::string reportInputLines(std::string_view command, char16_t sep) {
@@ -243,6 +277,8 @@ int runReport(Context& c) {
     for (const auto& t : o.texts)
         if (!textAccepted(t.option, t.bytes, t.field, sep, o.common.separator.has_value(), c.err))
             return kNumberError;
+
+    if (o.allTanks) return runAllTanksIcs(o, c, sep);
 
     std::optional<TankInputs> tank;
     std::optional<TankCharts> charts;

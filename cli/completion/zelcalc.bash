@@ -1,14 +1,15 @@
 # bash completion for zelcalc: its commands (tank's and log's own after
 # them), each command's options, the values of --mode, --variant, --paper,
 # --change-day and --skip, file names after --pdf, --svg and --data and for
-# export and import, and the saved tanks' names after --tank, tank show,
-# save, rename and delete, the log commands, projection and uptake.
+# export and import, the products after log given and bottle open, and the
+# saved tanks' names after --tank, tank show, save, rename and delete, the
+# log commands, projection and uptake.
 
 _zelcalc_options() {
     local common="--data --json --separator --help --version"
     local texts="--volume --no3 --po4 --micro-fe --femn-fe"
     case $1 in
-        plan) echo "$texts --tank --mode --csv --ics --variant --start --pdf --paper --charts $common" ;;
+        plan) echo "$texts --tank --mode --csv --ics --all-tanks --variant --start --pdf --paper --charts $common" ;;
         correct) echo "--po4-required --po4-test --po4-volume --no3-required --no3-test --no3-volume $common" ;;
         phosphate) echo "--macro-ml --proportion $common" ;;
         remineral) echo "--water --hardness $common" ;;
@@ -18,6 +19,11 @@ _zelcalc_options() {
         "log delete" | "log import") echo "$common" ;;
         projection) echo "--weeks --start --csv --svg $common" ;;
         uptake) echo "--apply $common" ;;
+        "log given") echo "--date $common" ;;
+        today) echo "--date --tank --notify $common" ;;
+        "bottle list") echo "--date $common" ;;
+        "bottle open") echo "--ml --date $common" ;;
+        remind) echo "--at --off --status $common" ;;
         "tank list" | "tank show" | "tank rename" | "tank delete") echo "$common" ;;
         export) echo "--tank $common" ;;
         import) echo "--replace $common" ;;
@@ -57,7 +63,7 @@ _zelcalc() {
             --no3-volume | --macro-ml | --proportion | --water | --hardness | --change | \
             --tap-no3 | --tap-po4 | --tap-fe | --band-no3 | --band-po4 | --band-fe | --date | \
             --step-no3 | --step-po4 | --step-fe | \
-            --k | --gh | --kh | --fe | --extra | --note | --from | --to | --weeks)
+            --k | --gh | --kh | --fe | --extra | --note | --from | --to | --weeks | --ml | --at)
             return ;;  # a value of the user's own
     esac
     # The command's first word, after the --data FILE that may come before it.
@@ -65,7 +71,7 @@ _zelcalc() {
     while ((at < COMP_CWORD)) && [[ ${COMP_WORDS[at]} == --data ]]; do ((at += 2)); done
     local command=${COMP_WORDS[at]}
     if ((COMP_CWORD == at)) && [[ $cur != -* ]]; then
-        mapfile -t COMPREPLY < <(compgen -W "plan correct phosphate remineral tank export import log projection uptake" -- "$cur")
+        mapfile -t COMPREPLY < <(compgen -W "plan correct phosphate remineral tank export import log projection uptake today bottle remind" -- "$cur")
         return
     fi
     if [[ $command == tank ]]; then
@@ -76,15 +82,21 @@ _zelcalc() {
         command="tank ${COMP_WORDS[at + 1]}"
     elif [[ $command == log ]]; then
         if ((COMP_CWORD == at + 1)) && [[ $cur != -* ]]; then
-            mapfile -t COMPREPLY < <(compgen -W "add list delete import" -- "$cur")
+            mapfile -t COMPREPLY < <(compgen -W "add list delete import given" -- "$cur")
             return
         fi
         command="log ${COMP_WORDS[at + 1]}"
+    elif [[ $command == bottle ]]; then
+        if ((COMP_CWORD == at + 1)) && [[ $cur != -* ]]; then
+            mapfile -t COMPREPLY < <(compgen -W "list open" -- "$cur")
+            return
+        fi
+        command="bottle ${COMP_WORDS[at + 1]}"
     fi
     if [[ $cur != -* ]]; then
         case $command in
             "tank show" | "tank save" | "tank rename" | "tank delete" | "log add" | "log list" | \
-                "log delete" | "log import" | projection | uptake)
+                "log delete" | "log import" | "log given" | projection | uptake)
                 # A saved tank's name is the first argument after the options.
                 local i names=0 from=$((at + 2))
                 [[ $command == projection || $command == uptake ]] && from=$((at + 1))
@@ -100,10 +112,15 @@ _zelcalc() {
                 done
                 if ((names == 0)); then
                     _zelcalc_tanks "$cur"
+                elif [[ $command == "log given" ]]; then
+                    mapfile -t COMPREPLY < <(compgen -W "macro macro-nk macro-pk femn antistress micro" -- "$cur")
                 elif [[ $command == "log import" ]] && ((names == 1)); then
                     compopt -o filenames 2>/dev/null
                     mapfile -t COMPREPLY < <(compgen -f -- "$cur")
                 fi
+                return ;;
+            "bottle open")
+                mapfile -t COMPREPLY < <(compgen -W "macro macro-nk macro-pk femn antistress micro" -- "$cur")
                 return ;;
             export | import)
                 compopt -o filenames 2>/dev/null

@@ -1,12 +1,15 @@
 # fish completion for zelcalc: its commands (tank's and log's own after
 # them), each command's options, the values of --mode, --variant, --paper,
 # --change-day and --skip, file names after --pdf, --svg and --data and for
-# export and import, and the saved tanks' names after --tank, tank show,
-# save, rename and delete, the log commands, projection and uptake.
+# export and import, the products after log given and bottle open, and the
+# saved tanks' names after --tank, tank show, save, rename and delete, the
+# log commands, projection and uptake.
 
-set -l commands plan correct phosphate remineral tank export import log projection uptake
+set -l commands plan correct phosphate remineral tank export import log projection uptake today bottle remind
 set -l tankcommands list show save rename delete
-set -l logcommands add list delete import
+set -l logcommands add list delete import given
+set -l bottlecommands list open
+set -l products macro macro-nk macro-pk femn antistress micro
 
 # The saved tanks, from the tanks' file that a --data on the line names.
 function __zelcalc_tanks
@@ -29,6 +32,9 @@ complete -c zelcalc -n "not __fish_seen_subcommand_from $commands" -a import -d 
 complete -c zelcalc -n "not __fish_seen_subcommand_from $commands" -a log -d "a tank's logbook"
 complete -c zelcalc -n "not __fish_seen_subcommand_from $commands" -a projection -d "where a tank's levels are heading"
 complete -c zelcalc -n "not __fish_seen_subcommand_from $commands" -a uptake -d "what a tank consumes, and the targets that keep it in its band"
+complete -c zelcalc -n "not __fish_seen_subcommand_from $commands" -a today -d 'what to dose today in every tank'
+complete -c zelcalc -n "not __fish_seen_subcommand_from $commands" -a bottle -d 'the bottles'
+complete -c zelcalc -n "not __fish_seen_subcommand_from $commands" -a remind -d 'the daily reminder of what is due'
 complete -c zelcalc -s h -l help -d 'show the help'
 complete -c zelcalc -s v -l version -d 'show the version'
 complete -c zelcalc -l data -r -F -d "the tanks' file"
@@ -41,9 +47,10 @@ complete -c zelcalc -n '__fish_seen_subcommand_from plan; or __fish_seen_subcomm
 complete -c zelcalc -n '__fish_seen_subcommand_from plan; or __fish_seen_subcommand_from save' -l micro-fe -x -d 'weekly Fe target through ZEL Micro, mg/l'
 complete -c zelcalc -n '__fish_seen_subcommand_from plan; or __fish_seen_subcommand_from save' -l femn-fe -x -d 'weekly Fe target through ZEL Fe+Mn, mg/l'
 complete -c zelcalc -n '__fish_seen_subcommand_from plan; or __fish_seen_subcommand_from save' -l mode -x -a 'nitrate phosphate separate' -d 'which Macro rows show'
-complete -c zelcalc -n '__fish_seen_subcommand_from plan export' -l tank -x -a '(__zelcalc_tanks)' -d 'a saved tank'
+complete -c zelcalc -n '__fish_seen_subcommand_from plan export today' -l tank -x -a '(__zelcalc_tanks)' -d 'a saved tank'
 complete -c zelcalc -n '__fish_seen_subcommand_from plan' -l csv -d 'both plans as a spreadsheet table'
 complete -c zelcalc -n '__fish_seen_subcommand_from plan' -l ics -d 'one plan as an iCalendar file'
+complete -c zelcalc -n '__fish_seen_subcommand_from plan' -l all-tanks -d "with --ics: every saved tank's plan in one calendar"
 complete -c zelcalc -n '__fish_seen_subcommand_from plan' -l variant -x -a '1 2' -d 'the plan that --ics writes'
 complete -c zelcalc -n '__fish_seen_subcommand_from plan' -l start -x -d 'the week of this date, YYYY-MM-DD'
 complete -c zelcalc -n '__fish_seen_subcommand_from plan' -l pdf -r -F -d 'write the printed page to a file'
@@ -109,3 +116,15 @@ complete -c zelcalc -n '__fish_seen_subcommand_from projection' -l weeks -x -d '
 complete -c zelcalc -n '__fish_seen_subcommand_from projection' -l start -x -d 'the first day, YYYY-MM-DD'
 complete -c zelcalc -n '__fish_seen_subcommand_from projection' -l svg -r -F -d 'the charts as an SVG picture'
 complete -c zelcalc -n '__fish_seen_subcommand_from uptake' -l apply -d 'save the suggested targets into the tank'
+complete -c zelcalc -n "__fish_seen_subcommand_from log; and not __fish_seen_subcommand_from $logcommands" -a given -d "record the day's planned doses given"
+complete -c zelcalc -n '__fish_seen_subcommand_from log; and __fish_seen_subcommand_from given' -a "(__zelcalc_tanks) $products"
+complete -c zelcalc -n '__fish_seen_subcommand_from given today' -l date -x -d 'the day, YYYY-MM-DD'
+complete -c zelcalc -n '__fish_seen_subcommand_from today' -l notify -d 'a desktop notification of what is still due'
+complete -c zelcalc -n "__fish_seen_subcommand_from bottle; and not __fish_seen_subcommand_from $bottlecommands" -a list -d 'each bottle: what is left and when it runs out'
+complete -c zelcalc -n "__fish_seen_subcommand_from bottle; and not __fish_seen_subcommand_from $bottlecommands" -a open -d 'a new bottle of a product'
+complete -c zelcalc -n '__fish_seen_subcommand_from bottle; and __fish_seen_subcommand_from open' -a "$products"
+complete -c zelcalc -n '__fish_seen_subcommand_from bottle; and __fish_seen_subcommand_from open' -l ml -x -d "the bottle's size, ml"
+complete -c zelcalc -n '__fish_seen_subcommand_from bottle; and __fish_seen_subcommand_from open list' -l date -x -d 'the day, YYYY-MM-DD'
+complete -c zelcalc -n '__fish_seen_subcommand_from remind' -l at -x -d 'remind every day at this time, HH:MM'
+complete -c zelcalc -n '__fish_seen_subcommand_from remind' -l off -d 'remind no more'
+complete -c zelcalc -n '__fish_seen_subcommand_from remind' -l status -d 'the time set and whether the timer is active'

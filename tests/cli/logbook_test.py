@@ -96,9 +96,11 @@ class Logbook(unittest.TestCase):
         self.run_("log", "add", "Нано", "--date", "2026-12-10", "--no3", n("12.5"),
                   "--note", 'сказал "да"; ок')
         self.run_("log", "add", "Нано", "--date", "2026-12-11", "--skip", "macro")
+        self.run_("log", "given", "Нано", "--date", "2026-12-15")  # a Tuesday: ZEL Macro
         table = self.run_("log", "list", "Нано", "--csv").stdout
         rows = list(csv.reader(io.StringIO(table, newline=""), delimiter=D))
         self.assertEqual(rows[0][0], "Дата")
+        self.assertEqual([r[9] for r in rows[1:]], ["", "да", "нет"])
         self.assertEqual(rows[1][:2], ["2026-12-10", n("12.5")])
         self.assertEqual(rows[1][11], 'сказал "да"; ок')
         # Into another tank, then the same table again.
@@ -108,7 +110,7 @@ class Logbook(unittest.TestCase):
         # A bad row refuses the whole file.
         bad = table + f"2026-12-12{D}1a{D * 10}\r\n"
         r = self.run_("log", "import", "Риф", "-", stdin=bad, status=1)
-        self.assertIn("line 4, no3: ", r.stderr)
+        self.assertIn("line 5, no3: ", r.stderr)
         self.assertEqual(self.run_("log", "list", "Риф", "--csv").stdout, table)
 
     def test_projection_by_hand(self):
