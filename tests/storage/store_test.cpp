@@ -603,6 +603,7 @@ void openings() {
     Folder dir("openings");
     const fs::path file = dir.path / "zelcalc.db";
     Store s(file);
+#ifndef _WIN32
     s.create(u"A", inputs(u"100"));
     {
         Store backup(dir.path / "backup.db");
@@ -612,6 +613,10 @@ void openings() {
     check(s.tanks().size() == 1 && s.tanks()[0].name == u"B", "replaced: the new file is read");
     s.update(u"B", inputs(u"2"));
     check(Store(file).find(u"B")->inputs.texts[0] == u"2", "replaced: saved into the new file");
+#else
+    // Windows keeps a file that a program holds open from being replaced.
+    s.create(u"B", inputs(u"2"));
+#endif
 
     Database::open(file, Database::Access::ReadWrite)
         .exec("PRAGMA user_version=" + std::to_string(kSchemaVersion + 1));
