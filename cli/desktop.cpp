@@ -159,9 +159,14 @@ ReminderResult setReminder(const std::string& at, const std::optional<std::strin
     if (std::string p = writeWhole(folder / kService, service); !p.empty()) return {{}, p};
     if (std::string p = writeWhole(folder / kTimer, timer); !p.empty()) return {{}, p};
     r.said = "remind every day at " + at + ": " + (folder / kTimer).string() + "\n";
-    if (systemctl("daemon-reload") != 0 || systemctl(std::string("enable --now ") + kTimer) != 0 ||
-        systemctl(std::string("restart ") + kTimer) != 0)
+    if (systemctl("show-environment") != 0) {
         r.said += kNoManager;
+    } else if (systemctl("daemon-reload") != 0 ||
+               systemctl(std::string("enable --now ") + kTimer) != 0 ||
+               systemctl(std::string("restart ") + kTimer) != 0) {
+        // Written, but the manager refused it: the files stay, and it is said.
+        return {r.said, std::string("'systemctl --user enable --now ") + kTimer + "' failed"};
+    }
     return r;
 }
 

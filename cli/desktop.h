@@ -22,13 +22,14 @@ bool reminderTimeValid(const std::string& at);
 
 struct ReminderResult {
     std::string said;     // for standard output, lines ending in "\n"
-    std::string problem;  // one line when it failed; nothing was changed then
+    std::string problem;  // one line when it failed
 };
 // Writes the timer and its service (running this program's
 // `today --notify`, with --data FILE when `dataFile` is given) into
 // $XDG_CONFIG_HOME/systemd/user/ (~/.config/systemd/user/), then enables
 // and starts the timer through `systemctl --user`; a user manager that
-// cannot be reached is said in one line, the files written all the same.
+// cannot be reached is said in one line, the files written all the same;
+// one that refuses the timer is a problem, the files left in place.
 ReminderResult setReminder(const std::string& at, const std::optional<std::string>& dataFile);
 // Stops and disables the timer where a user manager is reachable, and
 // removes both files.

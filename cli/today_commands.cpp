@@ -285,6 +285,7 @@ int runRemind(Context& c) {
     else
         r = reminderStatus();
     if (!r.problem.empty()) {
+        if (!r.said.empty()) emit(c.out, c.err, r.said);
         c.err << "zelcalc: " << r.problem << '\n';
         return kStoreError;
     }
