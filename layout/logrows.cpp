@@ -140,8 +140,10 @@ std::array<std::u16string, kLogColumns> logCells(const LogEntry& entry, char16_t
     for (std::size_t t = 0; t < kTests; ++t) cells[1 + t] = e.tests[t];
     cells[7] = e.change;
     if (e.product)
-        cells[8] = std::u16string(productName(*e.product)) +
-                   (e.skipped ? std::u16string(u": пропуск") : u": +" + e.extraMl + u" мл");
+        cells[8] =
+            std::u16string(productName(*e.product)) + (e.skipped ? std::u16string(u": пропуск")
+                                                       : e.given ? std::u16string(u": дано")
+                                                                 : u": +" + e.extraMl + u" мл");
     cells[9] = e.note;
     return cells;
 }

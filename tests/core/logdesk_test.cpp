@@ -256,6 +256,9 @@ class LogDeskTest : public QObject {
         e.skipped = true;
         e.product = Product::FeMn;
         QCOMPARE(q(logCells(e, separator)[8]), u"ZEL Fe+Mn: пропуск"_qs);
+        e.skipped = false;
+        e.given = true;
+        QCOMPARE(q(logCells(e, separator)[8]), u"ZEL Fe+Mn: дано"_qs);
     }
 
     // The product combo lists the products by their names, after "нет".
